@@ -1,0 +1,26 @@
+# The two user commands, `make run` and `make test`, and a few more.
+BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build release bench fuzz fuzz-long install clean deps
+
+run: release
+	./build/release/zeltran
+
+release:
+	@./scripts/deps.sh $(BUILD_PACKAGES)
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+test:
+	@./scripts/deps.sh $(TEST_PACKAGES)
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTRAN_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+install: release
+	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX))
+
+clean:
+	rm -rf build

@@ -1,0 +1,176 @@
+#include "console/console.hpp"
+
+#include "console/answer.hpp"
+#include "console/keys.hpp"
+#include "console/using_format.hpp"
+
+namespace zeltran {
+
+Console::Console(Devices devices) : devices_(devices) {}
+
+void Console::clearScreen() { screen_.clearScreen(); }
+void Console::clearViewport() { screen_.clearViewport(); }
+void Console::setViewport(int top, int bottom) { screen_.setViewport(top, bottom); }
+void Console::resetViewport() { screen_.resetViewport(); }
+
+void Console::setColor(int foreground, int background, int /*border*/) {
+    screen_.setColor(static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background));
+}
+
+void Console::locate(std::optional<int> row, std::optional<int> col) {
+    const int c = screen_.cursorCol() > Screen::cols ? Screen::cols : screen_.cursorCol();
+    screen_.locate(row.value_or(screen_.cursorRow()), col.value_or(c));
+}
+
+void Console::tabTo(int col) {
+    if (screen_.cursorCol() > col) screen_.newLine();
+    while (screen_.cursorCol() < col) screen_.put(' ');
+}
+
+void Console::printText(std::string_view text) {
+    for (const char c : text) screen_.put(static_cast<std::uint8_t>(c));
+}
+
+void Console::printLine(std::string_view text) {
+    printText(text);
+    screen_.newLine();
+}
+
+void Console::printInteger(std::int16_t value) { printText(integerText(value)); }
+
+void Console::printUsing(std::string_view format, double value) { printText(formatUsing(format, value)); }
+
+void Console::printUsing(std::string_view format, std::string_view text) { printText(formatUsing(format, text)); }
+
+void Console::refresh() { devices_.display.show(screen_); }
+
+void Console::pauseSeconds(int seconds) {
+    if (seconds < 0) return;
+    refresh();
+    // Keys typed before the pause began do not end it.
+    devices_.keys.waitKeys(devices_.clock.nowMs(), keys_);
+    const std::size_t waiting = keys_.size();
+    std::optional<std::int64_t> deadline;
+    if (seconds > 0) deadline = devices_.clock.nowMs() + static_cast<std::int64_t>(seconds) * 1000;
+    while (keys_.size() == waiting) {
+        if (deadline && devices_.clock.nowMs() >= *deadline) return;
+        devices_.keys.waitKeys(deadline, keys_);
+    }
+}
+
+void Console::flushKeys() {
+    devices_.keys.waitKeys(devices_.clock.nowMs(), keys_);
+    keys_.clear();
+}
+
+void Console::waitForKey() {
+    refresh();
+    (void)nextKey();
+}
+
+void Console::displayPause(std::int16_t displayPause) {
+    if (displayPause < 0) return;
+    pauseSeconds(displayPause);
+    if (displayPause == 0) flushKeys();
+}
+
+int Console::nextKey() {
+    while (keys_.empty()) devices_.keys.waitKeys(std::nullopt, keys_);
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void Console::eraseBack() {
+    int row = screen_.cursorRow();
+    int col = screen_.cursorCol() - 1;
+    if (col < 1) {
+        if (row <= screen_.viewTop()) return;
+        --row;
+        col = Screen::cols;
+    }
+    screen_.locate(row, col);
+    screen_.put(' ');
+    screen_.locate(row, col);
+}
+
+std::string Console::readLine() {
+    std::string line;
+    refresh();
+    for (;;) {
+        if (keys_.empty()) refresh();
+        const int key = nextKey();
+        if (key == keyEnter || key == '\r') {
+            screen_.newLine();
+            return line;
+        }
+        if (key == keyBackspace || key == keyDelete) {
+            if (!line.empty()) {
+                line.pop_back();
+                eraseBack();
+            }
+        } else if (key == keyClearLine) {
+            while (!line.empty()) {
+                line.pop_back();
+                eraseBack();
+            }
+        } else if (key >= 32 && key < 127 && line.size() < maxAnswerLength) {
+            line += static_cast<char>(key);
+            screen_.put(static_cast<std::uint8_t>(key));
+        }
+    }
+}
+
+template <typename Accept>
+void Console::ask(std::string_view prompt, bool addQuestionMark, Accept accept) {
+    for (;;) {
+        printText(prompt);
+        if (addQuestionMark) printText("? ");
+        const std::string line = readLine();
+        const std::optional<std::string> item = answerItem(line);
+        const NumberStatus status = item ? accept(*item) : NumberStatus::bad;
+        if (status == NumberStatus::ok) return;
+        screen_.newLine();
+        if (status == NumberStatus::overflow) printLine("Overflow");
+        printLine("Redo from start");
+    }
+}
+
+std::string Console::askText(std::string_view prompt, bool addQuestionMark) {
+    std::string answer;
+    ask(prompt, addQuestionMark, [&](const std::string& item) {
+        answer = item;
+        return NumberStatus::ok;
+    });
+    return answer;
+}
+
+std::int16_t Console::askInteger(std::string_view prompt) {
+    std::int16_t answer = 0;
+    ask(prompt, true, [&](const std::string& item) {
+        const IntegerAnswer result = integerAnswer(item);
+        answer = result.value;
+        return result.status;
+    });
+    return answer;
+}
+
+float Console::askReal(std::string_view prompt) {
+    float answer = 0;
+    ask(prompt, true, [&](const std::string& item) {
+        const RealAnswer result = realAnswer(item);
+        answer = result.value;
+        return result.status;
+    });
+    return answer;
+}
+
+std::string Console::askOnPromptRow(int promptRow, std::string_view prompt, bool addQuestionMark) {
+    locate(promptRow, 12);
+    printText(std::string(67, ' '));
+    pauseSeconds(1);
+    locate(promptRow, 12);
+    return askText(prompt, addQuestionMark);
+}
+
+}  // namespace zeltran

@@ -1,0 +1,71 @@
+#pragma once
+// The console primitives every dialogue is written with: screen and cursor,
+// colours, the viewport, printing, formatted numbers, pauses and questions.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/devices.hpp"
+#include "console/screen.hpp"
+
+namespace zeltran {
+
+class Console {
+public:
+    static constexpr std::size_t maxAnswerLength = 255;
+
+    explicit Console(Devices devices);
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Devices& devices() { return devices_; }
+
+    // Screen and cursor.
+    void clearScreen();
+    void clearViewport();
+    void setViewport(int top, int bottom);
+    void resetViewport();
+    // The border colour has no place on a terminal; it is accepted and kept.
+    void setColor(int foreground, int background, int border = 0);
+    void locate(std::optional<int> row, std::optional<int> col = std::nullopt);
+    void tabTo(int col);
+    void printText(std::string_view text);
+    void printLine(std::string_view text = {});
+    void printInteger(std::int16_t value);
+    void printUsing(std::string_view format, double value);
+    void printUsing(std::string_view format, std::string_view text);
+
+    // Keyboard and pauses. A key that ends a pause stays queued.
+    void pauseSeconds(int seconds);
+    void flushKeys();
+    void waitForKey();
+    // The result display pause: negative shows nothing (callers skip the
+    // display), 0 waits for a key and then empties the queue.
+    void displayPause(std::int16_t displayPause);
+
+    // Questions: the prompt, "? " unless told otherwise, then one answer,
+    // asked again until it is good.
+    std::string askText(std::string_view prompt, bool addQuestionMark = true);
+    std::int16_t askInteger(std::string_view prompt);
+    float askReal(std::string_view prompt);
+    // Wipes the question row, waits a second and asks there at column 12.
+    std::string askOnPromptRow(int promptRow, std::string_view prompt, bool addQuestionMark = true);
+
+    // Shows the screen as it is now; done before every wait.
+    void refresh();
+
+private:
+    template <typename Accept>
+    void ask(std::string_view prompt, bool addQuestionMark, Accept accept);
+    std::string readLine();
+    int nextKey();
+    void eraseBack();
+
+    Devices devices_;
+    Screen screen_;
+    std::deque<int> keys_;
+};
+
+}  // namespace zeltran

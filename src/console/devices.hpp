@@ -1,0 +1,71 @@
+#pragma once
+// The seams between the console and the world. main.cpp builds the real
+// ones; tests build scripted ones.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeltran {
+
+class Screen;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Bring the visible screen up to date with the model.
+    virtual void show(const Screen& screen) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t nowMs() = 0;
+};
+
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // Blocks until at least one key press arrives or the deadline (on the
+    // Clock) passes, and appends every key read to `keys`. No deadline waits
+    // without a limit; a deadline at or before now only collects keys that
+    // were already typed.
+    virtual void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) = 0;
+};
+
+// The number with which printer and file output report a failure.
+using FaultCode = std::int16_t;
+
+struct OutputFault {
+    FaultCode code;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // A hard copy: begin, the lines (without line ends), end. Each step may
+    // throw OutputFault.
+    virtual void begin() = 0;
+    virtual void writeLine(std::string_view text) = 0;
+    virtual void end() = 0;
+};
+
+class ResultsFiles {
+public:
+    virtual ~ResultsFiles() = default;
+    // Appends the bytes to the named file in one piece, creating it when
+    // missing. On failure the file is left exactly as it was and
+    // OutputFault is thrown.
+    virtual void append(const std::string& name, std::string_view bytes) = 0;
+};
+
+struct Devices {
+    Display& display;
+    KeySource& keys;
+    Clock& clock;
+    Printer& printer;
+    ResultsFiles& files;
+};
+
+}  // namespace zeltran

@@ -1,0 +1,85 @@
+#pragma once
+// The 25x80 text screen as the program sees it: code page 437 bytes with
+// colours, one cursor and a viewport of whole rows that scrolls inside
+// itself. Displays only render it; tests read it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zeltran {
+
+// The standard 16-colour text palette.
+enum Colour : std::uint8_t {
+    black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, white = 7,
+    grey = 8, lightBlue = 9, lightGreen = 10, lightCyan = 11, lightRed = 12,
+    lightMagenta = 13, yellow = 14, brightWhite = 15,
+};
+
+struct Cell {
+    std::uint8_t ch = ' ';  // code page 437
+    std::uint8_t fg = white;
+    std::uint8_t bg = black;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class Screen {
+public:
+    static constexpr int rows = 25;
+    static constexpr int cols = 80;
+
+    Screen();
+
+    // Rows and columns count from 1.
+    const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
+    int cursorRow() const { return row_; }
+    // The column the next character goes to; 81 after a full row whose
+    // wrap is still pending.
+    int cursorCol() const { return col_; }
+    int viewTop() const { return top_; }
+    int viewBottom() const { return bottom_; }
+    std::uint8_t foreground() const { return fg_; }
+    std::uint8_t background() const { return bg_; }
+
+    void setColor(std::uint8_t fg, std::uint8_t bg);
+    void setViewport(int top, int bottom);
+    void resetViewport();
+    void clearScreen();
+    void clearViewport();
+    void locate(int row, int col);
+
+    // One character at the cursor. The wrap after column 80 waits for the
+    // next character, so a full row ended by newLine takes one row.
+    void put(std::uint8_t ch);
+    void putText(const std::string& text);
+    // Column 1 of the next row; the viewport scrolls up at its bottom row.
+    void newLine();
+
+    // Text of one row (80 characters, code page 437 bytes as they are).
+    std::string rowText(int row) const;
+    // Every row, trailing blanks cut, joined by '\n'; box characters are
+    // shown as their Unicode forms.
+    std::string toText() const;
+
+    // Bumped by every change, so a display can tell whether to redraw.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    static int index(int row, int col) { return (row - 1) * cols + (col - 1); }
+    void clearRows(int first, int last);
+    void scrollUp();
+
+    std::array<Cell, rows * cols> cells_{};
+    int row_ = 1;
+    int col_ = 1;
+    int top_ = 1;
+    int bottom_ = rows;
+    std::uint8_t fg_ = white;
+    std::uint8_t bg_ = black;
+    std::uint64_t generation_ = 0;
+};
+
+// UTF-8 form of a code page 437 byte (the characters this system uses and
+// plain ASCII; anything else shows as itself when printable, else '?').
+std::string cp437ToUtf8(std::uint8_t ch);
+
+}  // namespace zeltran

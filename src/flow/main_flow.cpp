@@ -1,0 +1,103 @@
+#include "flow/main_flow.hpp"
+
+#include "ability/ability_steps.hpp"
+#include "console/console.hpp"
+#include "console/conversions.hpp"
+#include "console/faults.hpp"
+#include "flow/race_setup.hpp"
+#include "flow/records.hpp"
+#include "flow/screens.hpp"
+#include "flow/settings.hpp"
+#include "output/output_steps.hpp"
+#include "rating/rating_steps.hpp"
+
+namespace zeltran {
+namespace {
+
+// What the run keeps from start to end.
+struct Run {
+    Console& console;
+    Settings settings;
+    RaceCard card;
+    HorseTable table;
+    HorseWork work;
+    OutputFaultCounts faults;
+};
+
+void rateOneHorse(Run& run) {
+    Console& console = run.console;
+    HorseWork& work = run.work;
+    const std::int16_t rowNumber = beginHorse(run.table, work);
+    HorseRow& row = run.table.row(rowNumber);
+    ratePerformanceClass(console, run.card, run.settings, row, work);
+    rateLayoffAndWorkouts(console, run.card, row.name, work);
+    enterRecentRace(console, row.name, work);
+    if (work.layoffDays <= 28) rateRaceShape(console, run.card, row.name, work);
+    rateAbilityTime(console, run.card, run.settings, row.name, work);
+    storeHorseRow(run.table, work);
+}
+
+void rateHorses(Run& run) {
+    Console& console = run.console;
+    for (;;) {
+        rateOneHorse(run);
+        console.clearViewport();
+        if (run.table.horseCount >= maxHorses) {
+            // The table is full: no question that could start a 16th horse.
+            console.tabTo(10);
+            console.printLine("A race holds at most 15 horses.  On to the results...");
+            console.pauseSeconds(2);
+            return;
+        }
+        console.tabTo(10);
+        if (!isYes(console.askText("Do you want to rate another horse in this race (y/n)"))) return;
+    }
+}
+
+// Ends the run: the horses of the race are lost.
+void generalFailure(Console& console) {
+    console.clearViewport();
+    console.pauseSeconds(2);
+    console.tabTo(10);
+    console.printLine("You must have screwed up.  You'll have to start over...");
+    console.pauseSeconds(5);
+}
+
+}  // namespace
+
+RunEnd runProgram(Console& console) {
+    Run run{console, loadSettings(console), {}, {}, {}, {}};
+    console.clearScreen();
+    console.clearScreen();
+    showTitleScreen(console);
+    drawBannerFrame(console);
+    askTrackAndDate(console, run.card);
+
+    for (;;) {
+        ResultsLayout layout;
+        try {
+            resetRace(run.card, run.table);
+            setUpRace(console, run.card);
+            rateHorses(run);
+        } catch (const ArithmeticFault&) {
+            generalFailure(console);
+            return RunEnd::generalFailure;
+        }
+        layout = showResultsTable(console, run.table);
+        offerHardCopy(console, run.card, run.table, layout, run.faults);
+        offerResultsFile(console, run.card, run.table, layout, run.faults);
+        const std::string again =
+            console.askOnPromptRow(layout.promptRow, "Do you want to handicap another race on this card (y/n)");
+        if (!isYes(again)) break;
+        if (run.table.horseCount > 10) drawBannerFrame(console);
+    }
+
+    console.resetViewport();
+    console.clearScreen();
+    console.pauseSeconds(1);
+    showFarewell(console);
+    console.refresh();
+    return RunEnd::farewell;
+}
+
+}  // namespace zeltran

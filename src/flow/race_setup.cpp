@@ -1,0 +1,10 @@
+#include "flow/race_setup.hpp"
+
+#include "flow/records.hpp"
+
+namespace zeltran {
+
+void askTrackAndDate(Console&, RaceCard&) {}
+void setUpRace(Console&, RaceCard&) {}
+
+}  // namespace zeltran

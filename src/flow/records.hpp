@@ -1,0 +1,111 @@
+#pragma once
+// The race card, the horse table and the working values of one horse.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ability/ability_race.hpp"
+#include "rating/recent_race.hpp"
+
+namespace zeltran {
+
+struct RaceCard {
+    std::string track;
+    std::string dateText;
+    float raceDay = 0;
+    std::int16_t raceNumber = 0;
+    std::int16_t distanceCode = 0;
+    float furlongs = 0;
+    std::string distanceText;
+};
+
+inline bool isSprint(std::int16_t distanceCode) { return distanceCode < 7; }
+inline TargetKind targetKindOf(const RaceCard& card) {
+    return card.distanceCode > 6 ? TargetKind::route : TargetKind::sprint;
+}
+
+struct HorseRow {
+    std::string name;
+    std::string ratingOpenMark = " ";
+    std::int16_t esi = 0;
+    std::int16_t fsi = 0;
+    float avgClass = 0;
+    std::int16_t pcr = 0;
+    std::string ratingCloseMark = " ";
+    std::string rec;
+    std::string rl;
+    std::string str;
+    std::string abilityOpenMark = " ";
+    float abilityTime = 0;
+    std::string abilityCloseMark = " ";
+    std::string comments;
+};
+
+// The totals typed for the Performance Class Rating.
+struct PerformanceAnswers {
+    std::int16_t racesUsed = 0;
+    std::int16_t fieldHorses = 0;
+    std::int16_t secondCallTotal = 0;
+    std::int16_t finishTotal = 0;
+    std::int16_t higherClassPoints = 0;
+    std::int16_t lowerClassPoints = 0;
+};
+
+struct HorseWork {
+    // Results, handed to the row by storeHorseRow.
+    std::string ratingOpenMark = " ";
+    std::int16_t esi = 0;
+    std::int16_t fsi = 0;
+    float avgClass = 0;
+    std::int16_t pcr = 0;
+    std::string ratingCloseMark = " ";
+    std::string rec;
+    std::string rl;
+    std::string str;
+    std::string abilityOpenMark = " ";
+    float abilityTime = 0;
+    std::string abilityCloseMark = " ";
+    std::string comments;
+
+    // Scratch values of the rating steps.
+    PerformanceAnswers performance;
+    std::string lastRaceDate;
+    float lastRaceDay = 0;
+    std::int16_t layoffDays = 0;
+    RecentRace recent;
+    AbilityRace ability;
+};
+
+constexpr int maxHorses = 15;
+
+struct HorseTable {
+    std::array<HorseRow, maxHorses> rows{};  // rows 1..15 are rows[0..14]
+    std::int16_t horseCount = 0;
+
+    HorseRow& row(int number) { return rows.at(static_cast<std::size_t>(number - 1)); }
+    const HorseRow& row(int number) const { return rows.at(static_cast<std::size_t>(number - 1)); }
+};
+
+struct DistanceEntry {
+    std::int16_t code;
+    std::string_view menuText;
+    float furlongs;
+    std::string_view distanceText;
+};
+
+// The fourteen race lengths the distance menus offer.
+extern const std::array<DistanceEntry, 14> distanceTable;
+
+// The seven menu lines, code k on the left and k + 7 on the right.
+extern const std::array<std::string_view, 7> distanceMenuLines;
+
+std::optional<DistanceEntry> distanceOf(std::int16_t code);
+
+void resetRace(RaceCard& card, HorseTable& table);
+// Counts the new horse and resets its working values; returns its row.
+std::int16_t beginHorse(HorseTable& table, HorseWork& work);
+void storeHorseRow(HorseTable& table, const HorseWork& work);
+
+}  // namespace zeltran

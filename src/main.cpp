@@ -1,0 +1,2 @@
+// Placeholder until the terminal devices are in.
+int main() { return 0; }
