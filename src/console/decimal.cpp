@@ -1,7 +1,9 @@
 #include "console/decimal.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "console/faults.hpp"
@@ -59,12 +61,20 @@ Decimal Decimal::parse(std::string_view text) {
     }
     if (!any) throw std::invalid_argument("not a decimal");
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && text[j] == '+') {
+            ++j;
+            if (j < text.size() && text[j] == '-') throw std::invalid_argument("bad exponent");
+        }
         int e = 0;
-        const auto [p, ec] = std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0), text.data() + text.size(), e);
+        const auto [p, ec] = std::from_chars(text.data() + j, text.data() + text.size(), e);
         if (ec != std::errc()) throw std::invalid_argument("bad exponent");
-        (void)p;
-        exponent += e;
+        i = static_cast<std::size_t>(p - text.data());
+        // Past +-10^6 the value is held at the limit or vanishes either way;
+        // capping keeps the sum below from overflowing.
+        exponent += std::clamp(e, -1'000'000, 1'000'000);
     }
+    if (i != text.size()) throw std::invalid_argument("text after the number");
     int shift = exponent + fractionDigits;
     Units units = digits;
     if (units == 0) return Decimal();
@@ -99,7 +109,14 @@ Decimal Decimal::ofSingle(float value) {
 
 Decimal Decimal::half() const { return fromUnits(divideHalfEven(units_, 2)); }
 
-long long Decimal::floorWhole() const { return static_cast<long long>(floorDiv(units_, one)); }
+Decimal Decimal::floor() const { return fromUnits(floorDiv(units_, one) * one); }
+
+long long Decimal::floorWhole() const {
+    const Units whole = floorDiv(units_, one);
+    const Units lo = std::numeric_limits<long long>::min();
+    const Units hi = std::numeric_limits<long long>::max();
+    return static_cast<long long>(whole < lo ? lo : (whole > hi ? hi : whole));
+}
 
 bool Decimal::isMultipleOfTenPower(int negativeDigits) const {
     Units step = one;

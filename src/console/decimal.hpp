@@ -20,7 +20,8 @@ public:
     constexpr Decimal() = default;
 
     static constexpr Decimal fromInt(long long whole) { return fromUnits(static_cast<Units>(whole) * one); }
-    // numerator / 10^digits, for constants such as 0.01 = fromRatio(1, 2).
+    // numerator / 10^digits, for constants such as 0.01 = fromTenPower(1, 2);
+    // digits beyond fractionDigits give zero.
     static constexpr Decimal fromTenPower(long long numerator, int digits) {
         Units scale = one;
         for (int i = 0; i < digits; ++i) scale /= 10;
@@ -30,7 +31,8 @@ public:
 
     // The shortest decimal that reads back as the same single.
     static Decimal ofSingle(float value);
-    // A decimal literal such as "-12.75"; for tests and constants.
+    // A whole decimal literal such as "-12.75" or "1e-3"; for tests and
+    // constants. Throws std::invalid_argument for anything else.
     static Decimal parse(std::string_view text);
 
     constexpr Units units() const { return units_; }
@@ -38,7 +40,12 @@ public:
     friend constexpr Decimal operator+(Decimal a, Decimal b) { return fromUnits(a.units_ + b.units_); }
     friend constexpr Decimal operator-(Decimal a, Decimal b) { return fromUnits(a.units_ - b.units_); }
     friend constexpr Decimal operator-(Decimal a) { return fromUnits(-a.units_); }
-    friend constexpr Decimal operator*(Decimal a, long long k) { return fromUnits(a.units_ * static_cast<Units>(k)); }
+    friend constexpr Decimal operator*(Decimal a, long long k) {
+        Units product = 0;
+        if (__builtin_mul_overflow(a.units_, static_cast<Units>(k), &product))
+            return fromUnits((a.units_ < 0) != (k < 0) ? -limit : limit);
+        return fromUnits(product);
+    }
     friend constexpr Decimal operator*(long long k, Decimal a) { return a * k; }
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
     friend constexpr std::strong_ordering operator<=>(Decimal a, Decimal b) { return a.units_ <=> b.units_; }
@@ -46,7 +53,9 @@ public:
     // Half of the value, rounded half to even in the last unit.
     Decimal half() const;
 
-    // The largest whole number not above the value (exact, unlimited).
+    // The largest whole number not above the value, exactly.
+    Decimal floor() const;
+    // The same as an integer, held at the long long range.
     long long floorWhole() const;
     bool isWhole() const { return units_ % one == 0; }
     // The value times 10^digits when that is a whole number.
