@@ -17,6 +17,7 @@ namespace {
 // What the run keeps from start to end.
 struct Run {
     Console& console;
+    const RateHorse& rate;
     Settings settings;
     RaceCard card;
     HorseTable table;
@@ -25,16 +26,9 @@ struct Run {
 };
 
 void rateOneHorse(Run& run) {
-    Console& console = run.console;
-    HorseWork& work = run.work;
-    const std::int16_t rowNumber = beginHorse(run.table, work);
-    HorseRow& row = run.table.row(rowNumber);
-    ratePerformanceClass(console, run.card, run.settings, row, work);
-    rateLayoffAndWorkouts(console, run.card, row.name, work);
-    enterRecentRace(console, row.name, work);
-    if (work.layoffDays <= 28) rateRaceShape(console, run.card, row.name, work);
-    rateAbilityTime(console, run.card, run.settings, row.name, work);
-    storeHorseRow(run.table, work);
+    const std::int16_t rowNumber = beginHorse(run.table, run.work);
+    run.rate(run.console, run.card, run.settings, run.table.row(rowNumber), run.work);
+    storeHorseRow(run.table, run.work);
 }
 
 void rateHorses(Run& run) {
@@ -65,8 +59,16 @@ void generalFailure(Console& console) {
 
 }  // namespace
 
-RunEnd runProgram(Console& console) {
-    Run run{console, loadSettings(console), {}, {}, {}, {}};
+void rateHorse(Console& console, const RaceCard& card, const Settings& settings, HorseRow& row, HorseWork& work) {
+    ratePerformanceClass(console, card, settings, row, work);
+    rateLayoffAndWorkouts(console, card, row.name, work);
+    enterRecentRace(console, row.name, work);
+    if (work.layoffDays <= 28) rateRaceShape(console, card, row.name, work);
+    rateAbilityTime(console, card, settings, row.name, work);
+}
+
+RunEnd runProgram(Console& console, const RateHorse& rate) {
+    Run run{console, rate, loadSettings(console), {}, {}, {}, {}};
     console.clearScreen();
     console.clearScreen();
     showTitleScreen(console);
