@@ -41,6 +41,10 @@ struct OutputFault {
     FaultCode code;
 };
 
+// No printer to print on at all (none set up, or no print service): not a
+// fault of a printer, so it is not retried.
+constexpr FaultCode noPrinterFault = -1;
+
 class Printer {
 public:
     virtual ~Printer() = default;
