@@ -1,0 +1,62 @@
+#include "output/race_report.hpp"
+
+#include "console/using_format.hpp"
+#include "flow/records.hpp"
+#include "output/horse_line.hpp"
+
+namespace zeltran {
+namespace {
+
+constexpr std::string_view titleLine =
+    "*********************  ZELTRAN Thoroughbred Handicapper  ********************";
+constexpr std::string_view headingAvg = "                                       Avg                    Abil";
+constexpr std::string_view headingNames =
+    "Odds   Horse                ESI  FSI  Class  PCR  Rec RL Str  Time   Comments";
+constexpr std::string_view versionStart = "***********  Version 3.0  *  ";
+constexpr std::string_view versionEnd = "  ***********";
+constexpr std::size_t ruleWidth = 77;
+
+static_assert(titleLine.size() == ruleWidth && headingNames.size() == ruleWidth && headingAvg.size() == 66);
+static_assert(versionStart.size() + creditText.size() + versionEnd.size() == ruleWidth);
+
+// Blanks before a line that starts at the given column.
+std::string at(int column, std::string_view text) {
+    return std::string(static_cast<std::size_t>(column - 1), ' ').append(text);
+}
+
+}  // namespace
+
+RaceReport raceReport(const RaceCard& card, const HorseTable& table, int ratedCount, int closingEmptyLines) {
+    const std::string doubleRule(ruleWidth, '=');
+    RaceReport lines;
+    lines.reserve(static_cast<std::size_t>(18 + ratedCount + closingEmptyLines));
+    lines.emplace_back();
+    lines.push_back(at(3, doubleRule));
+    lines.push_back(at(3, titleLine));
+    lines.push_back(at(3, doubleRule));
+    lines.emplace_back();
+    lines.push_back(at(3, "Track:     " + card.track));
+    lines.push_back(at(3, "Date:      " + card.dateText));
+    lines.push_back(at(3, "Race No.: " + integerText(card.raceNumber) + card.distanceText));
+    lines.emplace_back();
+    lines.push_back(at(3, headingAvg));
+    lines.push_back(at(3, headingNames));
+    lines.push_back(at(3, std::string(ruleWidth, '-')));
+    lines.emplace_back();
+    for (int i = 1; i <= ratedCount; ++i) lines.push_back(at(10, horseLine(table.row(i), 2)));
+    lines.emplace_back();
+    lines.emplace_back();
+    lines.push_back(at(3, doubleRule));
+    lines.push_back(at(3, std::string(versionStart).append(creditText).append(versionEnd)));
+    lines.push_back(at(3, doubleRule));
+    for (int i = 0; i < closingEmptyLines; ++i) lines.emplace_back();
+    return lines;
+}
+
+std::string reportBytes(const RaceReport& report) {
+    std::string bytes;
+    for (const std::string& line : report) bytes.append(line).append("\r\n");
+    return bytes;
+}
+
+}  // namespace zeltran

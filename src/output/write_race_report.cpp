@@ -1,0 +1,16 @@
+#include "console/devices.hpp"
+#include "output/race_report.hpp"
+
+namespace zeltran {
+
+void writeRaceReport(Printer& printer, const RaceReport& report) {
+    printer.begin();
+    for (const std::string& line : report) printer.writeLine(line);
+    printer.end();
+}
+
+void writeRaceReport(ResultsFiles& files, const std::string& fileName, const RaceReport& report) {
+    files.append(fileName, reportBytes(report));
+}
+
+}  // namespace zeltran
