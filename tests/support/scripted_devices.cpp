@@ -2,15 +2,20 @@
 
 namespace zeltran::test {
 
-void ScriptedKeys::type(const std::string& text) { script_.push_back({false, text}); }
+void ScriptedKeys::type(const std::string& text) { script_.push_back({Kind::typed, text}); }
 
-void ScriptedKeys::pressDuringPause(int key) { script_.push_back({true, std::string(1, static_cast<char>(key))}); }
+void ScriptedKeys::pressDuringPause(int key) {
+    script_.push_back({Kind::duringPause, std::string(1, static_cast<char>(key))});
+}
+
+void ScriptedKeys::letPauseRun() { script_.push_back({Kind::elapse, {}}); }
 
 void ScriptedKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) {
     const std::int64_t start = clock_.nowMs();
     if (deadlineMs) {
         if (*deadlineMs <= start) return;  // only keys already typed, and none are
-        if (!script_.empty() && script_.front().duringPause) {
+        if (!script_.empty() && script_.front().kind == Kind::elapse) script_.pop_front();
+        else if (!script_.empty() && script_.front().kind == Kind::duringPause) {
             clock_.advanceBy(std::min<std::int64_t>(10, *deadlineMs - start));
             for (const char c : script_.front().keys) keys.push_back(static_cast<unsigned char>(c));
             script_.pop_front();
@@ -22,6 +27,7 @@ void ScriptedKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<i
         return;
     }
     ++unboundedWaits_;
+    while (!script_.empty() && script_.front().kind == Kind::elapse) script_.pop_front();
     if (script_.empty()) throw ScriptEnded{};
     clock_.advanceBy(10);
     for (const char c : script_.front().keys) keys.push_back(static_cast<unsigned char>(c));
@@ -48,6 +54,7 @@ bool RecordingDisplay::everShowed(const std::string& text) const {
 
 void FakePrinter::begin() {
     ++jobsStarted;
+    jobs.emplace_back();
     lineInJob_ = 0;
     if (!failures_.empty() && failures_.front().line == 0) {
         const FaultCode code = failures_.front().code;
@@ -65,6 +72,7 @@ void FakePrinter::writeLine(std::string_view text) {
     }
     paper.append(text);
     paper.append("\r\n");
+    if (!jobs.empty()) jobs.back().append(text).append("\r\n");
 }
 
 void FakePrinter::end() { ++jobsFinished; }

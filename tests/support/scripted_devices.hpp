@@ -39,6 +39,9 @@ public:
     // A key pressed during the next timed pause (or the next wait of any
     // kind, if none comes first).
     void pressDuringPause(int key = ' ');
+    // The next timed pause runs its full length (so a key scripted after
+    // this one lands in the pause after it).
+    void letPauseRun();
     bool exhausted() const { return script_.empty(); }
 
     // Timed waits seen so far: their length in ms and whether a key ended them.
@@ -52,8 +55,9 @@ public:
     void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) override;
 
 private:
+    enum class Kind { typed, duringPause, elapse };
     struct Step {
-        bool duringPause;
+        Kind kind;
         std::string keys;
     };
     VirtualClock& clock_;
@@ -87,6 +91,8 @@ public:
     void failAt(int line, FaultCode code, int times = 1);
     // Every line written, each ending in CR LF, across all jobs.
     std::string paper;
+    // The same, one entry per job begun (a failed job keeps what it got).
+    std::vector<std::string> jobs;
     int jobsStarted = 0;
     int jobsFinished = 0;
 
