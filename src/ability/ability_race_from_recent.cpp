@@ -1,0 +1,26 @@
+#include "ability/ability_race_from_recent.hpp"
+
+namespace zeltran {
+
+RecentAbilityRace abilityRaceFromRecent(const RecentRace& recent, TargetKind target) {
+    const bool sprintRace = recent.distanceCode <= 6;
+    RecentAbilityRace out;
+    out.race.distanceCode = recent.distanceCode;
+    out.race.trackVariant = recent.trackVariant;
+    if (target == TargetKind::sprint && !sprintRace) {
+        // 4 furlongs to the 6-furlong call.
+        out.race.callTime = recent.firstCallTime;
+        out.race.callLengths = recent.firstCallLengths;
+        out.race.endTime = recent.secondCallTime;
+        out.race.endLengths = recent.secondCallLengths;
+    } else {
+        out.race.callTime = recent.secondCallTime;
+        out.race.callLengths = recent.secondCallLengths;
+        out.race.endTime = recent.finalTime;
+        out.race.endLengths = recent.finishLengths;
+    }
+    out.setMarks = sprintRace != (target == TargetKind::sprint);
+    return out;
+}
+
+}  // namespace zeltran

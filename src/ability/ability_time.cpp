@@ -1,0 +1,117 @@
+#include "ability/ability_time.hpp"
+
+#include <array>
+
+#include "ability/conversion_tables.hpp"
+#include "rating/race_time.hpp"
+
+namespace zeltran {
+namespace {
+
+constexpr Decimal tenths(long long n) { return Decimal::fromTenPower(n, 1); }
+constexpr Decimal hundredths(long long n) { return Decimal::fromTenPower(n, 2); }
+
+// One length is one fifth of a second.
+constexpr Decimal secondsPerLength = tenths(2);
+
+// From each limit (seconds times ten) up to the next, the allowance in tenths.
+struct PaceBand {
+    int fromTenths;
+    int allowanceTenths;
+};
+constexpr std::array<PaceBand, 13> paceBands = {{
+    {470, 2}, {474, 4}, {478, 6}, {482, 8}, {486, 10}, {490, 12}, {494, 14},
+    {498, 16}, {502, 18}, {506, 20}, {510, 22}, {514, 24}, {522, 26},
+}};
+constexpr bool increasing(const std::array<PaceBand, 13>& bands) {
+    for (std::size_t i = 1; i < bands.size(); ++i)
+        if (bands[i - 1].fromTenths >= bands[i].fromTenths || bands[i - 1].allowanceTenths >= bands[i].allowanceTenths)
+            return false;
+    return true;
+}
+static_assert(increasing(paceBands));
+
+// Tenths of a second for Track Variants 9..40.
+constexpr int firstVariant = 9;
+constexpr std::array<int, 32> variantTenths = {
+    14, 12, 10, 8, 6, 4, 4, 2, 2,                 // 9..17
+    0, 0, 0,                                      // 18..20
+    -2, -2, -4, -4, -6, -6, -8, -8, -10, -10,     // 21..30
+    -12, -12, -14, -14, -16, -16, -18, -18, -20, -20,  // 31..40
+};
+
+bool isSprintRace(std::int16_t distanceCode) { return distanceCode <= 6; }
+
+}  // namespace
+
+std::int16_t wholeLengths(Decimal lengths) { return (lengths + hundredths(1)).roundToInt16(); }
+
+std::int16_t gainBand(Decimal lengthsGained) {
+    if (lengthsGained < Decimal()) return (lengthsGained - hundredths(1)).roundToInt16();
+    if (lengthsGained < Decimal::fromInt(1)) return 0;
+    if (lengthsGained < Decimal::fromInt(2)) return 1;
+    if (lengthsGained < Decimal::fromInt(3)) return 2;
+    if (lengthsGained < Decimal::fromInt(5)) return 3;
+    if (lengthsGained < tenths(65)) return 4;
+    if (lengthsGained < tenths(75)) return 5;
+    return 6;
+}
+
+Decimal paceAllowance(Decimal ownCallSeconds) {
+    Decimal allowance;
+    for (const PaceBand& band : paceBands)
+        if (ownCallSeconds >= tenths(band.fromTenths)) allowance = tenths(band.allowanceTenths);
+    return allowance;
+}
+
+Decimal variantAllowance(std::int16_t trackVariant) {
+    const int index = trackVariant - firstVariant;
+    if (index < 0 || index >= static_cast<int>(variantTenths.size())) return Decimal();
+    return tenths(variantTenths[static_cast<std::size_t>(index)]);
+}
+
+float roundAbilityTime(Decimal seconds) {
+    Decimal w = Decimal::fromInt(seconds.floorToInt16());
+    Decimal f = (seconds - w).half();
+    if (f >= hundredths(45)) {
+        w = w + Decimal::fromInt(1);
+        f = Decimal();
+    }
+    // f is below 0.45 here, so only its tenths need rounding.
+    const Decimal v = w + tenths((f * 10).roundToInt16());
+    return v.toSingle();
+}
+
+float computeAbilityTime(const AbilityRace& race, TargetKind target) {
+    const std::int16_t code = race.distanceCode;
+    const bool sprintRace = isSprintRace(code);
+
+    const Decimal callSeconds = secFifthsToSeconds(race.callTime);
+    const Decimal ownCall = callSeconds + secondsPerLength * wholeLengths(race.callLengths);
+
+    Decimal endSeconds;
+    if (sprintRace)
+        endSeconds = secFifthsToSeconds(sixFurlongEquivalent(code, race.endTime));
+    else if (target == TargetKind::sprint)
+        endSeconds = secFifthsToSeconds(race.endTime);  // already the 6-furlong call
+    else
+        endSeconds = mileEquivalent(code, secFifthsToSeconds(race.endTime));
+
+    const Decimal fraction = endSeconds - callSeconds;
+    const Decimal adjusted = fraction - secondsPerLength * gainBand(race.callLengths - race.endLengths);
+
+    Decimal raw;
+    if (target == TargetKind::sprint) {
+        raw = ownCall + adjusted;
+    } else if (!sprintRace) {
+        raw = ownCall + adjusted - Decimal::fromInt(60);
+    } else {
+        // A sprint carried on to the mile: the horse's own 6-furlong time,
+        // a further quarter at the 4-to-6-furlong pace, and a slow-pace credit.
+        const Decimal ownEnd = endSeconds + secondsPerLength * wholeLengths(race.endLengths);
+        raw = ownEnd + adjusted + paceAllowance(ownCall) - Decimal::fromInt(60);
+    }
+    return roundAbilityTime(raw + variantAllowance(race.trackVariant));
+}
+
+}  // namespace zeltran

@@ -1,0 +1,35 @@
+#pragma once
+// The Ability Time: the horse's time for 6 furlongs (sprint target) or the
+// seconds of its mile time less 60 (route target), from one past race.
+// Every step is exact on decimals; ArithmeticFault when a whole-length or
+// whole-second rounding leaves 16 bits.
+#include <cstdint>
+
+#include "ability/ability_race.hpp"
+#include "console/decimal.hpp"
+
+namespace zeltran {
+
+// Lengths as whole lengths: nearest to lengths + 0.01 (2.5 gives 3).
+std::int16_t wholeLengths(Decimal lengths);
+
+// The credit in whole lengths for ground gained from call to end point
+// (at most 6), or the full charge, rounded, for ground lost.
+std::int16_t gainBand(Decimal lengthsGained);
+
+// Seconds added for a slow early pace, by the horse's own 4-furlong time.
+Decimal paceAllowance(Decimal ownCallSeconds);
+
+// Seconds added for the Track Variant 9..40; 0 for any other variant.
+Decimal variantAllowance(std::int16_t trackVariant);
+
+// Real seconds to seconds and fifths, as stored: a value a hair below a
+// whole second goes up to it. Returned as the single nearest the result.
+float roundAbilityTime(Decimal seconds);
+
+// The stored Ability Time (seconds and fifths) as a single. Codes 6 or less
+// count as sprint races and 7 or more as routes; codes without a table or
+// an allowance take the time as it is.
+float computeAbilityTime(const AbilityRace& race, TargetKind target);
+
+}  // namespace zeltran

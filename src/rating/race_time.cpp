@@ -1,0 +1,34 @@
+#include "rating/race_time.hpp"
+
+#include <cstdint>
+#include <limits>
+
+namespace zeltran {
+
+SecFifths toSecFifths(MinSecFifths typed) {
+    if (typed >= Decimal::fromInt(200)) return typed - Decimal::fromInt(80);
+    if (typed >= Decimal::fromInt(100)) return typed - Decimal::fromInt(40);
+    return typed;
+}
+
+Decimal secFifthsToSeconds(SecFifths time) {
+    const Decimal w = Decimal::fromInt(time.floorToInt16());
+    return w + (time - w) * 2;
+}
+
+SecFifths secondsToSecFifths(Decimal seconds) {
+    const Decimal w = seconds.floor();
+    return w + (seconds - w).half();
+}
+
+std::optional<int> wholeFifths(SecFifths time) {
+    const Decimal w = time.floor();
+    const Decimal digit = (time - w) * 10;
+    if (!digit.isWhole()) return std::nullopt;
+    const long long seconds = w.floorWhole();
+    if (seconds < std::numeric_limits<std::int16_t>::min() || seconds > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<int>(seconds * 5 + digit.floorWhole());
+}
+
+}  // namespace zeltran
