@@ -1,0 +1,58 @@
+#pragma once
+// The comments, RL and Str of the horse's most recent race.
+//
+// A dialogue can call raceShapeMarks once, or run the three steps itself
+// (comments, RL, Str) to clear the screen between them. The questions are
+// asked through the callback only when a mark depends on them, each at most
+// once: E and D from raceShapeRL, F from raceShapeStr.
+//
+// Lengths and leads are compared as the exact decimals typed; the close
+// margin T is 3 lengths after a sprint (recent race code 6 or lower) and 5
+// after a route; the distance gain is the recent race's furlongs less the
+// race card's, each as its shortest decimal (8.18182, not 8.1818199).
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zeltran {
+
+struct RecentRace;
+
+// The questions, by their letters:
+//  E: did the horse run "evenly" in that race;
+//  D: is the horse dropping in class;
+//  F: was that last race more than 28 days after its previous race.
+enum class RaceShapeQuestion { E, D, F };
+
+// Asks one question and says whether the answer is a yes (isYes).
+using AskRaceShape = std::function<bool(RaceShapeQuestion)>;
+
+struct RaceShapeComments {
+    std::string igPart;  // "ig," or empty
+    std::string sgPart;  // "sg," or empty
+    std::string wPart;   // "w," or empty
+
+    // The comments text: "ig,sg,w," or any part of it, in that order.
+    std::string text() const;
+};
+
+struct RaceShapeMarks {
+    std::string comments;
+    std::string rl;   // "+", "n" or "-"
+    std::string str;  // "+", "n" or "-"
+};
+
+// The "ig,", "sg," and "w," codes. Asks nothing.
+RaceShapeComments raceShapeComments(const RecentRace& recent);
+
+// RL; may ask E and then D.
+std::string raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
+                        const AskRaceShape& ask);
+
+// Str, given the RL just set; may ask F.
+std::string raceShapeStr(const RecentRace& recent, float cardFurlongs, std::string_view rl, const AskRaceShape& ask);
+
+// All three in order: comments, RL, Str.
+RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask);
+
+}  // namespace zeltran

@@ -1,0 +1,130 @@
+#include "rating/performance_class.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/faults.hpp"
+#include "flow/records.hpp"
+
+namespace zeltran {
+namespace {
+
+// Totals in the order they are asked.
+PerformanceAnswers answers(std::int16_t races, std::int16_t horses, std::int16_t secondCall, std::int16_t finish,
+                           std::int16_t higher, std::int16_t lower) {
+    return {races, horses, secondCall, finish, higher, lower};
+}
+
+const PerformanceAnswers example = answers(5, 45, 20, 18, 3, 1);
+constexpr std::int16_t sprint = 3;
+constexpr std::int16_t route = 7;
+
+struct RatingCase {
+    std::string name;
+    PerformanceAnswers answers;
+    std::int16_t distanceCode;
+    float sprintFactor;
+    float routeFactor;
+    std::int16_t esi;
+    std::int16_t fsi;
+    float avgClass;
+    std::int16_t pcr;
+};
+
+TEST(PerformanceClass, RatesByTheTable) {
+    const std::vector<RatingCase> cases = {
+        {"sprint at default factors", example, sprint, 100, 100, 62, 68, 0.4f, 125},
+        {"route factor 110", example, route, 100, 110, 62, 68, 0.4f, 125},
+        {"route factor 80", example, route, 100, 80, 62, 68, 0.4f, 126},
+        {"a sprint ignores the route factor", example, sprint, 100, 80, 62, 68, 0.4f, 125},
+        {"a route ignores the sprint factor", example, route, 80, 100, 62, 68, 0.4f, 125},
+        {"code 0 is a sprint", example, 0, 80, 100, 62, 68, 0.4f, 126},
+        {"code 15 is a route", example, 15, 100, 80, 62, 68, 0.4f, 126},
+        {"code 6 is a sprint", example, 6, 80, 100, 62, 68, 0.4f, 126},
+        // Factor 0 weighs the finish alone: 4500 / (2 x 18 - 2).
+        {"factor 0", example, sprint, 0, 100, 62, 68, 0.4f, 132},
+        // Weights 0.5 and 1.5: 4500 / (30 + 9 - 2).
+        {"factor 300", example, sprint, 300, 100, 62, 68, 0.4f, 122},
+        {"extreme small factor", example, sprint, 1e-30f, 100, 62, 68, 0.4f, 132},
+        {"extreme large factor", example, sprint, 1e30f, 100, 62, 68, 0.4f, 118},
+        {"AvgClass is not rounded", answers(4, 45, 20, 18, 1, 0), sprint, 100, 100, 61, 66, 0.25f, 122},
+        {"negative AvgClass", answers(3, 45, 20, 18, 0, 2), sprint, 100, 100, 60, 64, -2.0f / 3.0f, 112},
+        // 30000 - (-30000) wraps to -5536: 4500 / (20 + 18 + 5536) is 0.81;
+        // unwrapped, 4500 / (38 - 60000) would give 0.
+        {"net class points wrap", answers(5, 45, 20, 18, 30000, -30000), sprint, 100, 100, 62, 68, -1107.2f, 1},
+    };
+    for (const RatingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PerformanceClass r = computePerformanceClass(c.answers, c.distanceCode, c.sprintFactor, c.routeFactor);
+        EXPECT_EQ(r.esi, c.esi);
+        EXPECT_EQ(r.fsi, c.fsi);
+        EXPECT_EQ(r.avgClass, c.avgClass);
+        EXPECT_EQ(r.pcr, c.pcr);
+    }
+}
+
+// Quotients that are exact halves round to even, even where a binary
+// quotient lands just below or above the half.
+TEST(PerformanceClass, ExactHalvesRoundToEven) {
+    struct Case {
+        std::string name;
+        std::int16_t secondCallTotal;
+        std::int16_t finishTotal;
+        std::int16_t esi;
+        std::int16_t fsi;
+    };
+    const std::vector<Case> cases = {
+        {"23/40 is 57.5, binary gives 57.4999", 22, 18, 58, 68},
+        {"62.5 and 67.5", 20, 18, 62, 68},
+        {"-62.5 and -67.5", 70, 72, -62, -68},
+        {"-32767.5 rounds into range", 13152, 18, -32768, 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PerformanceClass r =
+            computePerformanceClass(answers(5, 45, c.secondCallTotal, c.finishTotal, 0, 0), sprint, 100, 100);
+        EXPECT_EQ(r.esi, c.esi);
+        EXPECT_EQ(r.fsi, c.fsi);
+    }
+}
+
+TEST(PerformanceClass, JustBelowSixteenBitsRoundsIntoRange) {
+    // 100 x -30802 / 94 is -32768.09.
+    EXPECT_EQ(computePerformanceClass(answers(5, 99, 30901, 18, 0, 0), sprint, 100, 100).esi, -32768);
+}
+
+TEST(PerformanceClass, PcrIsTheExactQuotient) {
+    // 2300 / 40 is 57.5 exactly, which binary division puts at 57.4999.
+    const PerformanceAnswers a = answers(5, 23, 1, 20, 0, 0);
+    EXPECT_EQ(computePerformanceClass(a, sprint, 0, 100).pcr, 58);
+    // A tiny second-call weight lifts the denominator just above 40.
+    EXPECT_EQ(computePerformanceClass(a, sprint, 1e-30f, 100).pcr, 57);
+}
+
+TEST(PerformanceClass, FaultsOnZeroDivisorsAndOverflow) {
+    struct Case {
+        std::string name;
+        PerformanceAnswers answers;
+        float sprintFactor;
+    };
+    const std::vector<Case> cases = {
+        {"field horses equal races used", answers(5, 5, 2, 2, 0, 0), 100},
+        {"PCR denominator 0", answers(5, 45, 20, 18, 38, 0), 100},
+        {"ESI of 40000", answers(5, 6, -394, 3, 0, 0), 100},
+        {"ESI of 32767.5 rounds out of range", answers(5, 45, -13062, 18, 0, 0), 100},
+        {"FSI out of range", answers(5, 6, 3, -394, 0, 0), 100},
+        {"PCR out of range", answers(5, 400, 0, 1, 0, 0), 100},
+        {"factor -100", example, -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(computePerformanceClass(c.answers, sprint, c.sprintFactor, 100), ArithmeticFault);
+    }
+    // The route factor of -100 is not used for a sprint.
+    EXPECT_NO_THROW(computePerformanceClass(example, sprint, 100, -100));
+}
+
+}  // namespace
+}  // namespace zeltran

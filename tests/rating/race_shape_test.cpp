@@ -1,0 +1,193 @@
+#include "rating/race_shape.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/decimal.hpp"
+#include "flow/records.hpp"
+#include "rating/recent_race.hpp"
+
+namespace zeltran {
+namespace {
+
+using Q = RaceShapeQuestion;
+
+// One point of call as typed: the position, then the lengths figure, which
+// is the lead when the position is 1 and the lengths behind otherwise.
+struct Typed {
+    std::int16_t position;
+    float figure;
+};
+
+void fill(Typed typed, std::int16_t& position, Decimal& lengths, Decimal& lead) {
+    position = typed.position;
+    (typed.position == 1 ? lead : lengths) = Decimal::ofSingle(typed.figure);
+}
+
+RecentRace raceOf(std::int16_t code, Typed first, Typed second, Typed stretch, Typed finish) {
+    RecentRace r;
+    r.distanceCode = code;
+    r.furlongs = distanceOf(code)->furlongs;
+    fill(first, r.firstCallPosition, r.firstCallLengths, r.firstCallLead);
+    fill(second, r.secondCallPosition, r.secondCallLengths, r.secondCallLead);
+    fill(stretch, r.stretchPosition, r.stretchLengths, r.stretchLead);
+    fill(finish, r.finishPosition, r.finishLengths, r.finishLead);
+    return r;
+}
+
+// Answers the scripted questions and records what was asked; an unscripted
+// or repeated question fails the test.
+struct ScriptedQuestions {
+    std::map<Q, bool> answers;
+    std::vector<Q> asked;
+
+    AskRaceShape ask() {
+        return [this](Q q) {
+            for (Q earlier : asked)
+                if (earlier == q) ADD_FAILURE() << "question asked twice";
+            asked.push_back(q);
+            const auto found = answers.find(q);
+            if (found == answers.end()) {
+                ADD_FAILURE() << "unexpected question";
+                return false;
+            }
+            return found->second;
+        };
+    }
+};
+
+struct MarksCase {
+    std::string name;
+    RecentRace race;
+    float cardFurlongs;
+    std::map<Q, bool> answers;
+    std::string comments;
+    std::string rl;
+    std::string str;
+    std::vector<Q> asked;
+};
+
+void expectMarks(const std::vector<MarksCase>& cases) {
+    for (const MarksCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedQuestions script{c.answers, {}};
+        const RaceShapeMarks marks = raceShapeMarks(c.race, c.cardFurlongs, script.ask());
+        EXPECT_EQ(marks.comments, c.comments);
+        EXPECT_EQ(marks.rl, c.rl);
+        EXPECT_EQ(marks.str, c.str);
+        EXPECT_EQ(script.asked, c.asked);
+    }
+}
+
+TEST(RaceShape, WorkedExamples) {
+    expectMarks({
+        {"a closer in a sprint", raceOf(4, {9, 12}, {8, 10}, {4, 4}, {1, 1}), 6.0f, {{Q::E, false}},
+         "ig,sg,w,", "n", "n", {Q::E}},
+        {"wire to wire at a mile", raceOf(7, {1, 1}, {1, 1.5f}, {1, 2}, {1, 4}), 8.0f, {}, "w,", "+", "+", {}},
+        {"a sprinter that faded", raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}), 5.5f, {{Q::F, false}}, "", "n", "-",
+         {Q::F}},
+    });
+}
+
+struct CommentsCase {
+    std::string name;
+    RecentRace race;
+    std::string ig;
+    std::string sg;
+    std::string w;
+};
+
+TEST(RaceShape, Comments) {
+    const std::vector<CommentsCase> cases = {
+        // S1 is 5 + 8 = 13, and 13 - 3 is below S2 = 11; uncapped it would pass.
+        {"early lengths are capped at 8", raceOf(4, {5, 20}, {4, 7}, {4, 7}, {4, 7}), "", "", ""},
+        // C3 - 2 = 6 is below LF = 7; uncapped 18 would pass.
+        {"stretch lengths are capped at 8", raceOf(4, {4, 7}, {4, 7}, {4, 20}, {4, 7}), "", "", ""},
+        {"position gap is inclusive", raceOf(4, {5, 1}, {2, 1}, {2, 1}, {2, 1}), "ig,", "", ""},
+        {"position gap just missed", raceOf(4, {4, 1}, {2, 1}, {2, 1}, {2, 1}), "", "", ""},
+        // 4 + 2.3 - 3 = 3 + 0.3 exactly; in binary the left side falls short.
+        {"standing gap is inclusive and exact", raceOf(4, {4, 2.3f}, {3, 0.3f}, {3, 0.3f}, {3, 0.3f}), "ig,", "", ""},
+        {"standing gap needs a better position", raceOf(4, {3, 3.3f}, {3, 0.3f}, {3, 0.3f}, {3, 0.3f}), "", "", ""},
+        {"gap of 5 over a skipped call", raceOf(4, {7, 1}, {5, 1}, {5, 1}, {2, 1}), "ig,", "sg,", ""},
+        {"sg by positions", raceOf(4, {5, 4}, {5, 4}, {5, 4}, {3, 6}), "", "sg,", ""},
+        {"sg by lengths", raceOf(4, {4, 5}, {4, 5}, {4, 5}, {5, 3}), "", "sg,", ""},
+        {"sg by standings", raceOf(4, {5, 3.5f}, {5, 3.5f}, {5, 3.5f}, {4, 2.4f}), "", "sg,", ""},
+        {"a winner gets sg only through the tests", raceOf(4, {2, 0.5f}, {2, 0.5f}, {2, 0.5f}, {1, 3}), "", "", "w,"},
+        {"a winner from third gets sg", raceOf(4, {3, 1}, {3, 1}, {3, 1}, {1, 3}), "ig,", "sg,", "w,"},
+        {"position arithmetic wraps at 16 bits", raceOf(4, {-32767, 1}, {5, 1}, {5, 1}, {5, 1}), "ig,", "", ""},
+    };
+    for (const CommentsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RaceShapeComments comments = raceShapeComments(c.race);
+        EXPECT_EQ(comments.igPart, c.ig);
+        EXPECT_EQ(comments.sgPart, c.sg);
+        EXPECT_EQ(comments.wPart, c.w);
+        EXPECT_EQ(comments.text(), c.ig + c.sg + c.w);
+    }
+}
+
+TEST(RaceShape, RunningLine) {
+    expectMarks({
+        {"close all the way", raceOf(4, {2, 1}, {2, 1}, {2, 1}, {2, 1}), 6.0f, {}, "", "+", "n", {}},
+        {"3 lengths typed is close", raceOf(4, {2, 3}, {2, 3}, {2, 3}, {2, 3}), 6.0f, {}, "", "+", "n", {}},
+        {"close at the stretch only", raceOf(4, {2, 4}, {2, 1}, {2, 2}, {3, 2.5f}), 6.0f, {}, "", "n", "n", {}},
+        {"a 7 furlong race uses 3", raceOf(6, {3, 4}, {3, 4}, {3, 4}, {3, 4}), 7.0f, {{Q::E, true}}, "", "n",
+         "n", {Q::E}},
+        {"a mile race uses 5", raceOf(7, {3, 4}, {3, 4}, {3, 4}, {3, 4}), 7.0f, {}, "", "+", "n", {}},
+        {"ran evenly", raceOf(4, {3, 4}, {3, 4}, {3, 4}, {3, 4}), 6.0f, {{Q::E, true}}, "", "n", "n", {Q::E}},
+        {"longer race and close at the second call", raceOf(8, {3, 2}, {3, 5}, {3, 6}, {3, 6}), 7.0f,
+         {{Q::E, false}}, "", "n", "n", {Q::E}},
+        {"a gain of exactly one furlong", raceOf(4, {3, 2}, {3, 3}, {3, 4}, {3, 4}), 5.0f, {{Q::E, false}}, "", "n",
+         "n", {Q::E}},
+        {"a gain of half a furlong", raceOf(3, {3, 2}, {3, 3}, {3, 4}, {3, 4}), 5.0f,
+         {{Q::E, false}, {Q::D, true}}, "", "n", "n", {Q::E, Q::D}},
+        {"gained ground", raceOf(4, {9, 12}, {8, 10}, {4, 4}, {4, 4}), 6.0f, {{Q::E, false}}, "ig,", "n", "n",
+         {Q::E}},
+        {"dropping, close at the finish", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}), 6.0f,
+         {{Q::E, false}, {Q::D, true}}, "sg,", "n", "n", {Q::E, Q::D}},
+        {"dropping, far back throughout", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 6}), 6.0f,
+         {{Q::E, false}, {Q::D, true}}, "", "-", "n", {Q::E, Q::D}},
+        {"not dropping", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}), 6.0f, {{Q::E, false}, {Q::D, false}}, "sg,",
+         "-", "n", {Q::E, Q::D}},
+        {"RL - is never asked F", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, {{Q::E, false}, {Q::D, false}},
+         "", "-", "n", {Q::E, Q::D}},
+    });
+}
+
+TEST(RaceShape, Stretch) {
+    expectMarks({
+        {"a lead of 2 at the second call", raceOf(7, {1, 1}, {1, 2}, {1, 2}, {1, 3}), 8.0f, {}, "w,", "+", "+", {}},
+        {"a wide early lead", raceOf(7, {1, 1}, {1, 2.5f}, {1, 3}, {1, 10}), 8.0f, {}, "w,", "+", "n", {}},
+        {"won by less than 3", raceOf(7, {1, 1}, {1, 1}, {1, 1}, {1, 2.9f}), 8.0f, {}, "w,", "+", "n", {}},
+        {"won by less than the stretch lead", raceOf(7, {1, 1}, {1, 1}, {1, 4}, {1, 3}), 8.0f, {}, "w,", "+", "n",
+         {}},
+        // 0.2 + 0.8 is exactly 1, not more; in binary it is just over.
+        {"led and lost exactly a length", raceOf(4, {1, 1}, {1, 1}, {1, 0.8f}, {2, 0.2f}), 6.0f, {}, "", "+", "n",
+         {}},
+        {"led and lost more than a length", raceOf(4, {1, 1}, {1, 1}, {1, 0.8f}, {2, 0.3f}), 6.0f, {{Q::F, false}},
+         "", "+", "-", {Q::F}},
+        {"weakened after a long rest", raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}), 5.5f, {{Q::F, true}}, "", "n",
+         "n", {Q::F}},
+        {"lost just under a length", raceOf(4, {3, 1}, {3, 1}, {3, 2}, {4, 2.9f}), 6.0f, {}, "", "+", "n", {}},
+        {"faded in a longer race", raceOf(7, {3, 1}, {3, 1.3f}, {3, 2.3f}, {4, 3.3f}), 7.0f, {{Q::F, false}}, "",
+         "+", "-", {Q::F}},
+        {"faded in a longer race, binary-inexact lengths", raceOf(7, {3, 0.3f}, {3, 0.3f}, {3, 1.3f}, {4, 2.3f}),
+         7.0f, {{Q::F, false}}, "", "+", "-", {Q::F}},
+        {"weakened only late in a longer race", raceOf(7, {3, 1}, {3, 1.4f}, {3, 2.3f}, {4, 3.3f}), 7.0f,
+         {{Q::F, false}}, "", "+", "n", {Q::F}},
+    });
+}
+
+TEST(RaceShape, StretchAfterPoorRunningLine) {
+    ScriptedQuestions script;
+    // Came from 6 behind at the stretch to win by 3.
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {3, 6}, {1, 3}), 6.0f, "-", script.ask()), "+");
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, "-", script.ask()), "n");
+    EXPECT_TRUE(script.asked.empty());
+}
+
+}  // namespace
+}  // namespace zeltran
