@@ -1,0 +1,140 @@
+#include "console/console.hpp"
+#include "console/conversions.hpp"
+#include "console/values.hpp"
+#include "flow/records.hpp"
+#include "flow/settings.hpp"
+#include "rating/performance_class.hpp"
+#include "rating/rating_steps.hpp"
+
+namespace zeltran {
+namespace {
+
+// The totals, asked until the user confirms them. False when too few races
+// were used to rate at all.
+bool askTotals(Console& console, const std::string& name, HorseWork& work) {
+    PerformanceAnswers& a = work.performance;
+    for (;;) {
+        console.clearViewport();
+        console.tabTo(10);
+        console.printLine("The first step is to calculate the Performance Class Rating");
+        console.tabTo(10);
+        console.printText("for ");
+        console.printText(name);
+        console.printLine(" using data from his past performances.");
+        console.printLine();
+
+        console.tabTo(10);
+        a.racesUsed = console.askInteger("How many races from his past performances are you using");
+        if (a.racesUsed < minimumRatingRaces) {
+            console.printLine();
+            console.tabTo(10);
+            console.printLine("That's too few to calculate a meaningful PCR...");
+            work.ratingOpenMark = "[";
+            work.ratingCloseMark = "]";
+            console.pauseSeconds(2);
+            return false;
+        }
+        if (a.racesUsed < fullRatingRaces) {
+            console.printLine();
+            console.tabTo(10);
+            console.printLine("This PCR will be only 'advisory' due to limited data...");
+            work.ratingOpenMark = "[";
+            work.ratingCloseMark = "]";
+        }
+
+        console.printLine();
+        console.tabTo(10);
+        a.fieldHorses = console.askInteger("How many total horses were there in the fields of those races");
+        console.printLine();
+        console.tabTo(10);
+        console.printLine("What was the total of all the 2nd call positions for");
+        console.tabTo(10);
+        console.printText(name);
+        a.secondCallTotal = console.askInteger(" in those races");
+        console.printLine();
+        console.tabTo(10);
+        console.printLine("What was the total of all the finish positions for");
+        console.tabTo(10);
+        console.printText(name);
+        a.finishTotal = console.askInteger(" in those races");
+
+        console.printLine();
+        console.clearViewport();
+        console.tabTo(10);
+        console.printText("How many Higher Class points did ");
+        console.printText(name);
+        console.printLine(" have");
+        console.tabTo(10);
+        a.higherClassPoints = console.askInteger("in those races");
+        console.printLine();
+        console.tabTo(10);
+        console.printText("How many Lower Class points did ");
+        console.printText(name);
+        console.printLine(" have");
+        console.tabTo(10);
+        a.lowerClassPoints = console.askInteger("in those races");
+        console.printLine();
+
+        console.clearViewport();
+        const struct {
+            const char* label;
+            std::int16_t value;
+        } summary[] = {
+            {"Number of races =        ", a.racesUsed},       {"Total number of horses = ", a.fieldHorses},
+            {"Second Call horses =     ", a.secondCallTotal}, {"Finish horses =          ", a.finishTotal},
+            {"Higher Class points =    ", a.higherClassPoints}, {"Lower Class points =     ", a.lowerClassPoints},
+        };
+        for (const auto& line : summary) {
+            console.tabTo(20);
+            console.printText(line.label);
+            console.printInteger(line.value);
+            console.printLine();
+        }
+        console.printLine();
+        console.printLine();
+        console.tabTo(20);
+        if (!isNo(console.askText("Is all of this information correct (y/n)"))) return true;
+    }
+}
+
+void showRatings(Console& console, const std::string& name, const HorseWork& work, std::int16_t displayPause) {
+    console.clearViewport();
+    if (displayPause < 0) return;
+    console.pauseSeconds(1);
+    const auto line = [&](const char* before, const char* after, const char* format, double value) {
+        console.tabTo(10);
+        console.printText(before);
+        console.printText(name);
+        console.printText(after);
+        console.printUsing(format, value);
+        console.printLine();
+        console.printLine();
+    };
+    line("The Early Speed Index (ESI) for ", " is:         ", "###", work.esi);
+    line("The Finishing Strength Index (FSI) for ", " is:  ", "###", work.fsi);
+    line("The Average Class (AvgClass) for ", " is:       ", "+#.#", work.avgClass);
+    line("The Performance Class Rating (PCR) for ", " is:  ", "###", work.pcr);
+    console.printLine();
+    console.displayPause(displayPause);
+}
+
+}  // namespace
+
+void ratePerformanceClass(Console& console, const RaceCard& card, const Settings& settings, HorseRow& row,
+                          HorseWork& work) {
+    console.clearViewport();
+    console.tabTo(25);
+    row.name = upperCase(console.askText("Name of Horse"));
+    if (askTotals(console, row.name, work)) {
+        const PerformanceClass ratings =
+            computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);
+        work.esi = ratings.esi;
+        work.fsi = ratings.fsi;
+        work.avgClass = ratings.avgClass;
+        work.pcr = ratings.pcr;
+        showRatings(console, row.name, work, settings.displayPause);
+    }
+    console.clearViewport();
+}
+
+}  // namespace zeltran

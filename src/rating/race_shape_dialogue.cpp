@@ -1,0 +1,45 @@
+#include "console/console.hpp"
+#include "console/conversions.hpp"
+#include "flow/records.hpp"
+#include "rating/race_shape.hpp"
+#include "rating/rating_steps.hpp"
+
+namespace zeltran {
+
+void rateRaceShape(Console& console, const RaceCard& card, const std::string& name, HorseWork& work) {
+    const AskRaceShape ask = [&](RaceShapeQuestion q) {
+        switch (q) {
+            case RaceShapeQuestion::E:
+                console.clearViewport();
+                console.tabTo(10);
+                console.printText("In that race, did ");
+                console.printText(name);
+                console.printLine(" run 'evenly' (indicated in the ");
+                console.tabTo(10);
+                console.printText("comment line) (y/n)");
+                break;
+            case RaceShapeQuestion::D:
+                console.clearViewport();
+                console.tabTo(10);
+                console.printText("Is ");
+                console.printText(name);
+                console.printText(" dropping in class (y/n)");
+                break;
+            case RaceShapeQuestion::F:
+                console.printLine();
+                console.tabTo(10);
+                console.printText("Was that last race more than 28 days after its previous race (y/n)");
+                break;
+        }
+        return isYes(console.askText(""));
+    };
+
+    const RaceShapeComments comments = raceShapeComments(work.recent);
+    work.comments = comments.text();
+    console.clearViewport();
+    work.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
+    console.clearViewport();
+    work.str = raceShapeStr(work.recent, card.furlongs, work.rl, ask);
+}
+
+}  // namespace zeltran

@@ -1,0 +1,68 @@
+#include "console/console.hpp"
+#include "console/conversions.hpp"
+#include "flow/records.hpp"
+#include "rating/race_time.hpp"
+#include "rating/rating_steps.hpp"
+
+namespace zeltran {
+namespace {
+
+// One point of call: the position, then the figure typed after it, which is
+// the lead when the horse was in front and the lengths behind otherwise.
+void askCall(Console& console, const char* positionPrompt, const char* lengthsPrompt, std::int16_t& position,
+             Decimal& lengths, Decimal& lead) {
+    position = console.askInteger(positionPrompt);
+    const Decimal figure = Decimal::ofSingle(console.askReal(lengthsPrompt));
+    if (position == 1) {
+        lead = figure;
+        lengths = Decimal();
+    } else {
+        lengths = figure;
+        lead = Decimal();
+    }
+}
+
+SecFifths askTime(Console& console, const char* prompt) {
+    return toSecFifths(Decimal::ofSingle(console.askReal(prompt)));
+}
+
+}  // namespace
+
+void enterRecentRace(Console& console, const std::string& name, HorseWork& work) {
+    RecentRace& r = work.recent;
+    for (;;) {
+        console.clearViewport();
+        for (const std::string_view line : distanceMenuLines) {
+            console.tabTo(20);
+            console.printLine(line);
+        }
+        console.printLine();
+        console.printLine();
+        console.tabTo(10);
+        console.printText("Length of ");
+        console.printText(name);
+        r.distanceCode = console.askInteger("'s most recent race");
+        if (const auto entry = distanceOf(r.distanceCode)) r.furlongs = entry->furlongs;
+
+        console.clearViewport();
+        console.printLine("          Now enter some data from that past performance...");
+        console.printLine();
+        r.firstCallTime = askTime(console, "          Time at first call  (minsec.fifths)");
+        r.secondCallTime = askTime(console, "          Time at second call (minsec.fifths)");
+        r.finalTime = askTime(console, "          Time at end of race (minsec.fifths)");
+        console.printLine();
+        askCall(console, "          Position at first call        ", "          Lengths behind at first call  ",
+                r.firstCallPosition, r.firstCallLengths, r.firstCallLead);
+        askCall(console, "          Position at second call       ", "          Lengths behind at second call ",
+                r.secondCallPosition, r.secondCallLengths, r.secondCallLead);
+        askCall(console, "          Position at stretch call      ", "          Lengths behind at stretch call",
+                r.stretchPosition, r.stretchLengths, r.stretchLead);
+        askCall(console, "          Position at finish            ", "          Lengths behind at finish      ",
+                r.finishPosition, r.finishLengths, r.finishLead);
+        r.trackVariant = console.askInteger("          What was the Track Variant for the race in question");
+        console.printLine();
+        if (!isNo(console.askText("          Is all of this information correct (y/n)"))) return;
+    }
+}
+
+}  // namespace zeltran
