@@ -44,7 +44,7 @@ protected:
     RaceCard card;
 };
 
-TEST_F(RaceSetup, TrackIsStoredInUpperCase) {
+TEST(RaceSetupAnswers, TrackIsStoredInUpperCase) {
     struct Case {
         const char* typed;
         const char* track;
@@ -161,7 +161,7 @@ TEST_F(RaceSetup, BadRaceNumberIsAskedAgainAtColumnOne) {
     EXPECT_EQ(s.row(19), "");
 }
 
-TEST_F(RaceSetup, DistanceCodesMapThroughTheTable) {
+TEST(RaceSetupAnswers, DistanceCodesMapThroughTheTable) {
     struct Case {
         const char* typed;
         std::int16_t code;
@@ -192,7 +192,7 @@ TEST_F(RaceSetup, DistanceCodesMapThroughTheTable) {
     }
 }
 
-TEST_F(RaceSetup, ASecondRaceAsksOnlyNumberAndLength) {
+TEST(RaceSetupAnswers, ASecondRaceAsksOnlyNumberAndLength) {
     TempDir dir;  // the run reads and creates ZELTRAN.CFG
     std::vector<RaceCard> cards;
     const auto rate = [&](Console&, const RaceCard& seen, const Settings&, HorseRow&, HorseWork&) {
