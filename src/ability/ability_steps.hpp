@@ -1,5 +1,6 @@
 #pragma once
 // The Ability Time phase of one horse: race choice, computation, display.
+#include <cstdint>
 #include <string>
 
 namespace zeltran {
@@ -8,8 +9,17 @@ class Console;
 struct RaceCard;
 struct Settings;
 struct HorseWork;
+struct AbilityRace;
+struct RecentRace;
 
 void rateAbilityTime(Console& console, const RaceCard& card, const Settings& settings, const std::string& name,
                      HorseWork& work);
+
+// The race the Ability Time is computed from: the most recent race or
+// another one typed in, asked until one is accepted. May set the horse's
+// Ability Time marks, never clears them.
+AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const RecentRace& recent, HorseWork& work);
+
+void showAbilityTime(Console& console, const std::string& name, float abilityTime, std::int16_t displayPause);
 
 }  // namespace zeltran

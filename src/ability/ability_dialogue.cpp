@@ -1,0 +1,194 @@
+#include "ability/ability_race.hpp"
+#include "ability/ability_race_from_recent.hpp"
+#include "ability/ability_steps.hpp"
+#include "ability/ability_time.hpp"
+#include "console/console.hpp"
+#include "console/conversions.hpp"
+#include "flow/records.hpp"
+#include "flow/settings.hpp"
+#include "rating/race_time.hpp"
+
+namespace zeltran {
+namespace {
+
+// Where a refusal sends the dialogue.
+enum class Next { choice, otherRace, accepted };
+
+void setMarks(HorseWork& work) {
+    work.abilityOpenMark = "[";
+    work.abilityCloseMark = "]";
+}
+
+void refuse(Console& console, const char* message) {
+    console.printLine();
+    console.tabTo(15);
+    console.printLine(message);
+    console.pauseSeconds(2);
+}
+
+// The distance refusals shared by both paths; nothing when the code will do.
+std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKind target, Next onShortOrLong) {
+    if (code == 1) {
+        refuse(console, "Don't use such a short race -- choose another...");
+        return onShortOrLong;
+    }
+    if (code == 14) {
+        refuse(console, "Don't use such a long race -- choose another...");
+        return onShortOrLong;
+    }
+    if (target == TargetKind::sprint && code > 12) {
+        console.printLine();
+        console.tabTo(10);
+        console.printLine("A race that long isn't useful for computing an Ability Time to be");
+        console.tabTo(10);
+        console.printLine("used in a sprint race.  Please use another recent performance.");
+        console.pauseSeconds(2);  // so it can be read before the choice clears it
+        return Next::choice;
+    }
+    // Off the menu: there is no end time or distance to work with.
+    if (code < 1 || code > 14) {
+        refuse(console, "That race length isn't on the menu -- choose another...");
+        return onShortOrLong;
+    }
+    return std::nullopt;
+}
+
+bool variantPasses(Console& console, std::int16_t trackVariant) {
+    if (trackVariant >= 9 && trackVariant <= 40) return true;
+    console.printLine();
+    console.tabTo(10);
+    console.printLine("*** That was a bizarre track condition -- better use another race ***");
+    console.pauseSeconds(2);
+    return false;
+}
+
+Next fromRecent(Console& console, TargetKind target, const RecentRace& recent, HorseWork& work, AbilityRace& race) {
+    if (const auto next = refuseDistance(console, recent.distanceCode, target, Next::choice)) return *next;
+    console.clearViewport();
+    const RecentAbilityRace taken = abilityRaceFromRecent(recent, target);
+    race = taken.race;
+    if (taken.setMarks) setMarks(work);
+    return variantPasses(console, race.trackVariant) ? Next::accepted : Next::choice;
+}
+
+// One point of the other race: time, position, lengths.
+struct Point {
+    const char* timePrompt;
+    const char* positionPrompt;  // asked as its prompt, or printed before an empty one
+    const char* lengthsPrompt;
+    bool printedPrompts;
+};
+
+void askPoint(Console& console, const Point& p, Decimal& time, Decimal& lengths) {
+    console.tabTo(15);
+    time = toSecFifths(Decimal::ofSingle(console.askReal(p.timePrompt)));
+    console.printLine();
+    console.tabTo(15);
+    float position = 0;
+    if (p.printedPrompts) {
+        console.printText(p.positionPrompt);
+        position = console.askReal("");
+    } else {
+        position = console.askReal(p.positionPrompt);
+    }
+    console.printLine();
+    console.tabTo(15);
+    float typed = 0;
+    if (p.printedPrompts) {
+        console.printText(p.lengthsPrompt);
+        typed = console.askReal("");
+    } else {
+        typed = console.askReal(p.lengthsPrompt);
+    }
+    // A horse in front at that point is 0 lengths behind, whatever was typed.
+    lengths = position == 1.0f ? Decimal() : Decimal::ofSingle(typed);
+}
+
+Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace& race) {
+    setMarks(work);
+    for (;;) {
+        console.clearViewport();
+        for (const std::string_view line : distanceMenuLines) {
+            console.tabTo(20);
+            console.printLine(line);
+        }
+        console.printLine();
+        console.printLine();
+        console.tabTo(10);
+        const std::int16_t code = console.askInteger("Length of past race from which Ability Time is being computed");
+        if (const auto next = refuseDistance(console, code, target, Next::otherRace)) {
+            if (*next == Next::otherRace) continue;
+            return *next;
+        }
+        race = AbilityRace{};
+        race.distanceCode = code;
+        console.clearViewport();
+        const bool sprintRace = code <= 6;
+        Point call{"Time after 4 furlongs (in minsec.fifths)", "Position after 4 furlongs",
+                   "Lengths behind after 4 furlongs", false};
+        Point end{"Time at end of race (in minsec.fifths)", "Position at end of race", "Lengths behind at end of race",
+                  true};
+        if (target == TargetKind::sprint) {
+            if (!sprintRace) {
+                end = {"Time after 6 furlongs (in minsec.fifths)", "Position after 6 furlongs",
+                       "Lengths behind after 6 furlongs", true};
+            }
+        } else if (sprintRace) {
+            end = {"Time at end of race (in minsec.fifths)", "Position at end of race ",
+                   "Lengths behind at end of race ", true};
+        } else {
+            call = {"Time after 6 furlongs (in minsec.fifths)", "Position after 6 furlongs",
+                    "Lengths behind after 6 furlongs", false};
+        }
+        askPoint(console, call, race.callTime, race.callLengths);
+        console.printLine();
+        askPoint(console, end, race.endTime, race.endLengths);
+        console.printLine();
+        console.tabTo(15);
+        race.trackVariant = console.askInteger("What was the Track Variant for the race in question");
+        if (!variantPasses(console, race.trackVariant)) return Next::choice;
+        console.printLine();
+        if (!isNo(console.askText("                  Is all of this information correct (y/n)"))) return Next::accepted;
+    }
+}
+
+}  // namespace
+
+AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const RecentRace& recent, HorseWork& work) {
+    const TargetKind target = targetKindOf(card);
+    AbilityRace race;
+    for (;;) {
+        console.clearViewport();
+        console.tabTo(10);
+        console.printLine("Do you want to use a different race for calculating the");
+        console.tabTo(10);
+        const bool keepRecent = isNo(console.askText("Ability Time (y/n)"));
+        const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
+                                     : otherRace(console, target, work, race);
+        if (next == Next::accepted) return race;
+    }
+}
+
+void showAbilityTime(Console& console, const std::string& name, float abilityTime, std::int16_t displayPause) {
+    if (displayPause < 0) return;
+    console.printLine();
+    console.printLine();
+    console.tabTo(15);
+    console.printText("Ability Time for ");
+    console.printText(name);
+    console.printText(" for that race = ");
+    console.pauseSeconds(1);
+    console.printUsing("##.#", abilityTime);
+    console.printLine();
+    console.printLine();
+    console.displayPause(displayPause);
+}
+
+void rateAbilityTime(Console& console, const RaceCard& card, const Settings& settings, const std::string& name,
+                     HorseWork& work) {
+    work.ability = selectAbilityRace(console, card, work.recent, work);
+    work.abilityTime = computeAbilityTime(work.ability, targetKindOf(card));
+    showAbilityTime(console, name, work.abilityTime, settings.displayPause);
+}
+
+}  // namespace zeltran
