@@ -37,6 +37,7 @@ TEST(MainFlow, AnotherHorseTakesOnlyAOneLetterYes) {
         int horses;
     };
     for (const Case c : {Case{"Y", 2}, Case{"y", 2}, Case{"yes", 1}, Case{"N", 1}, Case{"", 1}}) {
+        test::TempDir dir;
         Session s;
         int count = 0;
         startCard(s);
@@ -58,6 +59,7 @@ TEST(MainFlow, AnotherHorseTakesOnlyAOneLetterYes) {
 }
 
 TEST(MainFlow, TheAnotherHorseQuestionAtColumnTen) {
+    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -72,6 +74,7 @@ TEST(MainFlow, AnotherRaceTakesOnlyAOneLetterYesAndKeepsTheCard) {
         bool anotherRace;
     };
     for (const Case c : {Case{"y", true}, Case{"Y", true}, Case{"yes", false}, Case{"N", false}, Case{"", false}}) {
+        test::TempDir dir;
         Session s;
         int count = 0;
         startCard(s);
@@ -92,6 +95,7 @@ TEST(MainFlow, AnotherRaceTakesOnlyAOneLetterYesAndKeepsTheCard) {
 }
 
 TEST(MainFlow, FarewellAfterAClearedScreenAndASecond) {
+    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -111,6 +115,7 @@ TEST(MainFlow, FarewellAfterAClearedScreenAndASecond) {
 }
 
 TEST(MainFlow, FifteenthHorseEndsTheRaceWithoutTheQuestion) {
+    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -126,6 +131,7 @@ TEST(MainFlow, FifteenthHorseEndsTheRaceWithoutTheQuestion) {
 }
 
 TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
+    test::TempDir dir;
     Session s;
     startCard(s);
     raceHeader(s);
@@ -146,6 +152,7 @@ TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
 }
 
 TEST(MainFlow, FaultInTheSecondRaceEndsTheRunToo) {
+    test::TempDir dir;
     Session s;
     startCard(s);
     raceHeader(s);
