@@ -1,0 +1,215 @@
+#include "platform/cups_printer.hpp"
+
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace zeltran {
+
+// The few parts of libcups's interface used here, as its headers declare them.
+namespace cups {
+
+struct Option {
+    char* name;
+    char* value;
+};
+
+struct Dest {
+    char* name;
+    char* instance;
+    int isDefault;
+    int numOptions;
+    Option* options;
+};
+
+struct Http;
+struct DestInfo;
+using IppStatus = int;   // ipp_status_t
+using HttpStatus = int;  // http_status_t
+
+Http* const httpDefault = nullptr;  // CUPS_HTTP_DEFAULT
+constexpr const char* formatText = "text/plain";
+constexpr HttpStatus httpContinue = 100;
+// Below this an IPP status is one of the successful-ok codes.
+constexpr IppStatus firstFailureStatus = 0x0100;
+
+using PasswordCallback = const char* (*)(const char* prompt, Http* http, const char* method, const char* resource,
+                                         void* userData);
+
+}  // namespace cups
+
+struct CupsPrinter::Library {
+    void* handle = nullptr;
+    cups::Dest* (*getNamedDest)(cups::Http*, const char*, const char*) = nullptr;
+    void (*freeDests)(int, cups::Dest*) = nullptr;
+    cups::DestInfo* (*copyDestInfo)(cups::Http*, cups::Dest*) = nullptr;
+    void (*freeDestInfo)(cups::DestInfo*) = nullptr;
+    cups::IppStatus (*createDestJob)(cups::Http*, cups::Dest*, cups::DestInfo*, int*, const char*, int,
+                                     cups::Option*) = nullptr;
+    cups::HttpStatus (*startDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*, int, const char*, const char*,
+                                          int, cups::Option*, int) = nullptr;
+    cups::HttpStatus (*writeRequestData)(cups::Http*, const char*, std::size_t) = nullptr;
+    cups::IppStatus (*finishDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*) = nullptr;
+    cups::IppStatus (*cancelDestJob)(cups::Http*, cups::Dest*, int) = nullptr;
+    void (*setPasswordCB2)(cups::PasswordCallback, void*) = nullptr;
+};
+
+namespace {
+
+constexpr FaultCode hardwareFault = 25;
+constexpr FaultCode outOfPaper = 27;
+constexpr const char* jobTitle = "ZELTRAN race report";
+
+template <typename Function>
+bool bind(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+// No password is ever asked on the terminal: the request fails instead.
+const char* noPassword(const char*, cups::Http*, const char*, const char*, void*) { return nullptr; }
+
+std::string_view optionValue(const cups::Dest& dest, std::string_view name) {
+    for (int i = 0; i < dest.numOptions; ++i) {
+        const cups::Option& option = dest.options[i];
+        if (option.name != nullptr && option.value != nullptr && name == option.name) return option.value;
+    }
+    return {};
+}
+
+// The destination and its details, freed on every way out.
+struct DestHold {
+    const CupsPrinter::Library& cups;
+    cups::Dest* dest = nullptr;
+    cups::DestInfo* info = nullptr;
+    ~DestHold() {
+        if (info != nullptr) cups.freeDestInfo(info);
+        if (dest != nullptr) cups.freeDests(1, dest);
+    }
+};
+
+// A scheduler that went away since the last request must not end the
+// program with SIGPIPE on the connection libcups keeps.
+struct IgnoreSigpipe {
+    struct sigaction previous {};
+    IgnoreSigpipe() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &previous);
+    }
+    ~IgnoreSigpipe() { ::sigaction(SIGPIPE, &previous, nullptr); }
+};
+
+cups::Dest* defaultDestination(const CupsPrinter::Library& cups) {
+    // NULL both when nothing is the default and when no scheduler answers.
+    cups::Dest* dest = cups.getNamedDest(cups::httpDefault, nullptr, nullptr);
+    if (dest == nullptr) throw OutputFault{noPrinterFault};
+    return dest;
+}
+
+void throwIfNotReady(const cups::Dest& dest) {
+    const std::optional<FaultCode> fault =
+        cupsDestinationFault(optionValue(dest, "printer-state"), optionValue(dest, "printer-state-reasons"),
+                             optionValue(dest, "printer-is-accepting-jobs"));
+    if (fault) throw OutputFault{*fault};
+}
+
+}  // namespace
+
+std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::string_view reasons,
+                                              std::string_view accepting) {
+    // A stopped queue holds its jobs; the reasons say why, but a backend's
+    // reasons can outlive the trouble, so they count only while stopped.
+    if (state == "5") {
+        while (!reasons.empty()) {
+            const std::size_t comma = reasons.find(',');
+            const std::string_view reason = reasons.substr(0, comma);
+            if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) return outOfPaper;
+            reasons = comma == std::string_view::npos ? std::string_view{} : reasons.substr(comma + 1);
+        }
+        return hardwareFault;
+    }
+    if (accepting == "false") return hardwareFault;
+    return std::nullopt;
+}
+
+CupsPrinter::CupsPrinter(std::string libraryName) : libraryName_(std::move(libraryName)) {}
+
+CupsPrinter::~CupsPrinter() = default;  // libcups stays loaded: its threads and handlers may outlive us
+
+const CupsPrinter::Library& CupsPrinter::library() {
+    if (library_) return *library_;
+    void* handle = ::dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) throw OutputFault{noPrinterFault};
+    auto lib = std::make_unique<Library>();
+    lib->handle = handle;
+    const bool complete = bind(handle, "cupsGetNamedDest", lib->getNamedDest) &&
+                          bind(handle, "cupsFreeDests", lib->freeDests) &&
+                          bind(handle, "cupsCopyDestInfo", lib->copyDestInfo) &&
+                          bind(handle, "cupsFreeDestInfo", lib->freeDestInfo) &&
+                          bind(handle, "cupsCreateDestJob", lib->createDestJob) &&
+                          bind(handle, "cupsStartDestDocument", lib->startDestDocument) &&
+                          bind(handle, "cupsWriteRequestData", lib->writeRequestData) &&
+                          bind(handle, "cupsFinishDestDocument", lib->finishDestDocument) &&
+                          bind(handle, "cupsCancelDestJob", lib->cancelDestJob) &&
+                          bind(handle, "cupsSetPasswordCB2", lib->setPasswordCB2);
+    if (!complete) {
+        ::dlclose(handle);
+        throw OutputFault{noPrinterFault};
+    }
+    lib->setPasswordCB2(noPassword, nullptr);
+    library_ = std::move(lib);
+    return *library_;
+}
+
+void CupsPrinter::checkDestination() {
+    const Library& cups = library();
+    const IgnoreSigpipe quietPipe;
+    DestHold hold{cups};
+    hold.dest = defaultDestination(cups);
+    throwIfNotReady(*hold.dest);
+}
+
+void CupsPrinter::begin() {
+    job_.clear();
+    checkDestination();
+}
+
+void CupsPrinter::writeLine(std::string_view text) { job_.append(text).append("\r\n"); }
+
+void CupsPrinter::end() {
+    const Library& cups = library();
+    const IgnoreSigpipe quietPipe;
+    DestHold hold{cups};
+    hold.dest = defaultDestination(cups);
+    throwIfNotReady(*hold.dest);
+    hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
+    if (hold.info == nullptr) throw OutputFault{hardwareFault};
+
+    int jobId = 0;
+    const cups::IppStatus created =
+        cups.createDestJob(cups::httpDefault, hold.dest, hold.info, &jobId, jobTitle, 0, nullptr);
+    if (created >= cups::firstFailureStatus || jobId <= 0) {
+        if (jobId > 0) cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+        throw OutputFault{hardwareFault};
+    }
+
+    const bool started = cups.startDestDocument(cups::httpDefault, hold.dest, hold.info, jobId, jobTitle,
+                                                cups::formatText, 0, nullptr, 1) == cups::httpContinue;
+    const bool written =
+        started && cups.writeRequestData(cups::httpDefault, job_.data(), job_.size()) == cups::httpContinue;
+    // Finishing reads the answer even of a document cut short, which frees
+    // the connection for the cancel.
+    const bool finished =
+        started && cups.finishDestDocument(cups::httpDefault, hold.dest, hold.info) < cups::firstFailureStatus;
+    if (!written || !finished) {
+        // A half-sent job would come out later, on top of the retry.
+        cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+        throw OutputFault{hardwareFault};
+    }
+    job_.clear();
+}
+
+}  // namespace zeltran
