@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -71,9 +72,7 @@ public:
     std::string ensureRunning() {
         if (!problem_.empty()) return problem_;
         if (pid_ > 0) return {};
-        pid_ = spawn({cupsd_.string(), "-f", "-c", (dir_ / "etc/cupsd.conf").string(), "-s",
-                      (dir_ / "etc/cups-files.conf").string()},
-                     dir_ / "cupsd.out");
+        pid_ = startDaemon();
         if (pid_ < 0) return "cupsd could not be started";
         for (int i = 0; i < 200; ++i) {
             if (command({"lpstat", "-r"}).find("scheduler is running") != std::string::npos &&
@@ -144,6 +143,26 @@ private:
         ::setenv("HOME", (dir_ / "home").c_str(), 1);
         ::unsetenv("LPDEST");
         ::unsetenv("PRINTER");
+    }
+
+    // cupsd in the foreground, ended with the test process even if that dies.
+    pid_t startDaemon() {
+        const std::string conf = (dir_ / "etc/cupsd.conf").string();
+        const std::string files = (dir_ / "etc/cups-files.conf").string();
+        const std::string log = (dir_ / "cupsd.out").string();
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0) ::_exit(1);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execl(cupsd_.c_str(), cupsd_.c_str(), "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+        ::_exit(127);
     }
 
     void layOut() {
