@@ -137,7 +137,9 @@ std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::strin
 
 CupsPrinter::CupsPrinter(std::string libraryName) : libraryName_(std::move(libraryName)) {}
 
-CupsPrinter::~CupsPrinter() = default;  // libcups stays loaded: its threads and handlers may outlive us
+// libcups stays loaded: its per-thread state is freed by its own code at
+// thread exit, which must still be there then.
+CupsPrinter::~CupsPrinter() = default;
 
 const CupsPrinter::Library& CupsPrinter::library() {
     if (library_) return *library_;

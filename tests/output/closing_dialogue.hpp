@@ -2,6 +2,7 @@
 // The closing dialogue of a race on scripted devices: the table is on the
 // screen inside the banner frame, and the offers are asked on its question row.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/screens.hpp"
