@@ -130,6 +130,41 @@ TEST(MainFlow, FifteenthHorseEndsTheRaceWithoutTheQuestion) {
     EXPECT_TRUE(s.display.everShowed("A race holds at most 15 horses.  On to the results..."));
 }
 
+TEST(MainFlow, TheBannerFrameComesBackAfterMoreThanTenHorses) {
+    const std::string frameTop = "\xC9" + std::string(78, '\xCD') + "\xBB";
+    for (const int horses : {10, 11}) {
+        test::TempDir dir;
+        Session s;
+        int count = 0;
+        startCard(s);
+        raceHeader(s);
+        for (int i = 1; i < horses; ++i) s.answer("y");
+        s.answer("n");
+        closing(s, "y");
+        ASSERT_FALSE(s.run([&] { runProgram(s.console, CountingRater{&count}); }));
+        // Waiting for the second race's number: the frame is there, the viewport inside it.
+        EXPECT_EQ(s.console.screen().rowText(1), frameTop) << horses;
+        EXPECT_EQ(s.console.screen().viewTop(), 5);
+        EXPECT_EQ(s.console.screen().viewBottom(), 19);
+        EXPECT_EQ(s.row(5), "                       Race number being handicapped?");
+        // While the another-race question was asked the table had the whole
+        // screen with 11 horses, and the frame stayed with 10.
+        bool askedWithFrame = false;
+        bool asked = false;
+        for (const Screen& f : s.display.frames()) {
+            for (int r = 1; r <= Screen::rows; ++r) {
+                if (f.rowText(r).find("Do you want to handicap another race on this card (y/n)?") == std::string::npos)
+                    continue;
+                asked = true;
+                askedWithFrame = f.rowText(1) == frameTop;
+                EXPECT_EQ(r, horses > 10 ? 23 : 18);
+            }
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(askedWithFrame, horses == 10);
+    }
+}
+
 TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
     test::TempDir dir;
     Session s;
