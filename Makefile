@@ -2,8 +2,9 @@
 BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: run test build release bench fuzz fuzz-long install clean deps
+.PHONY: run test build release bench fuzz fuzz-long install images clean deps
 
 run: release
 	./build/release/zeltran
@@ -19,8 +20,13 @@ test:
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
+# `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release
-	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX))
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The screen pictures of the README, taken from the program itself.
+images: release
+	./build/release/tools/zeltran_screen_svg docs/images
 
 clean:
 	rm -rf build
