@@ -50,7 +50,8 @@ void backgrounds(std::string& svg, const Screen& screen) {
             const std::uint8_t bg = screen.at(row, col).bg;
             int end = col;
             while (end <= Screen::cols && screen.at(row, end).bg == bg) ++end;
-            if (bg != black) rect(svg, (col - 1) * cellWidth, (row - 1) * cellHeight, (end - col) * cellWidth, cellHeight, bg);
+            if (bg != black)
+                rect(svg, (col - 1) * cellWidth, (row - 1) * cellHeight, (end - col) * cellWidth, cellHeight, bg);
             col = end;
         }
     }
@@ -75,8 +76,8 @@ void characters(std::string& svg, const Screen& screen) {
                 text += cp437ToUtf8(cell.ch);
             }
             svg += "<text x=\"" + px((col - 1) * cellWidth) + "\" y=\"" + px((row - 1) * cellHeight + baseline) +
-                   "\" textLength=\"" + px((end - col) * cellWidth) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + palette[first.fg & 15] + "\">" +
-                   escaped(text) + "</text>\n";
+                   "\" textLength=\"" + px((end - col) * cellWidth) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+                   palette[first.fg & 15] + "\">" + escaped(text) + "</text>\n";
             col = end;
         }
     }
