@@ -20,6 +20,17 @@ test:
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
+# The figures of the program beside dialog in an 80x25 pseudo-terminal,
+# then whole races of the core on scripted devices. Prints; fails only
+# when it cannot run.
+bench:
+	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
+	@command -v python3 >/dev/null || ./scripts/deps.sh python3
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF -DZELTRAN_BENCH=ON
+	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark
+	python3 bench/terminal_bench.py build/bench/src/zeltran
+	./build/bench/bench/race_benchmark
+
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
