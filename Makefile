@@ -31,6 +31,13 @@ bench:
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
 
+# The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
+fuzz:
+	FUZZ_TIME=$(or $(FUZZ_TIME),20) ./scripts/fuzz.sh
+
+fuzz-long:
+	FUZZ_TIME=$(or $(FUZZ_TIME),600) ./scripts/fuzz.sh
+
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

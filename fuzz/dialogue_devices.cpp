@@ -1,0 +1,203 @@
+#include "dialogue_devices.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+
+namespace zeltran::fuzz {
+
+void finding(std::string_view what) {
+    std::fprintf(stderr, "==zeltran dialogue== %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void Watchdog::clockRead() {
+    if (++clockReads_ > maxClockReadsBetweenInputs) finding("the clock was read without end between two inputs");
+}
+
+void Watchdog::frameShown() {
+    if (++frames_ > maxFramesBetweenInputs) finding("the screen was shown without end between two inputs");
+}
+
+void Watchdog::timedWait() {
+    if (++timedWaits_ > maxTimedWaitsBetweenInputs) finding("timed waits without end between two inputs");
+}
+
+void Watchdog::inputTaken() {
+    clockReads_ = 0;
+    frames_ = 0;
+    timedWaits_ = 0;
+}
+
+std::int64_t VirtualClock::nowMs() {
+    watchdog_.clockRead();
+    return now_;
+}
+
+void VirtualClock::advanceTo(std::int64_t ms) { now_ = std::max(now_, ms); }
+
+void DialoguePrinter::begin() {
+    if (inJob_) finding("a printer job begun inside another");
+    inJob_ = true;
+    lineInJob_ = 0;
+    if (!failures_.empty() && failures_.front().line == 0) {
+        const FaultCode code = failures_.front().code;
+        failures_.pop_front();
+        inJob_ = false;
+        throw OutputFault{code};
+    }
+}
+
+void DialoguePrinter::writeLine(std::string_view) {
+    if (!inJob_) finding("a printer line outside a job");
+    ++lineInJob_;
+    if (!failures_.empty() && failures_.front().line == lineInJob_) {
+        const FaultCode code = failures_.front().code;
+        failures_.pop_front();
+        inJob_ = false;
+        throw OutputFault{code};
+    }
+}
+
+void DialoguePrinter::end() {
+    if (!inJob_) finding("a printer job ended that was never begun");
+    inJob_ = false;
+}
+
+void DialogueFiles::append(const std::string& name, std::string_view bytes) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zel") != 0)
+        finding("a results file name without .zel");
+    if (!failures_.empty()) {
+        const FaultCode code = failures_.front();
+        failures_.pop_front();
+        throw OutputFault{code};
+    }
+    sizes_[name] += bytes.size();
+}
+
+void DialogueDisplay::show(const Screen&) { watchdog_.frameShown(); }
+
+void DialogueKeys::checkScreen() const {
+    if (screen_ == nullptr) return;
+    const Screen& s = *screen_;
+    if (s.viewTop() < 1 || s.viewTop() > s.viewBottom() || s.viewBottom() > Screen::rows)
+        finding("a viewport outside the screen");
+    if (s.cursorRow() < s.viewTop() || s.cursorRow() > s.viewBottom()) finding("the cursor outside the viewport");
+    if (s.cursorCol() < 1 || s.cursorCol() > Screen::cols + 1) finding("the cursor outside the row");
+}
+
+void DialogueKeys::armFaults() {
+    while (!script_.empty()) {
+        const Step& step = script_.front();
+        if (step.kind == Step::Kind::printerFault) printer_.failAt(step.line, step.code);
+        else if (step.kind == Step::Kind::fileFault) files_.failNext(step.code);
+        else return;
+        script_.pop_front();
+    }
+}
+
+void DialogueKeys::deliver(std::deque<int>& keys) {
+    for (const int key : script_.front().keys) {
+        keys.push_back(key);
+        if (key == keyEnter || key == '\r' || key == keyClearLine) pendingEcho_ = 0;
+        else if (key == keyBackspace || key == keyDelete) pendingEcho_ = std::max(0, pendingEcho_ - 1);
+        else if (key >= 32 && key < 127) ++pendingEcho_;
+    }
+    script_.pop_front();
+    watchdog_.inputTaken();
+}
+
+namespace {
+
+struct RowText {
+    int column = 0;  // of the first character; 0 for a blank row
+    std::string text;
+};
+
+RowText rowTextOf(const Screen& screen, int row) {
+    const std::string text = screen.rowText(row);
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return {static_cast<int>(first) + 1, text.substr(first, text.find_last_not_of(' ') + 1 - first)};
+}
+
+// Each occurrence of the name as a word becomes "<name>".
+std::string withoutName(std::string text, const std::string& name) {
+    if (name.empty()) return text;
+    const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at > 0 && isWordChar(text[at - 1])) || (end < text.size() && isWordChar(text[end]))) continue;
+        text.replace(at, name.size(), "<name>");
+    }
+    return text;
+}
+
+// The question at the cursor, with the row above when that row begins the
+// same question: a question of two rows starts both at one column, and the
+// row above is no answered question and no message (those have a '.').
+std::string questionAt(const Screen& screen, const std::string& name) {
+    const int row = screen.cursorRow();
+    const RowText at = rowTextOf(screen, row);
+    if (at.column == 0) {
+        // A wait for a key on an empty row: name it by the nearest text.
+        for (int d = 1; d < Screen::rows; ++d)
+            for (const int r : {row - d, row + d})
+                if (r >= 1 && r <= Screen::rows)
+                    if (const RowText near = rowTextOf(screen, r); near.column != 0)
+                        return "(key on blank row " + std::to_string(row) + ", near: " + withoutName(near.text, name) +
+                               ")";
+        return "(key on a blank screen)";
+    }
+    std::string question = "col " + std::to_string(at.column) + "  ";
+    if (row > screen.viewTop()) {
+        const RowText above = rowTextOf(screen, row - 1);
+        const std::string aboveText = withoutName(above.text, name);
+        if (above.column == at.column && aboveText.find_first_of("?.") == std::string::npos)
+            question += aboveText + " / ";
+    }
+    return question + withoutName(at.text, name);
+}
+
+}  // namespace
+
+void DialogueKeys::logPrompt() const {
+    if (prompts_ != nullptr && screen_ != nullptr && pendingEcho_ == 0) 
+        prompts_->push_back(questionAt(*screen_, horseName_ != nullptr ? *horseName_ : std::string()));
+}
+
+void DialogueKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) {
+    checkScreen();
+    armFaults();
+    const std::int64_t start = clock_.peek();
+    if (deadlineMs) {
+        if (*deadlineMs - start > longestPauseMs) finding("a timed wait with no reachable end");
+        watchdog_.timedWait();
+        if (*deadlineMs <= start) return;  // only keys already typed, and none are
+        if (!script_.empty() && script_.front().kind == Step::Kind::elapse) {
+            script_.pop_front();
+            watchdog_.inputTaken();
+        } else if (!script_.empty() && script_.front().kind == Step::Kind::duringPause) {
+            clock_.advanceBy(std::min<std::int64_t>(10, *deadlineMs - start));
+            deliver(keys);
+            return;
+        }
+        clock_.advanceTo(*deadlineMs);
+        return;
+    }
+    while (!script_.empty() && script_.front().kind == Step::Kind::elapse) {
+        script_.pop_front();
+        armFaults();
+    }
+    logPrompt();
+    if (script_.empty()) throw ScriptEnded{};
+    clock_.advanceBy(10);
+    deliver(keys);
+}
+
+}  // namespace zeltran::fuzz

@@ -1,0 +1,53 @@
+#!/bin/sh
+# Builds the fuzz targets with clang into build/fuzz and runs each one for
+# FUZZ_TIME seconds (20 unless told) on its seeds, fuzz/seeds/<name>/ when
+# there are any, and a corpus of its own, build/fuzz/corpus-<name>/, kept
+# between runs. Fails when any target finds a crash, a hang, a leak or a
+# broken check; the input that did it is left in build/fuzz/artifacts/.
+set -e
+cd "$(dirname "$0")/.."
+root=$(pwd)
+FUZZ_TIME=${FUZZ_TIME:-20}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+./scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build libncurses-dev
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+    -DZELTRAN_FUZZ=ON -DZELTRAN_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "$JOBS" --target zeltran_fuzz
+
+out="$root/build/fuzz"
+mkdir -p "$out/artifacts"
+ran=0
+failed=""
+for target in "$out"/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    name=$(basename "$target")
+    short=${name#fuzz_}
+    corpus="$out/corpus-$short"
+    mkdir -p "$corpus"
+    seeds=""
+    [ -d "fuzz/seeds/$short" ] && seeds="$root/fuzz/seeds/$short"
+    log="$out/$name.log"
+    ran=$((ran + 1))
+    # New inputs go to the first folder, so the committed seeds stay as they are.
+    # shellcheck disable=SC2086
+    if "$target" -max_total_time="$FUZZ_TIME" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$out/artifacts/$name-" "$corpus" $seeds >"$log" 2>&1; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        echo "$name: ${runs:-?} runs in ${FUZZ_TIME} s, no finding; corpus $(ls "$corpus" | wc -l) inputs"
+    else
+        echo "$name: FINDING (log $log):"
+        tail -n 60 "$log"
+        failed="$failed $name"
+    fi
+done
+
+if [ "$ran" -eq 0 ]; then
+    echo "fuzz: no fuzz target was built" >&2
+    exit 1
+fi
+if [ -n "$failed" ]; then
+    echo "fuzz: findings in$failed" >&2
+    exit 1
+fi
+echo "fuzz: all $ran targets ran ${FUZZ_TIME} s each without a finding"
