@@ -1,0 +1,46 @@
+#pragma once
+// The screen model on the terminal through curses: only the cells that
+// changed since the last frame are drawn, into the top-left 80x25 of the
+// terminal. A terminal smaller than that shows a notice instead.
+#include <array>
+#include <cstdint>
+
+#include "console/devices.hpp"
+#include "console/screen.hpp"
+
+namespace zeltran {
+
+struct TerminalColours;
+
+class CursesDisplay : public Display {
+public:
+    // Curses must be up (a TerminalSession) for the display's lifetime.
+    explicit CursesDisplay(bool unicode);
+
+    void show(const Screen& screen) override;
+
+    // The terminal has room for the whole screen.
+    bool fits() const;
+    // The terminal's contents are unknown (a new size, back from a stop):
+    // draws everything again, or the notice while the terminal is too small.
+    void redrawAll();
+
+private:
+    void paint();
+    void paintNotice();
+    void drawCell(int row, int col, const Cell& cell);
+    short pairFor(const TerminalColours& colours);
+
+    Screen model_;
+    std::uint64_t shownGeneration_ = 0;
+    bool shownAny_ = false;
+    std::array<Cell, Screen::rows * Screen::cols> drawn_{};
+    bool drawnValid_ = false;
+    bool noticeShown_ = false;
+    bool unicode_;
+    int colours_;
+    std::array<short, 16 * 16> pairs_{};
+    short nextPair_ = 1;
+};
+
+}  // namespace zeltran

@@ -1,0 +1,32 @@
+#include "platform/terminal_key_map.hpp"
+
+#include <curses.h>
+
+#include "console/keys.hpp"
+
+namespace zeltran {
+
+int keyForCharacter(char32_t ch) {
+    switch (ch) {
+        case '\r':
+        case '\n': return keyEnter;
+        case 8:
+        case 127: return keyBackspace;
+        case 21: return keyClearLine;
+        default: break;
+    }
+    // Other control characters are still key presses; letters beyond
+    // ASCII have no place in an answer.
+    return ch < 128 ? static_cast<int>(ch) : keyOther;
+}
+
+std::optional<int> keyForCursesCode(int code) {
+    switch (code) {
+        case KEY_ENTER: return keyEnter;
+        case KEY_BACKSPACE: return keyBackspace;
+        case KEY_RESIZE: return std::nullopt;  // the resize itself comes as a signal
+        default: return keyOther;
+    }
+}
+
+}  // namespace zeltran

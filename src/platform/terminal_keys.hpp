@@ -1,0 +1,39 @@
+#pragma once
+// Key presses from the terminal. Waiting is one poll on the terminal and
+// the signal pipe with the deadline as its timeout: no spinning, and no
+// wake-up at all while nothing happens.
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "console/devices.hpp"
+
+namespace zeltran {
+
+class CursesDisplay;
+class TerminalSession;
+
+class TerminalKeys : public KeySource {
+public:
+    TerminalKeys(TerminalSession& session, CursesDisplay& display, Clock& clock);
+
+    // Also where signals take effect: throws TerminalLost on a hang-up or
+    // lost input, Interrupted on Ctrl-C or SIGTERM; stops on Ctrl-Z and
+    // redraws after it and after a resize. While the terminal is too small
+    // it waits, deadline or not, and drops the keys typed at the notice.
+    void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) override;
+
+private:
+    void takeSignals();
+    // Everything curses has for us; the number of reads.
+    int readKeys(std::deque<int>* keys);
+    // True when the terminal has input.
+    bool waitForInput(int timeoutMs);
+
+    TerminalSession& session_;
+    CursesDisplay& display_;
+    Clock& clock_;
+    int emptyWakes_ = 0;
+};
+
+}  // namespace zeltran

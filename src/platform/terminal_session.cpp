@@ -1,0 +1,101 @@
+#include "platform/terminal_session.hpp"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace zeltran {
+namespace {
+
+// Short enough that Escape alone answers at once, long enough for the
+// bytes of a function key sent over a network.
+constexpr int escapeDelayMs = 25;
+
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+    if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw std::runtime_error("standard input is not a terminal");
+    std::setlocale(LC_ALL, "");
+    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    if (isatty(STDOUT_FILENO)) {
+        output_ = stdout;
+    } else {
+        output_ = std::fopen("/dev/tty", "w");
+        if (output_ == nullptr) throw std::runtime_error("cannot open the terminal for output");
+        ownsOutput_ = true;
+    }
+
+    // Checked on its own first: newterm leaks when the type is unknown.
+    int found = 0;
+    if (setupterm(nullptr, fileno(output_), &found) != OK) {
+        if (ownsOutput_) std::fclose(output_);
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
+    }
+    del_curterm(cur_term);
+    curses_ = newterm(nullptr, output_, stdin);
+    if (curses_ == nullptr) {
+        if (ownsOutput_) std::fclose(output_);
+        throw std::runtime_error("cannot set up the terminal");
+    }
+    // cbreak, not raw: Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(escapeDelayMs);
+    if (has_colors()) start_color();
+
+    alternateScreen_ = !capability("smcup").empty();
+    const std::string reset =
+        capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    armEmergencyRestore(fileno(output_), shellMode_, reset);
+}
+
+TerminalSession::~TerminalSession() { restore(); }
+
+void TerminalSession::restore(std::string_view lastScreen) {
+    if (curses_ == nullptr) return;
+    disarmEmergencyRestore();
+    endwin();
+    delscreen(curses_);
+    curses_ = nullptr;
+    if (alternateScreen_) std::fwrite(lastScreen.data(), 1, lastScreen.size(), output_);
+    std::fflush(output_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
+    if (ownsOutput_) std::fclose(output_);
+    output_ = nullptr;
+}
+
+int TerminalSession::inputFd() const { return STDIN_FILENO; }
+
+void TerminalSession::suspend() {
+    endwin();
+    std::fflush(output_);
+    relay_.stopSelf();
+}
+
+void TerminalSession::takeSize() {
+    winsize size{};
+    if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+}
+
+}  // namespace zeltran

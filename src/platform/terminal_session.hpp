@@ -1,0 +1,53 @@
+#pragma once
+// Owns the terminal mode for the run: curses on the controlling terminal,
+// the signal relay, and the way back to the mode the shell had. Every way
+// out of the run restores it: return, exception, signal.
+#include <termios.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/terminal_signals.hpp"
+
+struct screen;
+
+namespace zeltran {
+
+class TerminalSession {
+public:
+    // Standard input must be a terminal; throws std::runtime_error when the
+    // terminal cannot be used.
+    TerminalSession();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Back to the shell's mode; the first call does it, later ones nothing.
+    // `lastScreen` is printed afterwards when the terminal's alternate
+    // screen took the program's screen away, so it stays readable.
+    void restore(std::string_view lastScreen = {});
+
+    int inputFd() const;
+    int wakeFd() const { return relay_.wakeFd(); }
+    // SignalEvent bits since the last call.
+    unsigned takeSignals() { return relay_.take(); }
+
+    // Ctrl-Z: the shell's mode while stopped; program mode comes back with
+    // the next screen update.
+    void suspend();
+    // Asks the terminal for its size and makes curses follow it.
+    void takeSize();
+
+    // The locale's character set is UTF-8.
+    bool unicode() const { return unicode_; }
+private:
+    SignalRelay relay_;
+    termios shellMode_{};
+    std::FILE* output_ = nullptr;
+    bool ownsOutput_ = false;
+    ::screen* curses_ = nullptr;
+    bool unicode_ = false;
+    bool alternateScreen_ = false;
+};
+
+}  // namespace zeltran

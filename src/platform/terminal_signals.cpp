@@ -1,0 +1,143 @@
+#include "platform/terminal_signals.hpp"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+namespace zeltran {
+namespace {
+
+// Everything the handlers touch: fixed storage, lock-free atomics.
+int wakeRead = -1;
+int wakeWrite = -1;
+std::atomic<unsigned> pending{0};
+std::atomic<bool> relayInstalled{false};
+
+struct Relayed {
+    int signal;
+    unsigned event;
+    struct sigaction previous;
+};
+Relayed relayed[] = {
+    {SIGINT, signalInterrupt, {}},  {SIGTERM, signalTerminate, {}}, {SIGHUP, signalHangUp, {}},
+    {SIGTSTP, signalSuspend, {}},   {SIGCONT, signalContinue, {}},  {SIGWINCH, signalResize, {}},
+};
+
+struct Fatal {
+    int signal;
+    struct sigaction previous;
+};
+Fatal fatal[] = {{SIGQUIT, {}}, {SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGILL, {}}, {SIGABRT, {}}};
+
+struct Emergency {
+    std::atomic<bool> armed{false};
+    int fd = -1;
+    termios mode{};
+    char reset[256]{};
+    std::size_t length = 0;
+};
+Emergency emergency;
+
+void relaySignal(int sig) {
+    const int savedErrno = errno;
+    for (const Relayed& r : relayed)
+        if (r.signal == sig) pending.fetch_or(r.event);
+    const char byte = 0;
+    // A full pipe already holds a wake-up.
+    if (write(wakeWrite, &byte, 1) < 0) {
+    }
+    errno = savedErrno;
+}
+
+void restoreAndGoOn(int sig, siginfo_t* info, void*) {
+    if (emergency.armed.exchange(false)) {
+        if (write(emergency.fd, emergency.reset, emergency.length) < 0) {
+        }
+        tcsetattr(emergency.fd, TCSANOW, &emergency.mode);
+    }
+    for (const Fatal& f : fatal)
+        if (f.signal == sig) sigaction(sig, &f.previous, nullptr);
+    // A fault re-runs its instruction on return and meets the old action;
+    // a signal that was sent must be sent again.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+struct sigaction actionFor(void (*handler)(int)) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return action;
+}
+
+}  // namespace
+
+SignalRelay::SignalRelay() {
+    if (relayInstalled.exchange(true)) throw std::logic_error("one signal relay at a time");
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        relayInstalled = false;
+        throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    pending = 0;
+
+    const struct sigaction relay = actionFor(relaySignal);
+    for (Relayed& r : relayed) sigaction(r.signal, &relay, &r.previous);
+
+    struct sigaction restore{};
+    restore.sa_sigaction = restoreAndGoOn;
+    sigemptyset(&restore.sa_mask);
+    restore.sa_flags = SA_SIGINFO;
+    for (Fatal& f : fatal) sigaction(f.signal, &restore, &f.previous);
+}
+
+SignalRelay::~SignalRelay() {
+    for (const Fatal& f : fatal) sigaction(f.signal, &f.previous, nullptr);
+    for (const Relayed& r : relayed) sigaction(r.signal, &r.previous, nullptr);
+    close(wakeRead);
+    close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+    relayInstalled = false;
+}
+
+int SignalRelay::wakeFd() const { return wakeRead; }
+
+unsigned SignalRelay::take() {
+    // Empty the pipe before taking the bits: a signal in between leaves a
+    // byte behind and only costs one more wake-up.
+    char buffer[64];
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {
+    }
+    return pending.exchange(0);
+}
+
+void SignalRelay::stopSelf() {
+    const struct sigaction stop = actionFor(SIG_DFL);
+    struct sigaction ours{};
+    sigaction(SIGTSTP, &stop, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void armEmergencyRestore(int fd, const termios& mode, std::string_view reset) {
+    emergency.armed = false;
+    emergency.fd = fd;
+    emergency.mode = mode;
+    emergency.length = std::min(reset.size(), sizeof emergency.reset);
+    std::copy_n(reset.data(), emergency.length, emergency.reset);
+    emergency.armed = true;
+}
+
+void disarmEmergencyRestore() { emergency.armed = false; }
+
+}  // namespace zeltran

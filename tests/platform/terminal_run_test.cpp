@@ -1,0 +1,279 @@
+// The built binary on a real terminal: tmux panes of 80x25 and the
+// terminal mode the shell finds after the program has gone. These prove
+// the terminal backend, not the handicapping rules.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "support/session.hpp"
+#include "tmux_driver.hpp"
+
+namespace zeltran::test {
+namespace {
+
+// What these tests know of the dialogue. When the screens change, change
+// them here.
+const std::string titlePrompt = "Press any key when you are ready to continue...";
+const std::string firstQuestion = "Track where race is being run? ";
+const std::string farewell = "Thanks for using the ZELTRAN Thoroughbred Handicapper.";
+
+struct Step {
+    std::string prompt;  // shown when the answer is wanted
+    std::string answer;  // typed, then Enter
+};
+
+// One race with one horse, every answer as short as the dialogue allows.
+const Step oneHorseRace[] = {
+    {"Track where race is being run? ", "SAR"},
+    {"Date of race being handicapped (mm/dd/yy)? ", "08/15/94"},
+    {"Race number being handicapped? ", "3"},
+    {"Length of the race being Handicapped? ", "4"},
+    {"Name of Horse? ", "Sea Biscuit"},
+    {"How many races from his past performances are you using? ", "0"},
+    {"Date of SEA BISCUIT's last race (mm/dd/yy)? ", "08/01/94"},
+    {"Length of SEA BISCUIT's most recent race? ", "4"},
+    {"Time at first call  (minsec.fifths)? ", "22.2"},
+    {"Time at second call (minsec.fifths)? ", "45.4"},
+    {"Time at end of race (minsec.fifths)? ", "110.3"},
+    {"Position at first call        ? ", "2"},
+    {"Lengths behind at first call  ? ", "1"},
+    {"Position at second call       ? ", "2"},
+    {"Lengths behind at second call ? ", "1"},
+    {"Position at stretch call      ? ", "1"},
+    {"Lengths behind at stretch call? ", "0"},
+    {"Position at finish            ? ", "1"},
+    {"Lengths behind at finish      ? ", "0"},
+    {"What was the Track Variant for the race in question? ", "15"},
+    {"Is all of this information correct (y/n)? ", "y"},
+    {"Ability Time (y/n)? ", "n"},
+    {"Do you want to rate another horse in this race (y/n)? ", "n"},
+    {"Do you want to print a hard copy of these results (y/n)? ", "n"},
+    {"Do you want to save a file with these results (y/n)? ", "n"},
+    {"Do you want to handicap another race on this card (y/n)? ", "n"},
+};
+
+std::vector<std::string> zeltran(const std::string& locale = "C.UTF-8") {
+    return {"env", "LC_ALL=" + locale, ZELTRAN_BINARY};
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Row r (from 1) of a captured pane.
+std::string row(const std::string& screen, int r) {
+    std::istringstream lines(screen);
+    std::string line;
+    for (int i = 0; i < r && std::getline(lines, line); ++i) {
+    }
+    return line;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = Tmux::defaultTimeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+class TerminalRun : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+    }
+
+    Tmux& start(const std::vector<std::string>& command, int width = 80, int height = 25) {
+        tmux_.emplace(command, dir.path(), width, height);
+        return *tmux_;
+    }
+
+    // Past the title screen to the first question.
+    void toFirstQuestion(Tmux& tmux) {
+        ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+        tmux.type(" ");
+        ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
+    }
+
+    Tmux& pane() { return *tmux_; }
+
+    TempDir dir;
+
+private:
+    std::optional<Tmux> tmux_;
+};
+
+TEST_F(TerminalRun, OneRaceEndsWithTheFarewellLeftOnTheTerminal) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    for (const Step& step : oneHorseRace) {
+        ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+        tmux.answer(step.answer);
+    }
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    // The farewell stays on the terminal, above whatever comes next.
+    EXPECT_NE(tmux.history().find("\n         " + farewell + "\n"), std::string::npos) << tmux.history();
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+}
+
+TEST_F(TerminalRun, FrameInBoxCharactersAndTheCursorAfterTheQuestion) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    const std::string screen = tmux.screen();
+    std::string top = "╔";
+    for (int i = 0; i < 78; ++i) top += "═";
+    top += "╗";
+    EXPECT_EQ(row(screen, 1), top);
+    EXPECT_NE(row(screen, 2).find("░░  ZELTRAN Thoroughbred Handicapper  ░░"), std::string::npos) << screen;
+    EXPECT_EQ(row(screen, 23), "╚" + top.substr(3, 78 * 3) + "╝") << screen;
+    // The cursor waits one blank after the question mark (tmux counts from 0).
+    const std::size_t question = row(screen, 5).find(firstQuestion.substr(0, firstQuestion.size() - 1));
+    ASSERT_NE(question, std::string::npos) << screen;
+    EXPECT_EQ(tmux.format("#{cursor_y},#{cursor_x}"), "4," + std::to_string(question + firstQuestion.size()));
+}
+
+TEST_F(TerminalRun, EightBitLocaleDrawsTheFrameWithLineDrawing) {
+    Tmux& tmux = start(zeltran("C"));
+    toFirstQuestion(tmux);
+    const std::string screen = tmux.screen();
+    // tmux captures the line-drawing set by its VT100 letters.
+    EXPECT_EQ(row(screen, 1), "l" + std::string(78, 'q') + "k") << screen;
+    EXPECT_NE(row(screen, 2).find("  ZELTRAN Thoroughbred Handicapper  "), std::string::npos) << screen;
+}
+
+TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    const pid_t pid = tmux.programPid();
+    // Let the last frame go out before counting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<ProcessUsage> before = processUsage(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::optional<ProcessUsage> after = processUsage(pid);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->cpuTicks, before->cpuTicks);
+    EXPECT_LE(after->voluntarySwitches - before->voluntarySwitches, 1);
+}
+
+TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    tmux.type("SA");
+    tmux.resize(60, 20);
+    ASSERT_TRUE(tmux.waitForText("Please make the terminal at least 80 columns by 25 rows.")) << tmux.screen();
+    EXPECT_TRUE(tmux.waitForText("It is now 60 columns by 20 rows.")) << tmux.screen();
+    // Keys typed at the notice go nowhere.
+    tmux.type("XYZ");
+    tmux.resize(80, 25);
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
+    const std::string screen = tmux.screen();
+    EXPECT_EQ(screen.find("XYZ"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Please make"), std::string::npos) << screen;
+    EXPECT_EQ(row(screen, 1).substr(0, 3), "╔") << screen;
+    // The answer goes on where it was.
+    tmux.answer("R");
+    EXPECT_TRUE(tmux.waitForText("Date of race being handicapped (mm/dd/yy)? ")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find(firstQuestion + "SAR"), std::string::npos);
+}
+
+TEST_F(TerminalRun, ClosedPaneEndsTheProgram) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    tmux.type("SA");
+    const pid_t pid = tmux.programPid();
+    tmux.killPane();
+    EXPECT_TRUE(waitUntil([&] { return processGone(pid); })) << "still running";
+}
+
+TEST_F(TerminalRun, UnknownTerminalTypeIsOneLineAndStatusOne) {
+    Tmux& tmux = start({"env", "TERM=no-such-terminal", ZELTRAN_BINARY});
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_NE(tmux.history().find("zeltran: cannot use the terminal type \"no-such-terminal\""), std::string::npos)
+        << tmux.history();
+}
+
+// Runs the program from a shell in the pane, which records the terminal
+// mode before and after it and its exit status.
+class ShellRun : public TerminalRun {
+protected:
+    void SetUp() override {
+        TerminalRun::SetUp();
+        if (IsSkipped()) return;
+        Tmux& tmux = start({"env", "-u", "ENV", "PS1=$ ", "/bin/sh"});
+        ASSERT_TRUE(tmux.waitForText("$ ")) << tmux.screen();
+        tmux.answer("stty -g >mode.before; sh -c 'echo $$ >pid; exec env LC_ALL=C.UTF-8 " +
+                    std::string(ZELTRAN_BINARY) + "'; echo $? >status; stty -g >mode.after; touch done");
+        toFirstQuestion(tmux);
+        pid = std::stoi(readText(dir.path() / "pid"));
+    }
+
+    // The shell has gone on after the program.
+    bool ended() {
+        return waitUntil([&] { return std::filesystem::exists(dir.path() / "done"); });
+    }
+    std::string file(const char* name) { return readText(dir.path() / name); }
+
+    pid_t pid = 0;
+};
+
+struct Interruption {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed
+};
+
+class InterruptedRun : public ShellRun, public testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminalWithStatusOne) {
+    Tmux& tmux = pane();
+    tmux.type("SA");
+    if (GetParam().signal == 0) {
+        tmux.press("C-c");
+    } else {
+        ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    }
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), "1\n");
+    EXPECT_EQ(file("mode.after"), file("mode.before"));
+    EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
+}
+
+TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
+    Tmux& tmux = pane();
+    tmux.type("SA");
+    tmux.press("C-z");
+    ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.screen();
+    // The shell goes on with the rest of its line once the job stops.
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+    std::filesystem::remove(dir.path() / "done");
+    tmux.answer("stty -g >mode.stopped; fg; echo $? >status; stty -g >mode.after; touch done");
+
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    EXPECT_EQ(row(tmux.screen(), 1).substr(0, 3), "╔") << tmux.screen();
+    tmux.answer("R");
+    ASSERT_TRUE(tmux.waitForText("Date of race being handicapped (mm/dd/yy)? ")) << tmux.screen();
+    tmux.press("C-c");
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), "1\n");
+    EXPECT_EQ(file("mode.stopped"), file("mode.before"));
+    EXPECT_EQ(file("mode.after"), file("mode.before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
+                         testing::Values(Interruption{"CtrlC", 0}, Interruption{"Terminate", SIGTERM},
+                                         Interruption{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zeltran::test

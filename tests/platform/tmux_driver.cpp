@@ -1,0 +1,202 @@
+#include "tmux_driver.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zeltran::test {
+namespace {
+
+constexpr std::chrono::milliseconds pollInterval{50};
+
+// An unlinked temporary file to catch one output stream.
+int captureFile() {
+    char name[] = "/tmp/zeltran-capture-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    ::unlink(name);
+    return fd;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    ::lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input) {
+    const int out = captureFile();
+    const int err = captureFile();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ::close(out);
+        ::close(err);
+        throw std::runtime_error("cannot start " + argv[0]);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {code, readAll(out), readAll(err)};
+}
+
+std::optional<ProcessUsage> processUsage(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string stat = readText(proc + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    // After the command name: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) utime = std::stoll(field);
+        if (n == 15) stime = std::stoll(field);
+    }
+    ProcessUsage usage{utime + stime, -1, -1};
+    std::istringstream status(readText(proc + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.voluntarySwitches = std::stoll(line.substr(24));
+        if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            usage.involuntarySwitches = std::stoll(line.substr(27));
+    }
+    if (usage.voluntarySwitches < 0) return std::nullopt;
+    return usage;
+}
+
+bool processGone(pid_t pid) {
+    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
+bool Tmux::available() { return runCommand({"tmux", "-V"}).status == 0; }
+
+Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path& workDir, int width, int height) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zeltran-tmux-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    configDir_ = pattern;
+    socket_ = (configDir_ / "socket").string();
+    statusFile_ = configDir_ / "status";
+    std::ofstream(configDir_ / "tmux.conf") << "set -g remain-on-exit on\n"
+                                                "set -g status off\n";
+    // The size comes from the terminal, never from the environment.
+    std::vector<std::string> args = {"-f",          (configDir_ / "tmux.conf").string(),
+                                     "new-session", "-d",
+                                     "-x",          std::to_string(width),
+                                     "-y",          std::to_string(height),
+                                     "-c",          workDir.string(),
+                                     "--",          "/bin/sh",
+                                     "-c",          "\"$@\"; echo $? >\"$0\"",
+                                     statusFile_.string(), "env",
+                                     "-u",          "LINES",
+                                     "-u",          "COLUMNS"};
+    args.insert(args.end(), command.begin(), command.end());
+    const CommandResult started = tmux(args);
+    if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
+}
+
+Tmux::~Tmux() {
+    tmux({"kill-server"});
+    std::error_code ignored;
+    std::filesystem::remove_all(configDir_, ignored);
+}
+
+CommandResult Tmux::tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-S", socket_});
+    return runCommand(args);
+}
+
+void Tmux::type(const std::string& text) { tmux({"send-keys", "-l", "--", text}); }
+
+void Tmux::press(const std::string& key) { tmux({"send-keys", key}); }
+
+void Tmux::answer(const std::string& text) {
+    type(text);
+    press("Enter");
+}
+
+std::string Tmux::screen() { return tmux({"capture-pane", "-p"}).out; }
+
+std::string Tmux::history() { return tmux({"capture-pane", "-p", "-S", "-"}).out; }
+
+std::string Tmux::screenWithAttributes() { return tmux({"capture-pane", "-p", "-e"}).out; }
+
+bool Tmux::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
+    std::string wanted = text;
+    while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (screen().find(wanted) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+bool Tmux::waitForExit(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (exitStatus()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+std::optional<int> Tmux::exitStatus() {
+    const std::string status = readText(statusFile_);
+    if (status.empty() || status.back() != '\n') return std::nullopt;
+    return std::stoi(status);
+}
+
+std::string Tmux::format(const std::string& text) { return trimmed(tmux({"display-message", "-p", text}).out); }
+
+pid_t Tmux::programPid() {
+    const std::string shell = format("#{pane_pid}");
+    std::istringstream children(readText("/proc/" + shell + "/task/" + shell + "/children"));
+    pid_t pid = 0;
+    if (!(children >> pid)) throw std::runtime_error("the pane runs no program");
+    return pid;
+}
+
+void Tmux::resize(int width, int height) {
+    tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+void Tmux::killPane() { tmux({"kill-pane"}); }
+
+}  // namespace zeltran::test

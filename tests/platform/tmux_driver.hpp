@@ -1,0 +1,88 @@
+#pragma once
+// Drives the real binary: a plain run to its end, and a private tmux
+// server whose one pane holds a program, to type into and to read.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeltran::test {
+
+struct CommandResult {
+    int status;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs `argv` (no shell) with standard input from `input` and waits for it.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "/dev/null");
+
+// The pane's process, read from /proc.
+struct ProcessUsage {
+    long long cpuTicks;  // user + system time
+    long long voluntarySwitches;
+    long long involuntarySwitches;
+};
+std::optional<ProcessUsage> processUsage(pid_t pid);
+// Exited (or a zombie nobody has reaped yet).
+bool processGone(pid_t pid);
+
+class Tmux {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{20000};
+
+    static bool available();
+
+    // A new server on its own socket with one pane of width x height
+    // running `command` in `workDir`. The pane stays when the program ends,
+    // so its last screen can be read. A small shell between the pane and
+    // the program records the exit status: tmux 3.3 now and then loses
+    // #{pane_dead_status}.
+    Tmux(const std::vector<std::string>& command, const std::filesystem::path& workDir, int width = 80,
+         int height = 25);
+    ~Tmux();
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    // Literal text, no Enter.
+    void type(const std::string& text);
+    // tmux key names: "Enter", "C-c", "BSpace", ...
+    void press(const std::string& key);
+    // The text and Enter.
+    void answer(const std::string& text);
+
+    // The visible pane, one line per row.
+    std::string screen();
+    // The pane's scrolled-off lines and then the visible ones. Read what a
+    // program left behind here: when it ends, tmux scrolls the pane up a
+    // row for its dead-pane line.
+    std::string history();
+    // The pane with its colours and attributes as escape sequences.
+    std::string screenWithAttributes();
+    // Polls the pane until `text` is on it; false after the timeout.
+    // Blanks at the end of `text` do not count: captures drop them.
+    bool waitForText(const std::string& text, std::chrono::milliseconds timeout = defaultTimeout);
+    // Until the program has ended and its status is known.
+    bool waitForExit(std::chrono::milliseconds timeout = defaultTimeout);
+    // The exit status, or 128 + the signal that ended it.
+    std::optional<int> exitStatus();
+
+    // A tmux format for the pane, such as "#{alternate_on}".
+    std::string format(const std::string& text);
+    // The program's process while it runs.
+    pid_t programPid();
+    void resize(int width, int height);
+    void killPane();
+
+private:
+    CommandResult tmux(std::vector<std::string> args);
+
+    std::filesystem::path configDir_;
+    std::string socket_;
+    std::filesystem::path statusFile_;
+};
+
+}  // namespace zeltran::test
