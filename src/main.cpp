@@ -9,7 +9,8 @@
 #include "console/console.hpp"
 #include "flow/main_flow.hpp"
 #include "platform/curses_display.hpp"
-#include "platform/placeholder_output.hpp"
+#include "platform/cups_printer.hpp"
+#include "platform/results_file_system.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
@@ -34,8 +35,8 @@ int runOnTerminal() {
     zeltran::CursesDisplay display(session.unicode());
     zeltran::RealClock clock;
     zeltran::TerminalKeys keys(session, display, clock);
-    zeltran::PlaceholderPrinter printer;
-    zeltran::PlaceholderResultsFiles files;
+    zeltran::CupsPrinter printer;
+    zeltran::ResultsFileSystem files;
     zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
 
     int status = failed;
