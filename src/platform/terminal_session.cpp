@@ -66,7 +66,7 @@ TerminalSession::TerminalSession() {
     alternateScreen_ = !capability("smcup").empty();
     const std::string reset =
         capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
-    armEmergencyRestore(fileno(output_), shellMode_, reset);
+    armEmergencyRestore(fileno(output_), STDIN_FILENO, shellMode_, reset);
 }
 
 TerminalSession::~TerminalSession() { restore(); }

@@ -39,7 +39,8 @@ Fatal fatal[] = {{SIGQUIT, {}}, {SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGI
 
 struct Emergency {
     std::atomic<bool> armed{false};
-    int fd = -1;
+    int outputFd = -1;
+    int modeFd = -1;
     termios mode{};
     char reset[256]{};
     std::size_t length = 0;
@@ -59,9 +60,9 @@ void relaySignal(int sig) {
 
 void restoreAndGoOn(int sig, siginfo_t* info, void*) {
     if (emergency.armed.exchange(false)) {
-        if (write(emergency.fd, emergency.reset, emergency.length) < 0) {
+        if (write(emergency.outputFd, emergency.reset, emergency.length) < 0) {
         }
-        tcsetattr(emergency.fd, TCSANOW, &emergency.mode);
+        tcsetattr(emergency.modeFd, TCSANOW, &emergency.mode);
     }
     for (const Fatal& f : fatal)
         if (f.signal == sig) sigaction(sig, &f.previous, nullptr);
@@ -129,9 +130,10 @@ void SignalRelay::stopSelf() {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
-void armEmergencyRestore(int fd, const termios& mode, std::string_view reset) {
+void armEmergencyRestore(int outputFd, int modeFd, const termios& mode, std::string_view reset) {
     emergency.armed = false;
-    emergency.fd = fd;
+    emergency.outputFd = outputFd;
+    emergency.modeFd = modeFd;
     emergency.mode = mode;
     emergency.length = std::min(reset.size(), sizeof emergency.reset);
     std::copy_n(reset.data(), emergency.length, emergency.reset);

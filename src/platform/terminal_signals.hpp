@@ -36,9 +36,9 @@ public:
     void stopSelf();
 };
 
-// While armed, a fatal signal writes `reset` to `fd` and sets `mode` on
-// it before the signal goes on. `reset` is cut to a fixed size.
-void armEmergencyRestore(int fd, const termios& mode, std::string_view reset);
+// While armed, a fatal signal writes `reset` to `outputFd` and sets `mode`
+// on `modeFd` before the signal goes on. `reset` is cut to a fixed size.
+void armEmergencyRestore(int outputFd, int modeFd, const termios& mode, std::string_view reset);
 void disarmEmergencyRestore();
 
 }  // namespace zeltran

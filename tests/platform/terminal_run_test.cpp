@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -58,13 +57,6 @@ const Step oneHorseRace[] = {
 
 std::vector<std::string> zeltran(const std::string& locale = "C.UTF-8") {
     return {"env", "LC_ALL=" + locale, ZELTRAN_BINARY};
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Row r (from 1) of a captured pane.
@@ -150,6 +142,28 @@ TEST_F(TerminalRun, EightBitLocaleDrawsTheFrameWithLineDrawing) {
     EXPECT_NE(row(screen, 2).find("  ZELTRAN Thoroughbred Handicapper  "), std::string::npos) << screen;
 }
 
+TEST_F(TerminalRun, TextColoursOnSixteenAndEightColourTerminals) {
+    const struct {
+        const char* term;
+        const char* brightWhiteOnRed;  // the title box
+        const char* lightRed;          // the version line
+    } cases[] = {
+        {"tmux-256color", "\x1b[97m\x1b[41m", "\x1b[91m"},
+        {"screen", "\x1b[1m\x1b[41m", "\x1b[1m\x1b[31m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        if (runCommand({"infocmp", c.term}).status != 0) continue;
+        Tmux& tmux = start({"env", std::string("TERM=") + c.term, "LC_ALL=C.UTF-8", ZELTRAN_BINARY});
+        ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+        const std::string screen = tmux.screenWithAttributes();
+        EXPECT_NE(screen.find(std::string(c.brightWhiteOnRed) + "╔═══"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string(c.lightRed) + std::string(28, ' ') + "***  Version 3.0  ***"),
+                  std::string::npos)
+            << screen;
+    }
+}
+
 TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
@@ -214,14 +228,14 @@ protected:
         tmux.answer("stty -g >mode.before; sh -c 'echo $$ >pid; exec env LC_ALL=C.UTF-8 " +
                     std::string(ZELTRAN_BINARY) + "'; echo $? >status; stty -g >mode.after; touch done");
         toFirstQuestion(tmux);
-        pid = std::stoi(readText(dir.path() / "pid"));
+        pid = std::stoi(readFile(dir.path() / "pid"));
     }
 
     // The shell has gone on after the program.
     bool ended() {
         return waitUntil([&] { return std::filesystem::exists(dir.path() / "done"); });
     }
-    std::string file(const char* name) { return readText(dir.path() / name); }
+    std::string file(const char* name) { return readFile(dir.path() / name); }
 
     pid_t pid = 0;
 };
@@ -229,11 +243,14 @@ protected:
 struct Interruption {
     const char* name;
     int signal;  // 0: Ctrl-C typed
+    const char* status;
 };
+
+void PrintTo(const Interruption& interruption, std::ostream* out) { *out << interruption.name; }
 
 class InterruptedRun : public ShellRun, public testing::WithParamInterface<Interruption> {};
 
-TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminalWithStatusOne) {
+TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminal) {
     Tmux& tmux = pane();
     tmux.type("SA");
     if (GetParam().signal == 0) {
@@ -242,7 +259,7 @@ TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminalWithStatusOne) {
         ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     }
     ASSERT_TRUE(ended()) << tmux.screen();
-    EXPECT_EQ(file("status"), "1\n");
+    EXPECT_EQ(file("status"), GetParam().status);
     EXPECT_EQ(file("mode.after"), file("mode.before"));
     EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
 }
@@ -271,8 +288,10 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
-                         testing::Values(Interruption{"CtrlC", 0}, Interruption{"Terminate", SIGTERM},
-                                         Interruption{"HangUp", SIGHUP}),
+                         testing::Values(Interruption{"CtrlC", 0, "1\n"}, Interruption{"Terminate", SIGTERM, "1\n"},
+                                         Interruption{"HangUp", SIGHUP, "1\n"},
+                                         // Fatal: restored from the handler, then the default action.
+                                         Interruption{"Quit", SIGQUIT, "131\n"}),
                          [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/session.hpp"
+
 extern char** environ;
 
 namespace zeltran::test {
@@ -38,13 +40,6 @@ std::string readAll(int fd) {
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
 
 std::optional<ProcessUsage> processUsage(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
-    const std::string stat = readText(proc + "/stat");
+    const std::string stat = readFile(proc + "/stat");
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return std::nullopt;
     // After the command name: state (field 3) ... utime (14), stime (15).
@@ -89,7 +84,7 @@ std::optional<ProcessUsage> processUsage(pid_t pid) {
         if (n == 15) stime = std::stoll(field);
     }
     ProcessUsage usage{utime + stime, -1, -1};
-    std::istringstream status(readText(proc + "/status"));
+    std::istringstream status(readFile(proc + "/status"));
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.voluntarySwitches = std::stoll(line.substr(24));
         if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
@@ -100,7 +95,7 @@ std::optional<ProcessUsage> processUsage(pid_t pid) {
 }
 
 bool processGone(pid_t pid) {
-    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
 }
@@ -178,7 +173,7 @@ bool Tmux::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::optional<int> Tmux::exitStatus() {
-    const std::string status = readText(statusFile_);
+    const std::string status = readFile(statusFile_);
     if (status.empty() || status.back() != '\n') return std::nullopt;
     return std::stoi(status);
 }
@@ -187,7 +182,7 @@ std::string Tmux::format(const std::string& text) { return trimmed(tmux({"displa
 
 pid_t Tmux::programPid() {
     const std::string shell = format("#{pane_pid}");
-    std::istringstream children(readText("/proc/" + shell + "/task/" + shell + "/children"));
+    std::istringstream children(readFile("/proc/" + shell + "/task/" + shell + "/children"));
     pid_t pid = 0;
     if (!(children >> pid)) throw std::runtime_error("the pane runs no program");
     return pid;
