@@ -486,14 +486,13 @@ class Subject:
 
 
 class Zeltran(Subject):
+    title_ms = None  # from start to the title's key line, at the last start
+
     def first_frame(self, p):
-        """(first frame drawn, whole title screen with its key line)"""
-        box = p.wait_for(lambda: p.screen.contains(TITLE_BOX, "System"), 10, "title box") - p.started
-        key = p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line") - p.started
-        return box, key
+        return p.wait_for(lambda: p.screen.contains(TITLE_BOX, "System"), 10, "title box") - p.started
 
     def to_question(self, p):
-        p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line")
+        self.title_ms = (p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line") - p.started) * 1000
         # The title flushes keys typed during its pauses: wait for its key wait.
         if p.settle(-1) != "unbounded":
             p.settle(p.voluntary_switches())
@@ -503,7 +502,7 @@ class Zeltran(Subject):
 
 class Dialog(Subject):
     def first_frame(self, p):
-        return p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box") - p.started, None
+        return p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box") - p.started
 
     def to_question(self, p):
         p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box")
@@ -520,38 +519,43 @@ def start_at_question(subject):
 # --------------------------------------------------------------------------
 # The figures.
 
-def measure_first_frame(subject, runs):
-    drawn, complete = [], []
-    for _ in range(runs):
-        p = subject.start()
-        try:
-            d, c = subject.first_frame(p)
-        finally:
-            p.stop()
-            os.close(p.fd)
-        drawn.append(d * 1000)
-        if c is not None:
-            complete.append(c * 1000)
-    return statistics.median(drawn), statistics.median(complete) if complete else None
+def measure_first_frames(subjects, runs):
+    """Median ms from spawn to the first complete frame, for each subject;
+    the starts take turns, after one start each that is not counted."""
+    times = {s.name: [] for s in subjects}
+    for n in range(runs + 1):
+        for s in subjects:
+            p = s.start()
+            try:
+                t = s.first_frame(p)
+            finally:
+                p.stop()
+                os.close(p.fd)
+            if n:
+                times[s.name].append(t * 1000)
+    return {name: statistics.median(v) for name, v in times.items()}
 
 
 def measure_echo(p, keys):
     """Median echo latency (ms) and median bytes written per key, typing
     letters one at a time at the question."""
     latencies, sizes = [], []
+    cpu_before = p.cpu_sample()[1]
     for i in range(keys):
         letter = "abcdefghijklmnopqrstuvwxyz"[i % 26]
-        r, c = p.screen.cursor()
+        # Counted, not looked for at the cursor: an answer may run on into
+        # the next row.
+        shown = p.screen.text().count(letter)
         before = p.bytes_read
         since = p.voluntary_switches()
         sent = time.perf_counter()
         p.write(letter)
-        echoed = p.wait_for(lambda: p.screen.cell(r, c) == letter and p.screen.cursor() != (r, c),
-                            5, f"echo of key {i + 1}")
+        echoed = p.wait_for(lambda: p.screen.text().count(letter) > shown, 5, f"echo of key {i + 1}")
         latencies.append((echoed - sent) * 1000)
         p.settle(since)
         sizes.append(p.bytes_read - before)
-    return statistics.median(latencies), statistics.median(sizes), max(sizes)
+    cpu_us = (p.cpu_sample()[1] - cpu_before) / keys / 1000
+    return statistics.median(latencies), statistics.median(sizes), max(sizes), cpu_us
 
 
 def measure_idle(p, seconds):
@@ -570,13 +574,14 @@ def question_run(subject, keys, idle_seconds):
     """Echo, idle and memory at the first question, in one run."""
     p = start_at_question(subject)
     try:
-        latency, per_key, most = measure_echo(p, keys)
+        latency, per_key, most, cpu_us = measure_echo(p, keys)
         idle = measure_idle(p, idle_seconds)
         hwm = p.status("VmHWM")
     finally:
         p.stop()
         os.close(p.fd)
-    return {"latency": latency, "per_key": per_key, "most_per_key": most, "idle": idle, "hwm_kb": hwm}
+    return {"latency": latency, "per_key": per_key, "most_per_key": most, "cpu_us": cpu_us,
+            "idle": idle, "hwm_kb": hwm}
 
 
 # A race of ten horses as a person types it: each answer after its prompt
@@ -772,8 +777,7 @@ def main():
     dialog = Dialog("dialog", [args.dialog, "--inputbox", "Track where race is being run", "10", "60"])
     try:
         print(f"first frame: {args.runs} start-ups each ...", flush=True)
-        z_frame, z_title = measure_first_frame(zeltran, args.runs)
-        d_frame, _ = measure_first_frame(dialog, args.runs)
+        frames = measure_first_frames([zeltran, dialog], args.runs)
         print(f"echo and idle: {args.keys} keys, {args.idle:g} s idle each ...", flush=True)
         zq = question_run(zeltran, args.keys, args.idle)
         dq = question_run(dialog, args.keys, args.idle)
@@ -790,10 +794,10 @@ def main():
     print(f"80x25 pty, TERM={TERM}, LANG=C.UTF-8; medians; dialog = {' '.join(dialog.argv)}")
     print()
     rows = [
-        ("first frame drawn (ms)", z_frame, d_frame, ""),
-        ("title incl. key line (ms; two 2-s pauses)", z_title, None, ""),
-        ("  the same less the 4000 ms of pauses", z_title - 4000, d_frame, ""),
+        ("first frame: title box / input box (ms)", frames["zeltran"], frames["dialog"], ""),
+        ("title with its key line (ms; 2 x 2 s pauses)", zeltran.title_ms, None, ""),
         ("key echo latency (ms)", zq["latency"], dq["latency"], ""),
+        ("CPU per echoed key (us, schedstat)", zq["cpu_us"], dq["cpu_us"], ""),
         ("bytes per echoed key (median)", zq["per_key"], dq["per_key"], ""),
         ("bytes per echoed key (most)", zq["most_per_key"], dq["most_per_key"], ""),
         (f"idle {args.idle:g} s: CPU (ms, schedstat)", zq["idle"]["cpu_ms"], dq["idle"]["cpu_ms"], ""),
@@ -808,8 +812,7 @@ def main():
         (f"peak resident memory over the race (VmHWM kB)", race["hwm_kb"], None, ""),
     ]
     targets = {
-        "first frame drawn (ms)": "<= 0.85",
-        "  the same less the 4000 ms of pauses": "<= 0.85",
+        "first frame: title box / input box (ms)": "<= 0.85",
         "key echo latency (ms)": "<= 0.70",
         "bytes per echoed key (median)": "a few",
         f"idle {args.idle:g} s: CPU (ms, schedstat)": "0",
