@@ -128,7 +128,10 @@ RowText rowTextOf(const Screen& screen, int row) {
 
 // Each occurrence of the name as a word becomes "<name>".
 std::string withoutName(std::string text, const std::string& name) {
-    if (name.empty()) return text;
+    // A short name of digits would match the numbers of the questions.
+    if (name.size() < 3 &&
+        std::none_of(name.begin(), name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        return text;
     const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
         const std::size_t end = at + name.size();

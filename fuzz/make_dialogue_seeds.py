@@ -4,8 +4,11 @@
 Each seed is a whole run typed answer by answer (one answer a line, as
 dialogue_script.hpp reads them), with a few command bytes for settings,
 keys pressed during pauses and printer or file faults. Together they walk
-every question of the program. The committed folder is these seeds merged
-with what the fuzzer found, minimized with -merge=1.
+every question of the program. The committed folder is these seeds and the
+fewest of the fuzzer's finds that reach code they do not:
+
+    fuzz/make_dialogue_seeds.py NEW && fuzz_dialogue -merge=1 -use_counters=0 NEW CORPUS
+    build/fuzz/fuzz/dialogue_prompts NEW    # the questions they reach
 """
 import os
 import sys
