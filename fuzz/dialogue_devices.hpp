@@ -121,8 +121,8 @@ public:
 
     // The screen to check at every wait.
     void watch(const Screen& screen) { screen_ = &screen; }
-    // Keeps the text of the cursor row at every question (a wait without a
-    // deadline with no typed answer pending).
+    // Keeps the question (questionAt) of every wait without a deadline
+    // that finds no answer half typed.
     void logPrompts(std::vector<std::string>& log) { prompts_ = &log; }
     // The name of the horse being rated, written as "<name>" in the log so
     // one question reads the same for every horse.
