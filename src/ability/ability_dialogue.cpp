@@ -4,6 +4,7 @@
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
 #include "console/conversions.hpp"
+#include "flow/distance_menu.hpp"
 #include "flow/records.hpp"
 #include "flow/settings.hpp"
 #include "rating/race_time.hpp"
@@ -79,27 +80,21 @@ struct Point {
     bool printedPrompts;
 };
 
+// A real at column 15: asked with its prompt, or with the prompt printed
+// first and an empty one asked, as the end-point questions are.
+float askAt15(Console& console, const char* prompt, bool printedPrompt) {
+    console.tabTo(15);
+    if (!printedPrompt) return console.askReal(prompt);
+    console.printText(prompt);
+    return console.askReal("");
+}
+
 void askPoint(Console& console, const Point& p, Decimal& time, Decimal& lengths) {
-    console.tabTo(15);
-    time = toSecFifths(Decimal::ofSingle(console.askReal(p.timePrompt)));
+    time = toSecFifths(Decimal::ofSingle(askAt15(console, p.timePrompt, false)));
     console.printLine();
-    console.tabTo(15);
-    float position = 0;
-    if (p.printedPrompts) {
-        console.printText(p.positionPrompt);
-        position = console.askReal("");
-    } else {
-        position = console.askReal(p.positionPrompt);
-    }
+    const float position = askAt15(console, p.positionPrompt, p.printedPrompts);
     console.printLine();
-    console.tabTo(15);
-    float typed = 0;
-    if (p.printedPrompts) {
-        console.printText(p.lengthsPrompt);
-        typed = console.askReal("");
-    } else {
-        typed = console.askReal(p.lengthsPrompt);
-    }
+    const float typed = askAt15(console, p.lengthsPrompt, p.printedPrompts);
     // A horse in front at that point is 0 lengths behind, whatever was typed.
     lengths = position == 1.0f ? Decimal() : Decimal::ofSingle(typed);
 }
@@ -108,12 +103,7 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
     setMarks(work);
     for (;;) {
         console.clearViewport();
-        for (const std::string_view line : distanceMenuLines) {
-            console.tabTo(20);
-            console.printLine(line);
-        }
-        console.printLine();
-        console.printLine();
+        printDistanceMenu(console);
         console.tabTo(10);
         const std::int16_t code = console.askInteger("Length of past race from which Ability Time is being computed");
         if (const auto next = refuseDistance(console, code, target, Next::otherRace)) {

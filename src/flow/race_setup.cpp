@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
+#include "flow/distance_menu.hpp"
 #include "flow/records.hpp"
 
 namespace zeltran {
@@ -35,12 +36,7 @@ void setUpRace(Console& console, RaceCard& card) {
     card.raceNumber = console.askInteger("Race number being handicapped");
     console.printLine();
     console.printLine();
-    for (const std::string_view line : distanceMenuLines) {
-        console.tabTo(20);
-        console.printLine(line);
-    }
-    console.printLine();
-    console.printLine();
+    printDistanceMenu(console);
     console.tabTo(22);
     card.distanceCode = console.askInteger("Length of the race being Handicapped");
     // Codes outside the table are kept as typed; the length stays unknown.

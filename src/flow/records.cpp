@@ -54,20 +54,7 @@ std::int16_t beginHorse(HorseTable& table, HorseWork& work) {
 }
 
 void storeHorseRow(HorseTable& table, const HorseWork& work) {
-    HorseRow& row = table.row(table.horseCount);
-    row.esi = work.esi;
-    row.fsi = work.fsi;
-    row.pcr = work.pcr;
-    row.ratingOpenMark = work.ratingOpenMark;
-    row.ratingCloseMark = work.ratingCloseMark;
-    row.abilityOpenMark = work.abilityOpenMark;
-    row.abilityCloseMark = work.abilityCloseMark;
-    row.avgClass = work.avgClass;
-    row.rec = work.rec;
-    row.rl = work.rl;
-    row.str = work.str;
-    row.abilityTime = work.abilityTime;
-    row.comments = work.comments;
+    static_cast<HorseResults&>(table.row(table.horseCount)) = work;
 }
 
 }  // namespace zeltran

@@ -26,8 +26,8 @@ inline TargetKind targetKindOf(const RaceCard& card) {
     return card.distanceCode > 6 ? TargetKind::route : TargetKind::sprint;
 }
 
-struct HorseRow {
-    std::string name;
+// A horse's results: worked out in its HorseWork, handed to its HorseRow.
+struct HorseResults {
     std::string ratingOpenMark = " ";
     std::int16_t esi = 0;
     std::int16_t fsi = 0;
@@ -41,6 +41,10 @@ struct HorseRow {
     float abilityTime = 0;
     std::string abilityCloseMark = " ";
     std::string comments;
+};
+
+struct HorseRow : HorseResults {
+    std::string name;
 };
 
 // The totals typed for the Performance Class Rating.
@@ -53,22 +57,7 @@ struct PerformanceAnswers {
     std::int16_t lowerClassPoints = 0;
 };
 
-struct HorseWork {
-    // Results, handed to the row by storeHorseRow.
-    std::string ratingOpenMark = " ";
-    std::int16_t esi = 0;
-    std::int16_t fsi = 0;
-    float avgClass = 0;
-    std::int16_t pcr = 0;
-    std::string ratingCloseMark = " ";
-    std::string rec;
-    std::string rl;
-    std::string str;
-    std::string abilityOpenMark = " ";
-    float abilityTime = 0;
-    std::string abilityCloseMark = " ";
-    std::string comments;
-
+struct HorseWork : HorseResults {
     // Scratch values of the rating steps.
     PerformanceAnswers performance;
     std::string lastRaceDate;

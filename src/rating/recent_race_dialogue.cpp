@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
+#include "flow/distance_menu.hpp"
 #include "flow/records.hpp"
 #include "rating/race_time.hpp"
 #include "rating/rating_steps.hpp"
@@ -32,12 +33,7 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
     RecentRace& r = work.recent;
     for (;;) {
         console.clearViewport();
-        for (const std::string_view line : distanceMenuLines) {
-            console.tabTo(20);
-            console.printLine(line);
-        }
-        console.printLine();
-        console.printLine();
+        printDistanceMenu(console);
         console.tabTo(10);
         console.printText("Length of ");
         console.printText(name);
