@@ -510,6 +510,19 @@ class Dialog(Subject):
             raise Fail("dialog: not waiting for a key")
 
 
+class RawCat(Subject):
+    """`cat` on a raw terminal: an echo with no program work, the floor of
+    what the echo latency can be on this machine."""
+
+    def __init__(self):
+        super().__init__("cat", ["/bin/sh", "-c", "stty raw -echo && exec cat"])
+
+    def to_question(self, p):
+        p.wait_for(lambda: p._proc("comm").strip() == "cat", 10, "cat on a raw terminal")
+        if p.settle(-1) != "unbounded":
+            raise Fail("cat: not waiting for a key")
+
+
 def start_at_question(subject):
     p = subject.start()
     subject.to_question(p)
@@ -536,52 +549,63 @@ def measure_first_frames(subjects, runs):
     return {name: statistics.median(v) for name, v in times.items()}
 
 
-def measure_echo(p, keys):
-    """Median echo latency (ms) and median bytes written per key, typing
-    letters one at a time at the question."""
-    latencies, sizes = [], []
-    cpu_before = p.cpu_sample()[1]
-    for i in range(keys):
-        letter = "abcdefghijklmnopqrstuvwxyz"[i % 26]
-        # Counted, not looked for at the cursor: an answer may run on into
-        # the next row.
-        shown = p.screen.text().count(letter)
-        before = p.bytes_read
-        since = p.voluntary_switches()
-        sent = time.perf_counter()
-        p.write(letter)
-        echoed = p.wait_for(lambda: p.screen.text().count(letter) > shown, 5, f"echo of key {i + 1}")
-        latencies.append((echoed - sent) * 1000)
-        p.settle(since)
-        sizes.append(p.bytes_read - before)
-    cpu_us = (p.cpu_sample()[1] - cpu_before) / keys / 1000
-    return statistics.median(latencies), statistics.median(sizes), max(sizes), cpu_us
+def echo_one(p, letter):
+    """Types one letter at the question: microseconds until its echo is on the screen,
+    and the bytes the program wrote for it."""
+    # Counted, not looked for at the cursor: an answer may run on into the
+    # next row.
+    shown = p.screen.text().count(letter)
+    before = p.bytes_read
+    since = p.voluntary_switches()
+    sent = time.perf_counter()
+    p.write(letter)
+    echoed = p.wait_for(lambda: p.screen.text().count(letter) > shown, 5, f"echo of {letter!r}")
+    p.settle(since)
+    return (echoed - sent) * 1e6, p.bytes_read - before
 
 
-def measure_idle(p, seconds):
-    p.drain()
-    t0, ns0, v0, n0 = p.cpu_sample()
-    bytes0 = p.bytes_read
-    end = time.perf_counter() + seconds
-    while time.perf_counter() < end:
-        p._read_once(end - time.perf_counter())
-    t1, ns1, v1, n1 = p.cpu_sample()
-    return {"ticks": t1 - t0, "cpu_ms": (ns1 - ns0) / 1e6, "voluntary": v1 - v0,
-            "involuntary": n1 - n0, "bytes": p.bytes_read - bytes0}
-
-
-def question_run(subject, keys, idle_seconds):
-    """Echo, idle and memory at the first question, in one run."""
-    p = start_at_question(subject)
+def question_runs(subjects, keys, idle_seconds):
+    """Echo, idle and memory at the first question, all programs at once:
+    their keys take turns and they idle side by side, so a busy machine
+    weighs on each alike."""
+    runs = {}
     try:
-        latency, per_key, most, cpu_us = measure_echo(p, keys)
-        idle = measure_idle(p, idle_seconds)
-        hwm = p.status("VmHWM")
+        for s in subjects:
+            runs[s.name] = start_at_question(s)
+        latencies = {name: [] for name in runs}
+        sizes = {name: [] for name in runs}
+        cpu_before = {name: p.cpu_sample()[1] for name, p in runs.items()}
+        for i in range(keys):
+            for name, p in runs.items():
+                latency, size = echo_one(p, "abcdefghijklmnopqrstuvwxyz"[i % 26])
+                latencies[name].append(latency)
+                sizes[name].append(size)
+        cpu_us = {name: (p.cpu_sample()[1] - cpu_before[name]) / keys / 1000 for name, p in runs.items()}
+
+        idle_before = {name: (p.cpu_sample(), p.bytes_read) for name, p in runs.items()}
+        end = time.perf_counter() + idle_seconds
+        while time.perf_counter() < end:
+            select.select([p.fd for p in runs.values()], [], [], min(0.1, max(end - time.perf_counter(), 0)))
+            for p in runs.values():
+                p.drain()
+        figures = {}
+        for name, p in runs.items():
+            (t0, ns0, v0, n0), bytes0 = idle_before[name]
+            t1, ns1, v1, n1 = p.cpu_sample()
+            figures[name] = {
+                "latency": statistics.median(latencies[name]),
+                "per_key": statistics.median(sizes[name]),
+                "most_per_key": max(sizes[name]),
+                "cpu_us": cpu_us[name],
+                "idle": {"ticks": t1 - t0, "cpu_ms": (ns1 - ns0) / 1e6, "voluntary": v1 - v0,
+                         "involuntary": n1 - n0, "bytes": p.bytes_read - bytes0},
+                "hwm_kb": p.status("VmHWM"),
+            }
+        return figures
     finally:
-        p.stop()
-        os.close(p.fd)
-    return {"latency": latency, "per_key": per_key, "most_per_key": most, "cpu_us": cpu_us,
-            "idle": idle, "hwm_kb": hwm}
+        for p in runs.values():
+            p.stop()
+            os.close(p.fd)
 
 
 # A race of ten horses as a person types it: each answer after its prompt
@@ -779,8 +803,9 @@ def main():
         print(f"first frame: {args.runs} start-ups each ...", flush=True)
         frames = measure_first_frames([zeltran, dialog], args.runs)
         print(f"echo and idle: {args.keys} keys, {args.idle:g} s idle each ...", flush=True)
-        zq = question_run(zeltran, args.keys, args.idle)
-        dq = question_run(dialog, args.keys, args.idle)
+        floor = RawCat()
+        at_question = question_runs([zeltran, dialog, floor], args.keys, args.idle)
+        zq, dq = at_question["zeltran"], at_question["dialog"]
         print(f"a race of {args.horses} horses typed through the terminal ...", flush=True)
         race = run_race(zeltran, args.horses)
         d_session = dialog_session_bytes(dialog, "belmont")
@@ -789,15 +814,20 @@ def main():
     finally:
         shutil.rmtree(zeltran.workdir, ignore_errors=True)
         shutil.rmtree(dialog.workdir, ignore_errors=True)
+        shutil.rmtree(floor.workdir, ignore_errors=True)
 
+    cat = at_question["cat"]
     print()
     print(f"80x25 pty, TERM={TERM}, LANG=C.UTF-8; medians; dialog = {' '.join(dialog.argv)}")
     print()
     rows = [
         ("first frame: title box / input box (ms)", frames["zeltran"], frames["dialog"], ""),
         ("title with its key line (ms; 2 x 2 s pauses)", zeltran.title_ms, None, ""),
-        ("key echo latency (ms)", zq["latency"], dq["latency"], ""),
+        ("key echo latency (us)", zq["latency"], dq["latency"], ""),
+        ("  the same above the floor of a raw `cat`", zq["latency"] - cat["latency"],
+         dq["latency"] - cat["latency"], ""),
         ("CPU per echoed key (us, schedstat)", zq["cpu_us"], dq["cpu_us"], ""),
+        ("  the same above the floor of a raw `cat`", zq["cpu_us"] - cat["cpu_us"], dq["cpu_us"] - cat["cpu_us"], ""),
         ("bytes per echoed key (median)", zq["per_key"], dq["per_key"], ""),
         ("bytes per echoed key (most)", zq["most_per_key"], dq["most_per_key"], ""),
         (f"idle {args.idle:g} s: CPU (ms, schedstat)", zq["idle"]["cpu_ms"], dq["idle"]["cpu_ms"], ""),
@@ -813,7 +843,7 @@ def main():
     ]
     targets = {
         "first frame: title box / input box (ms)": "<= 0.85",
-        "key echo latency (ms)": "<= 0.70",
+        "key echo latency (us)": "<= 0.70",
         "bytes per echoed key (median)": "a few",
         f"idle {args.idle:g} s: CPU (ms, schedstat)": "0",
         f"idle {args.idle:g} s: context switches (vol+invol)": "0",
@@ -821,6 +851,8 @@ def main():
     }
     print_table(rows, targets)
     print()
+    print(f"floor: `cat` on a raw pty echoes a key in {cat['latency']:.2f} us, using {cat['cpu_us']:.2f} us of CPU;")
+    print("that much of an echo is the pty and the scheduler, not the program")
     print(f"race: {race['seconds']:.1f} s typed with the pauses cut short by typed-ahead keys; exit status {race['exit']}")
 
 
