@@ -18,6 +18,7 @@ Standard library only.
 
 import argparse
 import codecs
+import fcntl
 import os
 import select
 import shutil
@@ -26,12 +27,13 @@ import statistics
 import struct
 import sys
 import tempfile
+import termios
 import time
 
 ROWS, COLS = 25, 80
 TERM = "xterm-256color"
 
-TITLE_BOX = "Z E L T R A N"
+TITLE_BOX = ("Z E L T R A N", "System", "╚" + "═" * 35 + "╝")
 TITLE_KEY = "Press any key when you are ready to continue..."
 TRACK_QUESTION = "Track where race is being run? "
 FAREWELL = "Thanks for using the ZELTRAN Thoroughbred Handicapper."
@@ -312,9 +314,6 @@ class Program:
     """One run of a program on a fresh 80x25 pty, from spawn to exit."""
 
     def __init__(self, argv, cwd):
-        import fcntl
-        import termios
-
         self.screen = Screen()
         self.bytes_read = 0
         self.exit_status = None
@@ -365,7 +364,7 @@ class Program:
         deadline = time.perf_counter() + timeout
         while not predicate():
             left = deadline - time.perf_counter()
-            if left <= 0 or not self._read_once(min(left, 0.05)) and not predicate():
+            if left <= 0 or (not self._read_once(min(left, 0.05)) and not predicate()):
                 raise Fail(f"{what}: not seen within {timeout} s; screen:\n{self.screen.text()}")
         return self.last_read
 
@@ -434,6 +433,12 @@ class Program:
             self._read_once(0.0005)
         raise Fail(f"the program did not settle within {timeout} s; screen:\n{self.screen.text()}")
 
+    def settled_output(self, since):
+        """Seconds from the start to the last byte written before the program
+        waited again: when its frame was complete."""
+        self.settle(since)
+        return self.last_read - self.started
+
     def press(self, key, timeout=30.0):
         """Types one key as a person would and waits until the program has
         dealt with it; returns the kind of wait it is in then."""
@@ -442,35 +447,44 @@ class Program:
         return self.settle(since, timeout)
 
     def finish(self, timeout=10.0):
-        """Reads to the end of output and reaps the program."""
+        """Reads to the end of output and reaps the program; its wait status."""
         deadline = time.perf_counter() + timeout
-        while time.perf_counter() < deadline and self._read_once(0.05):
+        while self.exit_status is None and time.perf_counter() < deadline:
+            alive = self._read_once(0.05)
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
                 self.exit_status = status
                 self.drain()
-                break
+            elif not alive:
+                time.sleep(0.005)
         if self.exit_status is None:
-            self.stop()
-        os.close(self.fd)
+            raise Fail(f"the program did not end; screen:\n{self.screen.text()}")
         return self.exit_status
 
-    def stop(self):
+    def close(self):
+        """Ends the program if it still runs (SIGTERM, then SIGKILL) and lets the pty go."""
         if self.exit_status is None:
-            try:
-                os.kill(self.pid, signal.SIGTERM)
-                deadline = time.perf_counter() + 3
-                while time.perf_counter() < deadline:
-                    pid, status = os.waitpid(self.pid, os.WNOHANG)
-                    if pid:
-                        self.exit_status = status
-                        return
+            os.kill(self.pid, signal.SIGTERM)
+            deadline = time.perf_counter() + 3
+            while self.exit_status is None and time.perf_counter() < deadline:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+                if pid:
+                    self.exit_status = status
+                else:
                     self.drain()
                     time.sleep(0.005)
+            if self.exit_status is None:
                 os.kill(self.pid, signal.SIGKILL)
                 _, self.exit_status = os.waitpid(self.pid, 0)
-            except ChildProcessError:
-                pass
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 # --------------------------------------------------------------------------
@@ -489,20 +503,24 @@ class Zeltran(Subject):
     title_ms = None  # from start to the title's key line, at the last start
 
     def first_frame(self, p):
-        return p.wait_for(lambda: p.screen.contains(TITLE_BOX, "System"), 10, "title box") - p.started
+        p.wait_for(lambda: p.screen.contains(*TITLE_BOX), 10, "title box")
+        return p.settled_output(-1)
 
     def to_question(self, p):
         self.title_ms = (p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line") - p.started) * 1000
-        # The title flushes keys typed during its pauses: wait for its key wait.
-        if p.settle(-1) != "unbounded":
-            p.settle(p.voluntary_switches())
+        # Keys typed during the title's pauses are thrown away: wait for its
+        # wait for a key.
+        state = p.settle(-1)
+        while state != "unbounded":
+            state = p.settle(p.voluntary_switches())
         if p.press(" ") != "unbounded" or not p.screen.before_cursor().endswith(TRACK_QUESTION):
             raise Fail(f"zeltran: no track question; screen:\n{p.screen.text()}")
 
 
 class Dialog(Subject):
     def first_frame(self, p):
-        return p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box") - p.started
+        p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box")
+        return p.settled_output(-1)
 
     def to_question(self, p):
         p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box")
@@ -525,7 +543,11 @@ class RawCat(Subject):
 
 def start_at_question(subject):
     p = subject.start()
-    subject.to_question(p)
+    try:
+        subject.to_question(p)
+    except BaseException:
+        p.close()
+        raise
     return p
 
 
@@ -538,12 +560,8 @@ def measure_first_frames(subjects, runs):
     times = {s.name: [] for s in subjects}
     for n in range(runs + 1):
         for s in subjects:
-            p = s.start()
-            try:
+            with s.start() as p:
                 t = s.first_frame(p)
-            finally:
-                p.stop()
-                os.close(p.fd)
             if n:
                 times[s.name].append(t * 1000)
     return {name: statistics.median(v) for name, v in times.items()}
@@ -604,8 +622,7 @@ def question_runs(subjects, keys, idle_seconds):
         return figures
     finally:
         for p in runs.values():
-            p.stop()
-            os.close(p.fd)
+            p.close()
 
 
 # A race of ten horses as a person types it: each answer after its prompt
@@ -691,14 +708,11 @@ def race_script(horses):
 def run_race(subject, horses):
     """Types a whole race; bytes read from start to the end of output, the
     peak resident memory seen, and the time the race took."""
-    p = subject.start()
     hwm = 0
-    try:
-        p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line")
-        if p.settle(-1) != "unbounded":
-            p.settle(p.voluntary_switches())
-        state = p.press(" ")
-        script = race_script(horses)
+    script = race_script(horses)
+    with subject.start() as p:
+        subject.to_question(p)
+        state = "unbounded"
         for number, (prompt, answer) in enumerate(script, 1):
             last = number == len(script)
             keys = answer + "\r"
@@ -727,27 +741,20 @@ def run_race(subject, horses):
             else:
                 state = p.press("\r")
         status = p.finish()
-    except BaseException:
-        p.stop()
-        raise
     if not p.screen.contains(FAREWELL):
         raise Fail(f"zeltran: no farewell at the end; screen:\n{p.screen.text()}")
     return {"bytes": p.bytes_read, "hwm_kb": hwm, "seconds": p.last_read - p.started,
-            "exit": os.waitstatus_to_exitcode(status) if status is not None else None}
+            "exit": os.waitstatus_to_exitcode(status)}
 
 
 def dialog_session_bytes(subject, answer):
     """Bytes dialog writes for its whole input box: start, typing, Enter, end."""
-    p = start_at_question(subject)
-    try:
+    with start_at_question(subject) as p:
         for key in answer:
             p.press(key)
         hwm = p.status("VmHWM")
         p.write("\r")
         p.finish()
-    except BaseException:
-        p.stop()
-        raise
     return {"bytes": p.bytes_read, "hwm_kb": hwm}
 
 
