@@ -69,6 +69,8 @@ void CursesDisplay::paint() {
         drawnValid_ = false;
     }
     for (int r = 1; r <= Screen::rows; ++r) {
+        const Cell* drawnRow = &drawn_[(r - 1) * Screen::cols];
+        if (drawnValid_ && std::equal(drawnRow, drawnRow + Screen::cols, &model_.at(r, 1))) continue;
         for (int c = 1; c <= Screen::cols; ++c) {
             const Cell& cell = model_.at(r, c);
             Cell& drawn = drawn_[(r - 1) * Screen::cols + (c - 1)];
@@ -117,6 +119,8 @@ void CursesDisplay::drawCell(int row, int col, const Cell& cell) {
 
 short CursesDisplay::pairFor(const TerminalColours& colours) {
     if (colours.fg < 0 || colours.bg < 0) return 0;
+    // Pair 0 holds bright white on black where there are 16 colours.
+    if (colours_ >= 16 && colours.fg == COLOR_WHITE + 8 && colours.bg == COLOR_BLACK) return 0;
     short& pair = pairs_[static_cast<std::size_t>(colours.fg * 16 + colours.bg)];
     if (pair == 0 && nextPair_ < COLOR_PAIRS) {
         init_pair(nextPair_, colours.fg, colours.bg);

@@ -29,7 +29,9 @@ std::string capability(const char* name) {
 
 TerminalSession::TerminalSession() {
     if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw std::runtime_error("standard input is not a terminal");
-    std::setlocale(LC_ALL, "");
+    // The character set is all the terminal needs; the rest of the locale
+    // would only cost start-up time.
+    std::setlocale(LC_CTYPE, "");
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     if (isatty(STDOUT_FILENO)) {
@@ -61,7 +63,12 @@ TerminalSession::TerminalSession() {
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(escapeDelayMs);
+    // No look at the keyboard before every frame: keys wait in the poll.
+    typeahead(-1);
     if (has_colors()) start_color();
+    // Pair 0 is the dialogue's bright white on black, painted explicitly,
+    // so echoing a typed letter needs no colour change.
+    if (has_colors() && COLORS >= 16) assume_default_colors(COLOR_WHITE + 8, COLOR_BLACK);
 
     alternateScreen_ = !capability("smcup").empty();
     const std::string reset =
