@@ -104,7 +104,16 @@ SignalRelay::SignalRelay() {
 
 SignalRelay::~SignalRelay() {
     for (const Fatal& f : fatal) sigaction(f.signal, &f.previous, nullptr);
-    for (const Relayed& r : relayed) sigaction(r.signal, &r.previous, nullptr);
+    for (const Relayed& r : relayed) {
+        // The run has ended and chosen its status; the hang-up of a terminal
+        // closing behind it comes late and must not change that status.
+        if (r.signal == SIGHUP && r.previous.sa_handler == SIG_DFL) {
+            const struct sigaction ignore = actionFor(SIG_IGN);
+            sigaction(SIGHUP, &ignore, nullptr);
+            continue;
+        }
+        sigaction(r.signal, &r.previous, nullptr);
+    }
     close(wakeRead);
     close(wakeWrite);
     wakeRead = wakeWrite = -1;
