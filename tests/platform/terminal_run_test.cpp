@@ -117,6 +117,35 @@ TEST_F(TerminalRun, OneRaceEndsWithTheFarewellLeftOnTheTerminal) {
     EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
 }
 
+TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
+    Tmux& tmux = start(zeltran());
+    toFirstQuestion(tmux);
+    // As many horses as races: the ESI divides by zero.
+    const Step steps[] = {
+        {"Track where race is being run? ", "SAR"},
+        {"Date of race being handicapped (mm/dd/yy)? ", "08/15/94"},
+        {"Race number being handicapped? ", "3"},
+        {"Length of the race being Handicapped? ", "4"},
+        {"Name of Horse? ", "Broke"},
+        {"How many races from his past performances are you using? ", "5"},
+        {"How many total horses were there in the fields of those races? ", "5"},
+        {"BROKE in those races? ", "1"},
+        {"BROKE in those races? ", "1"},
+        {"in those races? ", "0"},
+        {"in those races? ", "0"},
+        {"Is all of this information correct (y/n)? ", "y"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+        tmux.answer(step.answer);
+    }
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_NE(tmux.history().find("         You must have screwed up.  You'll have to start over..."),
+              std::string::npos)
+        << tmux.history();
+}
+
 TEST_F(TerminalRun, FrameInBoxCharactersAndTheCursorAfterTheQuestion) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
