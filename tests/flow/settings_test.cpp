@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "flow/settings.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
 namespace {
 
 namespace fs = std::filesystem;
+using test::asOrdinaryUser;
 using test::readFile;
 using test::Session;
 using test::TempDir;
@@ -169,28 +171,32 @@ TEST(Settings, CreatedWithTheUsualPermissions) {
 }
 
 TEST(Settings, AFileThatCannotBeReadGivesTheDefaults) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
     TempDir dir;
     writeFile("ZELTRAN.CFG", records({"120", "90", "99", "1"}));
     fs::permissions("ZELTRAN.CFG", fs::perms::none);
-    Session s;
-    const Settings settings = loadSettings(s.console);
-    EXPECT_EQ(settings.sprintFactor, 100);
-    EXPECT_EQ(settings.displayPause, 3);
-    EXPECT_EQ(s.row(1), notice);
+    asOrdinaryUser(dir.path(), [&] {
+        Session s;
+        const Settings settings = loadSettings(s.console);
+        EXPECT_EQ(settings.sprintFactor, 100);
+        EXPECT_EQ(settings.displayPause, 3);
+        EXPECT_EQ(s.row(1), notice);
+    });
 }
 
 TEST(Settings, AFolderWhereItCannotBeCreatedGivesTheDefaults) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from creating files";
     TempDir dir;
     fs::create_directory("locked");
-    fs::current_path("locked");
-    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-    Session s;
-    const Settings settings = loadSettings(s.console);
-    fs::current_path(dir.path());
-    EXPECT_EQ(settings.displayPause, 3);
-    EXPECT_EQ(s.row(1), notice);
+    // Everyone may look in, nobody may write.
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    asOrdinaryUser(dir.path(), [&] {
+        fs::current_path(dir.path() / "locked");
+        Session s;
+        const Settings settings = loadSettings(s.console);
+        fs::current_path(dir.path());
+        EXPECT_EQ(settings.displayPause, 3);
+        EXPECT_EQ(s.row(1), notice);
+    });
     EXPECT_FALSE(fs::exists(dir.path() / "locked" / "ZELTRAN.CFG"));
 }
 

@@ -13,6 +13,7 @@
 
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/session.hpp"
 #include "../output/sample_race.hpp"
 
@@ -79,11 +80,11 @@ TEST(ResultsFileSystem, NamesTheFileSystemRefuses) {
 }
 
 TEST(ResultsFileSystem, AFolderThatCannotBeWrittenIsPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     test::TempDir dir;
     fs::create_directory("locked");
-    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(faultOf("locked/RACES.zel", "report\r\n"), 70);
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    test::asOrdinaryUser(dir.path(), [&] { EXPECT_EQ(faultOf("locked/RACES.zel", "report\r\n"), 70); });
 }
 
 // The file size limit makes the file system refuse the report part-way,
