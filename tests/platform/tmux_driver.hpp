@@ -32,7 +32,8 @@ bool processGone(pid_t pid);
 
 class Tmux {
 public:
-    static constexpr std::chrono::milliseconds defaultTimeout{20000};
+    // Generous: a loaded machine running sanitized binaries in parallel is slow.
+    static constexpr std::chrono::milliseconds defaultTimeout{45000};
 
     static bool available();
 
