@@ -133,6 +133,9 @@ struct RowCase {
     std::string shown;  // the screen row, trailing blanks kept up to column 66
 };
 
+// Test names and failure messages show what a case is, not its bytes.
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.what; }
+
 HorseRow changed(HorseRow row, void (*change)(HorseRow&)) {
     change(row);
     return row;
