@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 
@@ -38,6 +40,8 @@ struct FromRecentCase {
     Calls calls;
     bool setMarks;
 };
+
+void PrintTo(const FromRecentCase& c, std::ostream* out) { *out << (c.target == TargetKind::route ? "route" : "sprint") << " target, code " << c.code; }
 
 std::string caseName(const testing::TestParamInfo<FromRecentCase>& info) {
     const FromRecentCase& c = info.param;

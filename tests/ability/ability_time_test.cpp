@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,6 +41,8 @@ struct ComputeCase {
     float abilityTime;
     const char* text;
 };
+
+void PrintTo(const ComputeCase& c, std::ostream* out) { *out << c.name; }
 
 class ComputeAbilityTimeTest : public testing::TestWithParam<ComputeCase> {};
 
@@ -218,6 +222,8 @@ struct RoundCase {
     const char* seconds;
     float abilityTime;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.seconds; }
 
 class RoundAbilityTimeTest : public testing::TestWithParam<RoundCase> {};
 

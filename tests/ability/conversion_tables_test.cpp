@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -129,6 +131,8 @@ struct LookUpCase {
     float typedTime;
     const char* result;
 };
+
+void PrintTo(const LookUpCase& c, std::ostream* out) { *out << "code " << c.code << ", " << c.typedTime; }
 
 class SixFurlongLookUpTest : public testing::TestWithParam<LookUpCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -14,6 +16,8 @@ struct ItemCase {
     std::string line;
     std::optional<std::string> item;  // nothing: the line is bad
 };
+
+void PrintTo(const ItemCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
 class AnswerItemTest : public testing::TestWithParam<ItemCase> {};
 
@@ -46,6 +50,8 @@ struct IntegerCase {
     NumberStatus status;
     std::int16_t value;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.item << '"'; }
 
 class IntegerAnswerTest : public testing::TestWithParam<IntegerCase> {};
 
@@ -121,6 +127,8 @@ struct RealCase {
     NumberStatus status;
     float value;
 };
+
+void PrintTo(const RealCase& c, std::ostream* out) { *out << '"' << c.item << '"'; }
 
 class RealAnswerTest : public testing::TestWithParam<RealCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <string>
 
@@ -34,6 +36,8 @@ struct ValueCase {
     std::string text;
     float value;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class NumberValueTest : public testing::TestWithParam<ValueCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -64,6 +66,8 @@ struct ParseCase {
     const char* text;
     const char* value;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.text; }
 
 class DecimalParseTest : public testing::TestWithParam<ParseCase> {};
 

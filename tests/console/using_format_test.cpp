@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -15,6 +17,8 @@ struct NumberCase {
     double value;
     std::string shown;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.format << "\" with " << c.value; }
 
 class NumberFieldTest : public testing::TestWithParam<NumberCase> {};
 
@@ -121,6 +125,8 @@ struct TextCase {
     std::string text;
     std::string shown;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << '"' << c.format << "\" with \"" << c.text << '"'; }
 
 class TextFieldTest : public testing::TestWithParam<TextCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "flow/screens.hpp"
@@ -89,6 +91,8 @@ struct LayoutCase {
     int promptRow;
     bool wholeScreen;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.horses << " horses"; }
 
 class ResultsTableLayout : public testing::TestWithParam<LayoutCase> {};
 

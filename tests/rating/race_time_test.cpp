@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -16,6 +18,8 @@ struct ToSecFifthsCase {
     float typed;
     const char* held;
 };
+
+void PrintTo(const ToSecFifthsCase& c, std::ostream* out) { *out << "typed " << c.typed; }
 
 class ToSecFifthsTest : public testing::TestWithParam<ToSecFifthsCase> {};
 
@@ -40,6 +44,8 @@ struct SecondsCase {
     const char* secFifths;
     const char* seconds;
 };
+
+void PrintTo(const SecondsCase& c, std::ostream* out) { *out << c.secFifths; }
 
 class SecFifthsToSecondsTest : public testing::TestWithParam<SecondsCase> {};
 
@@ -74,6 +80,8 @@ struct FifthsCase {
     const char* secFifths;
     std::optional<int> fifths;
 };
+
+void PrintTo(const FifthsCase& c, std::ostream* out) { *out << c.secFifths; }
 
 class WholeFifthsTest : public testing::TestWithParam<FifthsCase> {};
 
