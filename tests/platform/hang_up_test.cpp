@@ -47,14 +47,7 @@ constexpr const char* recorder =
 constexpr long long spareTicks = 10;
 constexpr std::chrono::seconds endWithin{5};
 
-bool waitUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + endWithin;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+bool waitUntil(const std::function<bool()>& done) { return pollUntil(done, endWithin, std::chrono::milliseconds(20)); }
 
 class ClosedTerminal : public testing::TestWithParam<HangUp> {
 protected:

@@ -37,12 +37,8 @@ std::string paneRow(const std::string& screen, int r) {
 
 template <typename Done>
 void PaneUser::waitUntil(const std::string& what, Done done) {
-    const auto end = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            throw std::runtime_error("gave up waiting for " + what + "\n" + tmux_.screen());
-        std::this_thread::sleep_for(pollInterval);
-    }
+    if (!pollUntil(done, patience, pollInterval))
+        throw std::runtime_error("gave up waiting for " + what + "\n" + tmux_.screen());
 }
 
 std::string PaneUser::beforeCursor() {

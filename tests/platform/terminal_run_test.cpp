@@ -68,14 +68,7 @@ std::string row(const std::string& screen, int r) {
     return line;
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = Tmux::defaultTimeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+bool waitUntil(const std::function<bool()>& done) { return pollUntil(done, Tmux::defaultTimeout); }
 
 class TerminalRun : public testing::Test {
 protected:

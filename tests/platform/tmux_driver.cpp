@@ -17,7 +17,6 @@ extern char** environ;
 namespace zeltran::test {
 namespace {
 
-constexpr std::chrono::milliseconds pollInterval{50};
 
 // An unlinked temporary file to catch one output stream.
 int captureFile() {
@@ -152,24 +151,24 @@ std::string Tmux::history() { return tmux({"capture-pane", "-p", "-S", "-"}).out
 
 std::string Tmux::screenWithAttributes() { return tmux({"capture-pane", "-p", "-e"}).out; }
 
-bool Tmux::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
-    std::string wanted = text;
-    while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds interval) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (screen().find(wanted) != std::string::npos) return true;
+        if (done()) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(pollInterval);
+        std::this_thread::sleep_for(interval);
     }
 }
 
+bool Tmux::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
+    std::string wanted = text;
+    while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+    return pollUntil([&] { return screen().find(wanted) != std::string::npos; }, timeout);
+}
+
 bool Tmux::waitForExit(std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (exitStatus()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(pollInterval);
-    }
+    return pollUntil([&] { return exitStatus().has_value(); }, timeout);
 }
 
 std::optional<int> Tmux::exitStatus() {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct ProcessUsage {
 std::optional<ProcessUsage> processUsage(pid_t pid);
 // Exited (or a zombie nobody has reaped yet).
 bool processGone(pid_t pid);
+
+// Asks `done` every `interval` until it holds (true) or `timeout` has
+// passed (false).
+bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
 class Tmux {
 public:

@@ -7,32 +7,14 @@
 #include <vector>
 
 #include "flow/records.hpp"
+#include "support/scripted_questions.hpp"
 
 namespace zeltran {
 namespace {
 
 using Q = WorkoutQuestion;
 
-// Answers the scripted questions and records what was asked; an unscripted
-// or repeated question fails the test.
-struct ScriptedWorkouts {
-    std::map<Q, bool> answers;
-    std::vector<Q> asked;
-
-    AskWorkout ask() {
-        return [this](Q q) {
-            for (Q earlier : asked)
-                if (earlier == q) ADD_FAILURE() << "question asked twice";
-            asked.push_back(q);
-            const auto found = answers.find(q);
-            if (found == answers.end()) {
-                ADD_FAILURE() << "unexpected question";
-                return false;
-            }
-            return found->second;
-        };
-    }
-};
+using ScriptedWorkouts = test::ScriptedQuestions<Q>;
 
 struct BandCase {
     std::int16_t layoffDays;

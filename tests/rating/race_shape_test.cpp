@@ -9,6 +9,7 @@
 #include "console/decimal.hpp"
 #include "flow/records.hpp"
 #include "rating/recent_race.hpp"
+#include "support/scripted_questions.hpp"
 
 namespace zeltran {
 namespace {
@@ -38,26 +39,7 @@ RecentRace raceOf(std::int16_t code, Typed first, Typed second, Typed stretch, T
     return r;
 }
 
-// Answers the scripted questions and records what was asked; an unscripted
-// or repeated question fails the test.
-struct ScriptedQuestions {
-    std::map<Q, bool> answers;
-    std::vector<Q> asked;
-
-    AskRaceShape ask() {
-        return [this](Q q) {
-            for (Q earlier : asked)
-                if (earlier == q) ADD_FAILURE() << "question asked twice";
-            asked.push_back(q);
-            const auto found = answers.find(q);
-            if (found == answers.end()) {
-                ADD_FAILURE() << "unexpected question";
-                return false;
-            }
-            return found->second;
-        };
-    }
-};
+using ScriptedQuestions = test::ScriptedQuestions<Q>;
 
 struct MarksCase {
     std::string name;
