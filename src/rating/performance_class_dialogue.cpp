@@ -1,6 +1,5 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "console/values.hpp"
 #include "flow/records.hpp"
 #include "flow/settings.hpp"
 #include "rating/performance_class.hpp"
