@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* settingsFileName = "ZELTRAN.CFG";
 constexpr std::size_t maxTextLength = settingsRecordSize - 2;
+constexpr std::string_view unreadableNotice = "ZELTRAN.CFG could not be read -- using the standard settings.";
+constexpr std::string_view pauseNotice = "ZELTRAN.CFG: the pause value is out of range -- using 3 seconds.";
 
 // `bytes` is the whole four-record area. A length beyond the record takes
 // what the record holds.
@@ -55,8 +57,8 @@ std::optional<std::string> readSettingsFile() {
     return bytes;
 }
 
-void showNotice(Console& console) {
-    console.printLine("ZELTRAN.CFG could not be read -- using the standard settings.");
+void showNotice(Console& console, std::string_view text) {
+    console.printLine(text);
     console.pauseSeconds(2);
 }
 
@@ -82,7 +84,7 @@ SettingsRead parseSettings(std::string_view fileBytes) {
     if (!(whole >= -32768 && whole <= 32767)) {
         settings.pauseValue = Settings{}.pauseValue;
         settings.displayPause = Settings{}.displayPause;
-        read.needsNotice = true;
+        read.pauseOutOfRange = true;
         return read;
     }
     const auto pause = static_cast<std::int16_t>(whole);
@@ -94,7 +96,8 @@ Settings loadSettings(Console& console) {
     const std::optional<std::string> bytes = readSettingsFile();
     SettingsRead read;
     if (bytes) read = parseSettings(*bytes);
-    if (!bytes || read.needsNotice) showNotice(console);
+    if (!bytes) showNotice(console, unreadableNotice);
+    else if (read.pauseOutOfRange) showNotice(console, pauseNotice);
     return read.settings;
 }
 

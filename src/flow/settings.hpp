@@ -22,9 +22,9 @@ constexpr std::size_t settingsFileSize = 4 * settingsRecordSize;
 
 struct SettingsRead {
     Settings settings;
-    // The user is told that standard settings stand in for what the file
-    // holds or was meant to hold.
-    bool needsNotice = false;
+    // The file's pause cannot be held: the standard pause stands in for it,
+    // and the user is told so.
+    bool pauseOutOfRange = false;
 };
 
 // The settings held in the bytes of the file. Bytes past the end read as
@@ -32,8 +32,9 @@ struct SettingsRead {
 SettingsRead parseSettings(std::string_view fileBytes);
 
 // Reads ZELTRAN.CFG in the working directory, creating it empty when
-// missing; never writes it. When the file cannot be read, or its pause is
-// out of range, a notice stays at the cursor for 2 seconds.
+// missing; never writes it. When the file cannot be read, or only its
+// pause is out of range, a notice saying which stays at the cursor for 2
+// seconds.
 Settings loadSettings(Console& console);
 
 }  // namespace zeltran

@@ -67,8 +67,9 @@ void restoreAndGoOn(int sig, siginfo_t* info, void*) {
     for (const Fatal& f : fatal)
         if (f.signal == sig) sigaction(sig, &f.previous, nullptr);
     // A fault re-runs its instruction on return and meets the old action;
-    // a signal that was sent must be sent again.
-    if (info == nullptr || info->si_code <= 0) raise(sig);
+    // any other signal, sent or typed (Ctrl-\ sends SIGQUIT), must be raised again.
+    const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+    if (!fault || info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 struct sigaction actionFor(void (*handler)(int)) {

@@ -200,6 +200,41 @@ TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     EXPECT_LE(after->voluntarySwitches - before->voluntarySwitches, 1);
 }
 
+// Keys the program cannot use: a letter beyond ASCII in the C locale, bytes
+// that are no UTF-8 in a UTF-8 one.
+struct UnusableKey {
+    const char* name;
+    const char* locale;
+    const char* bytes;
+};
+
+void PrintTo(const UnusableKey& key, std::ostream* out) { *out << key.name; }
+
+class UnusableKeys : public TerminalRun, public testing::WithParamInterface<UnusableKey> {};
+
+TEST_P(UnusableKeys, AreIgnoredAndTheKeysAroundThemKept) {
+    Tmux& tmux = start(zeltran(GetParam().locale));
+    toFirstQuestion(tmux);
+    const std::string bad = GetParam().bytes;
+    // Three, then thirty more, each a key press of its own.
+    for (int i = 0; i < 33; ++i) {
+        tmux.typeBytes(bad);
+        std::this_thread::sleep_for(std::chrono::milliseconds(i < 3 ? 200 : 20));
+    }
+    // A paste: every usable key in it is kept, in order.
+    tmux.typeBytes("S" + bad + "A" + bad + bad + "R");
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SAR")) << tmux.screen();
+    tmux.press("Enter");
+    ASSERT_TRUE(tmux.waitForText("Date of race being handicapped (mm/dd/yy)? ")) << tmux.screen();
+    EXPECT_FALSE(tmux.exitStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnusableKeys,
+                         testing::Values(UnusableKey{"AccentInTheCLocale", "C", "\xc3\xa9"},
+                                         UnusableKey{"InvalidByteInUtf8", "C.UTF-8", "\xff"},
+                                         UnusableKey{"StrayLeadByteInUtf8", "C.UTF-8", "\xc3"}),
+                         [](const testing::TestParamInfo<UnusableKey>& info) { return info.param.name; });
+
 TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
@@ -264,7 +299,8 @@ protected:
 
 struct Interruption {
     const char* name;
-    int signal;  // 0: Ctrl-C typed
+    int signal;       // 0: `key` typed
+    const char* key;  // a tmux key name
     const char* status;
 };
 
@@ -276,7 +312,7 @@ TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminal) {
     Tmux& tmux = pane();
     tmux.type("SA");
     if (GetParam().signal == 0) {
-        tmux.press("C-c");
+        tmux.press(GetParam().key);
     } else {
         ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     }
@@ -310,10 +346,13 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
-                         testing::Values(Interruption{"CtrlC", 0, "1\n"}, Interruption{"Terminate", SIGTERM, "1\n"},
-                                         Interruption{"HangUp", SIGHUP, "1\n"},
-                                         // Fatal: restored from the handler, then the default action.
-                                         Interruption{"Quit", SIGQUIT, "131\n"}),
+                         testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},
+                                         Interruption{"Terminate", SIGTERM, nullptr, "1\n"},
+                                         Interruption{"HangUp", SIGHUP, nullptr, "1\n"},
+                                         // Fatal: restored from the handler, then the default action,
+                                         // whether sent or typed (the kernel's own SIGQUIT).
+                                         Interruption{"Quit", SIGQUIT, nullptr, "131\n"},
+                                         Interruption{"CtrlBackslash", 0, "C-\\", "131\n"}),
                          [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
 }  // namespace
