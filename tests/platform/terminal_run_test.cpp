@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pane_user.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
 
@@ -108,6 +109,45 @@ TEST_F(TerminalRun, OneRaceEndsWithTheFarewellLeftOnTheTerminal) {
     // The farewell stays on the terminal, above whatever comes next.
     EXPECT_NE(tmux.history().find("\n         " + farewell + "\n"), std::string::npos) << tmux.history();
     EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+}
+
+// A file-size limit (ulimit -f) makes the save fail as a full disk does:
+// the disk fault dialogue with its three retries, then giving up, and the
+// run goes on to its normal end.
+TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
+    const std::string before(1000, 'x');
+    writeFile(dir.path() / "card.zel", before);
+    // Room for 24 more bytes: the report starts to go in and is cut back.
+    Tmux& tmux = start({"sh", "-c", "ulimit -f 2 && exec \"$@\"", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY});
+    toFirstQuestion(tmux);
+    PaneUser u(tmux);
+    for (const Step& step : oneHorseRace) {
+        if (step.prompt.starts_with("Do you want to save")) break;
+        ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+        tmux.answer(step.answer);
+    }
+    u.answer("Do you want to save a file with these results (y/n)? ", "y");
+    // The disk fault waits for a key with the cursor under its second line.
+    const auto waitingForAKey = [&] {
+        const std::string cursor = tmux.format("#{cursor_x},#{cursor_y}");
+        const int y = std::stoi(cursor.substr(cursor.find(',') + 1));
+        return cursor.starts_with("0,") &&
+               paneRow(tmux.screen(), y).ends_with("Please fix it, then press a key to try again...");
+    };
+    for (int retry = 1; retry <= 3; ++retry) {
+        SCOPED_TRACE(retry);
+        u.answer("What file name do you want to use? ", "card");
+        ASSERT_TRUE(waitUntil(waitingForAKey)) << tmux.screen();
+        EXPECT_NE(tmux.screen().find("There's a problem with your disk or drive."), std::string::npos);
+        tmux.type(" ");
+    }
+    u.answer("What file name do you want to use? ", "card");
+    u.waitForScreen("This seems hopeless.  We'll skip saving...");
+    u.answer("Do you want to handicap another race on this card (y/n)? ", "n");
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_NE(tmux.history().find(farewell), std::string::npos) << tmux.history();
+    EXPECT_EQ(readFile(dir.path() / "card.zel"), before);
 }
 
 TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
