@@ -16,7 +16,7 @@
 #include "dialogue_devices.hpp"
 #include "dialogue_script.hpp"
 #include "flow/main_flow.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran::fuzz {
 namespace {

@@ -5,7 +5,7 @@
 // whole-second rounding leaves 16 bits.
 #include <cstdint>
 
-#include "ability/ability_race.hpp"
+#include "race/ability_race.hpp"
 #include "console/decimal.hpp"
 
 namespace zeltran {

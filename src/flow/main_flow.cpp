@@ -5,7 +5,7 @@
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
 #include "flow/race_setup.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "flow/screens.hpp"
 #include "flow/settings.hpp"
 #include "output/output_steps.hpp"

@@ -1,7 +1,7 @@
 #include "output/horse_line.hpp"
 
 #include "console/using_format.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 

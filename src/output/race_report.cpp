@@ -1,7 +1,7 @@
 #include "output/race_report.hpp"
 
 #include "console/using_format.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "output/horse_line.hpp"
 
 namespace zeltran {

@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "output/horse_line.hpp"
 #include "output/output_steps.hpp"
 

@@ -1,6 +1,6 @@
 #include "rating/layoff.hpp"
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 

@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "flow/settings.hpp"
 #include "rating/performance_class.hpp"
 #include "rating/rating_steps.hpp"

@@ -6,7 +6,7 @@
 
 #include "console/decimal.hpp"
 #include "console/values.hpp"
-#include "rating/recent_race.hpp"
+#include "race/recent_race.hpp"
 
 namespace zeltran {
 namespace {

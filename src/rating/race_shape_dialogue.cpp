@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "rating/race_shape.hpp"
 #include "rating/rating_steps.hpp"
 

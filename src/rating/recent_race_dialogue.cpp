@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/distance_menu.hpp"
-#include "flow/records.hpp"
-#include "rating/race_time.hpp"
+#include "race/distance_menu.hpp"
+#include "race/records.hpp"
+#include "race/race_time.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {

@@ -11,7 +11,7 @@
 #include "ability/ability_race_from_recent.hpp"
 #include "console/faults.hpp"
 #include "console/using_format.hpp"
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/faults.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

@@ -6,7 +6,7 @@
 
 #include "console/conversions.hpp"
 #include "flow/race_setup.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "flow/screens.hpp"
 #include "support/session.hpp"
 

@@ -2,7 +2,7 @@
 // The race of the worked examples, and tables of plain numbered horses.
 #include <string>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {

@@ -1,4 +1,4 @@
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {

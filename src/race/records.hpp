@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ability/ability_race.hpp"
-#include "rating/recent_race.hpp"
+#include "race/ability_race.hpp"
+#include "race/recent_race.hpp"
 
 namespace zeltran {
 
