@@ -1,13 +1,13 @@
-#include "race/ability_race.hpp"
 #include "ability/ability_race_from_recent.hpp"
 #include "ability/ability_steps.hpp"
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
 #include "console/conversions.hpp"
+#include "race/ability_race.hpp"
 #include "race/distance_menu.hpp"
-#include "race/records.hpp"
-#include "flow/settings.hpp"
 #include "race/race_time.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 
 namespace zeltran {
 namespace {

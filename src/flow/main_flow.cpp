@@ -5,10 +5,10 @@
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
 #include "flow/race_setup.hpp"
-#include "race/records.hpp"
 #include "flow/screens.hpp"
 #include "flow/settings.hpp"
 #include "output/output_steps.hpp"
+#include "race/records.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {

@@ -1,7 +1,7 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
 #include "race/records.hpp"
-#include "flow/settings.hpp"
+#include "race/settings.hpp"
 #include "rating/performance_class.hpp"
 #include "rating/rating_steps.hpp"
 

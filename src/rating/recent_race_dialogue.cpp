@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
 #include "race/distance_menu.hpp"
-#include "race/records.hpp"
 #include "race/race_time.hpp"
+#include "race/records.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {

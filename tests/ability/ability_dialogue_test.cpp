@@ -4,9 +4,9 @@
 #include "console/conversions.hpp"
 #include "console/using_format.hpp"
 #include "flow/main_flow.hpp"
-#include "race/records.hpp"
-#include "flow/settings.hpp"
 #include "race/race_time.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

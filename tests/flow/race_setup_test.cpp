@@ -6,8 +6,8 @@
 
 #include "console/conversions.hpp"
 #include "flow/race_setup.hpp"
-#include "race/records.hpp"
 #include "flow/screens.hpp"
+#include "race/records.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/decimal.hpp"
-#include "race/records.hpp"
 #include "race/recent_race.hpp"
+#include "race/records.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {

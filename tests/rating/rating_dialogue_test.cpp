@@ -3,7 +3,7 @@
 #include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
 #include "race/records.hpp"
-#include "flow/settings.hpp"
+#include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
 #include "support/session.hpp"
 
