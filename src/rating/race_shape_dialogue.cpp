@@ -35,11 +35,12 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
     };
 
     const RaceShapeComments comments = raceShapeComments(work.recent);
-    work.comments = comments.text();
+    HorseResults& results = work.results;
+    results.comments = comments.text();
     console.clearViewport();
-    work.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
+    results.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
     console.clearViewport();
-    work.str = raceShapeStr(work.recent, card.furlongs, work.rl, ask);
+    results.str = raceShapeStr(work.recent, card.furlongs, results.rl, ask);
 }
 
 }  // namespace zeltran
