@@ -3,16 +3,19 @@ BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# Where the release build goes and where CMake puts the program in it.
+RELEASE_DIR ?= build/release
+ZELTRAN := $(RELEASE_DIR)/src/zeltran
 
 .PHONY: run test build release bench fuzz fuzz-long install images clean deps
 
 run: release
-	./build/release/zeltran
+	$(ZELTRAN)
 
 release:
 	@./scripts/deps.sh $(BUILD_PACKAGES)
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF
-	cmake --build build/release -j $(JOBS)
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
@@ -40,11 +43,11 @@ fuzz-long:
 
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release
-	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
 # The screen pictures of the README, taken from the program itself.
 images: release
-	./build/release/tools/zeltran_screen_svg docs/images
+	$(RELEASE_DIR)/tools/zeltran_screen_svg docs/images
 
 clean:
 	rm -rf build

@@ -18,7 +18,7 @@ void check(bool condition) {
 }
 
 bool sameSettings(const SettingsRead& a, const SettingsRead& b) {
-    return a.needsNotice == b.needsNotice && a.settings.sprintFactor == b.settings.sprintFactor &&
+    return a.pauseOutOfRange == b.pauseOutOfRange && a.settings.sprintFactor == b.settings.sprintFactor &&
            a.settings.routeFactor == b.settings.routeFactor && a.settings.pauseValue == b.settings.pauseValue &&
            a.settings.displayPause == b.settings.displayPause;
 }
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::isfinite(settings.pauseValue));
 
     const double whole = std::floor(static_cast<double>(settings.pauseValue));
-    if (read.needsNotice) {
+    if (read.pauseOutOfRange) {
         check(settings.pauseValue == 3 && settings.displayPause == 3);
     } else {
         check(whole >= -32768 && whole <= 32767);

@@ -13,15 +13,18 @@ import sys
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 # The rooms each room may include. The steps (rating, ability, output) sit
-# side by side on the model and see none of each other; platform sees only
-# console, and main.cpp wires everything.
+# side by side on the model and see none of each other; the explanations
+# read the steps' working; the journal is text only; platform sees only
+# console and the journal's text, and main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
     "race": {"console"},
+    "journal": {"console"},
     **{step: {"race", "console"} for step in STEPS},
-    "flow": STEPS | {"race", "console"},
-    "platform": {"console"},
+    "explain": STEPS | {"race", "console"},
+    "flow": STEPS | {"explain", "journal", "race", "console"},
+    "platform": {"journal", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: zeltran [--help | --version]\n"
+    "Usage: zeltran [-h | --help | -V | --version]\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
     "files in the current folder.\n";
@@ -29,6 +29,44 @@ constexpr const char* usage =
 constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
+
+enum class Mode { run, help, version, unknown };
+
+// As GNU tools read options: short ones may be bundled (-hV), a long one
+// may be shortened while it stays unambiguous (--vers), "--" ends the
+// options, and --help anywhere wins. The program takes no other argument.
+struct CommandLine {
+    Mode mode = Mode::run;
+    const char* unknown = nullptr;  // the first argument not understood
+};
+
+CommandLine readCommandLine(int argc, char** argv) {
+    bool help = false;
+    bool version = false;
+    const char* unknown = nullptr;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        bool known = false;
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && arg.size() > 2 && arg.starts_with("--")) {
+            const std::string_view name = arg.substr(2);
+            if (std::string_view("help").starts_with(name)) known = help = true;
+            else if (std::string_view("version").starts_with(name)) known = version = true;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            known = arg.find_first_not_of("hV", 1) == std::string_view::npos;
+            if (known && arg.find('h') != std::string_view::npos) help = true;
+            if (known && arg.find('V') != std::string_view::npos) version = true;
+        }
+        if (!known && unknown == nullptr) unknown = argv[i];
+    }
+    if (help) return {Mode::help};
+    if (unknown != nullptr) return {Mode::unknown, unknown};
+    return {version ? Mode::version : Mode::run};
+}
 
 int runOnTerminal() {
     zeltran::TerminalSession session;
@@ -62,17 +100,20 @@ int runOnTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::fputs(usage, stdout);
-        return ok;
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::puts("ZELTRAN Thoroughbred Handicapper 3.0");
-        return ok;
-    }
-    if (argc > 1) {
-        std::fprintf(stderr, "zeltran: unknown argument \"%s\"\n%s", argv[1], usage);
-        return badArguments;
+    const CommandLine line = readCommandLine(argc, argv);
+    switch (line.mode) {
+        case Mode::help:
+            std::fputs(usage, stdout);
+            return ok;
+        case Mode::version:
+            std::puts("ZELTRAN Thoroughbred Handicapper 3.0");
+            return ok;
+        case Mode::unknown:
+            std::fprintf(stderr, "zeltran: unknown argument \"%s\"\nTry \"zeltran --help\" for more information.\n",
+                         line.unknown);
+            return badArguments;
+        case Mode::run:
+            break;
     }
     if (!isatty(STDIN_FILENO)) {
         std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);

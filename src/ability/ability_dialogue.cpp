@@ -24,7 +24,7 @@ void refuse(Console& console, const char* message) {
     console.printLine();
     console.tabTo(15);
     console.printLine(message);
-    console.pauseSeconds(2);
+    console.refusalPause(2);
 }
 
 // The distance refusals shared by both paths; nothing when the code will do.
@@ -43,7 +43,7 @@ std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKi
         console.printLine("A race that long isn't useful for computing an Ability Time to be");
         console.tabTo(10);
         console.printLine("used in a sprint race.  Please use another recent performance.");
-        console.pauseSeconds(2);  // so it can be read before the choice clears it
+        console.refusalPause(2);  // so it can be read before the choice clears it
         return Next::choice;
     }
     // Off the menu: there is no end time or distance to work with.
@@ -59,7 +59,7 @@ bool variantPasses(Console& console, std::int16_t trackVariant) {
     console.printLine();
     console.tabTo(10);
     console.printLine("*** That was a bizarre track condition -- better use another race ***");
-    console.pauseSeconds(2);
+    console.refusalPause(2);
     return false;
 }
 

@@ -58,6 +58,12 @@ void Console::pauseSeconds(int seconds) {
     }
 }
 
+void Console::refusalPause(int seconds) {
+    refresh();
+    flushKeys();
+    pauseSeconds(seconds);
+}
+
 void Console::flushKeys() {
     devices_.keys.waitKeys(devices_.clock.nowMs(), keys_);
     keys_.clear();

@@ -41,6 +41,9 @@ public:
     void pauseSeconds(int seconds);
     void flushKeys();
     void waitForKey();
+    // Shows a refusal or error message for a timed pause. Keys typed before
+    // it appeared are dropped: nobody had seen it yet.
+    void refusalPause(int seconds);
     // The result display pause: negative shows nothing (callers skip the
     // display), 0 waits for a key and then empties the queue.
     void displayPause(std::int16_t displayPause);

@@ -23,7 +23,7 @@ void askTrackAndDate(Console& console, RaceCard& card) {
             console.printLine();
             console.tabTo(20);
             console.printLine("You MUST enter a date in the proper format (mm/dd/yy)...");
-            console.pauseSeconds(2);
+            console.refusalPause(2);
             console.printLine();
         }
     }

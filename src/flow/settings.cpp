@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 
@@ -14,6 +15,8 @@ namespace zeltran {
 namespace {
 
 constexpr const char* settingsFileName = "ZELTRAN.CFG";
+constexpr std::string_view unreadableNotice = "ZELTRAN.CFG could not be read -- using the standard settings.";
+constexpr std::string_view pauseNotice = "ZELTRAN.CFG: the pause value is out of range -- using 3 seconds.";
 
 // The whole file as far as it is read; nothing when it cannot be opened,
 // created or read.
@@ -40,8 +43,8 @@ std::optional<std::string> readSettingsFile() {
     return bytes;
 }
 
-void showNotice(Console& console) {
-    console.printLine("ZELTRAN.CFG could not be read -- using the standard settings.");
+void showNotice(Console& console, std::string_view text) {
+    console.printLine(text);
     console.pauseSeconds(2);
 }
 
@@ -51,7 +54,8 @@ Settings loadSettings(Console& console) {
     const std::optional<std::string> bytes = readSettingsFile();
     SettingsRead read;
     if (bytes) read = parseSettings(*bytes);
-    if (!bytes || read.needsNotice) showNotice(console);
+    if (!bytes) showNotice(console, unreadableNotice);
+    else if (read.pauseOutOfRange) showNotice(console, pauseNotice);
     return read.settings;
 }
 

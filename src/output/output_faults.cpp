@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -15,8 +16,12 @@ constexpr std::array<FaultCode, 5> diskCodes{57, 61, 68, 71, 72};
 constexpr int messageColumn = 12;
 constexpr std::int16_t retriesPerRun = 3;
 
+// A row that held a longer message before keeps none of its tail.
 void message(Console& console, std::string_view text) {
     console.tabTo(messageColumn);
+    const int row = console.screen().cursorRow();
+    console.printText(std::string(Screen::cols + 1 - messageColumn, ' '));
+    console.locate(row, messageColumn);
     console.printLine(text);
 }
 

@@ -1,24 +1,117 @@
 #include "platform/results_file_system.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
 
 namespace zeltran {
 namespace {
 
 constexpr FaultCode badFileName = 64;
 constexpr FaultCode pathAccessError = 75;
+// Another save held the file past the wait: a device fault to try again.
+constexpr FaultCode fileBusy = 57;
 
 [[noreturn]] void fail(FaultCode code) { throw OutputFault{code}; }
 
-// Puts the file back as it was before this append, then reports the fault.
-[[noreturn]] void undoAndFail(int fd, off_t oldLength, int error) {
-    while (::ftruncate(fd, oldLength) != 0 && errno == EINTR) {
+struct Opened {
+    int fd;
+    bool created;  // by this save: a failure takes the file away again
+};
+
+int openFile(const std::string& name, int flags) {
+    int fd;
+    // O_NONBLOCK: a FIFO named like a results file must not hang the program.
+    do fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+Opened openForAppend(const std::string& name) {
+    int fd = openFile(name, 0);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT) {
+        fd = openFile(name, O_CREAT | O_EXCL);
+        created = fd >= 0;
+        // Made by someone else meanwhile, or a link to a missing file.
+        if (fd < 0 && errno == EEXIST) fd = openFile(name, O_CREAT);
     }
-    ::close(fd);
+    if (fd < 0) fail(resultsFileFaultCode(errno));
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(resultsFileFaultCode(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(pathAccessError);
+    }
+    return {fd, created};
+}
+
+// Another run holds the lock only while it appends one report, so the
+// wait is short; it sleeps in growing steps up to the deadline.
+bool waitForLock(int fd, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto step = std::chrono::milliseconds(5);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on without
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+        step = std::min(step * 2, std::chrono::milliseconds(100));
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool stillNamed(int fd, const std::string& name) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && sameFile(held, named);
+}
+
+// Puts the file back as it was before this append, then reports the fault.
+// A file this save created goes again, as long as the name is still it.
+[[noreturn]] void undoAndFail(const Opened& opened, const std::string& name, off_t oldLength, int error) {
+    while (::ftruncate(opened.fd, oldLength) != 0 && errno == EINTR) {
+    }
+    if (opened.created && stillNamed(opened.fd, name)) ::unlink(name.c_str());
+    ::close(opened.fd);
     fail(resultsFileFaultCode(error));
+}
+
+// Under the lock: no other save can write between taking the length and
+// cutting back to it.
+void writeLocked(const Opened& opened, const std::string& name, std::string_view bytes) {
+    const int fd = opened.fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) undoAndFail(opened, name, 0, errno);
+    const off_t oldLength = st.st_size;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            undoAndFail(opened, name, oldLength, errno);
+        }
+        if (n == 0) undoAndFail(opened, name, oldLength, EIO);  // no progress: never loop on it
+        written += static_cast<std::size_t>(n);
+    }
+    // Space the file system only finds short of on the way to the disk
+    // shows up here; the report is then taken back like any failed write.
+    if (::fsync(fd) != 0 && errno != EINVAL) undoAndFail(opened, name, oldLength, errno);
+    // After a good fsync the report is on the disk: a failing close cannot
+    // take it back, and calling it a fault would save it twice on a retry.
+    // Closing also lets the next save have the lock.
+    ::close(fd);
 }
 
 }  // namespace
@@ -51,40 +144,21 @@ void ResultsFileSystem::append(const std::string& name, std::string_view bytes) 
     // A name that ends in a folder names no file.
     if (name.empty() || name.back() == '/') fail(badFileName);
 
-    int fd;
-    // O_NONBLOCK: a FIFO named like a results file must not hang the program.
-    do fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) fail(resultsFileFaultCode(errno));
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail(resultsFileFaultCode(error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        fail(pathAccessError);
-    }
-
-    const off_t oldLength = st.st_size;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            undoAndFail(fd, oldLength, errno);
+    // A file that another run's failed save took away while this one waited
+    // for it is opened again, by its name.
+    for (int attempt = 0;; ++attempt) {
+        const Opened opened = openForAppend(name);
+        if (!waitForLock(opened.fd, lockWait_)) {
+            ::close(opened.fd);
+            fail(fileBusy);
         }
-        if (n == 0) undoAndFail(fd, oldLength, EIO);  // no progress: never loop on it
-        written += static_cast<std::size_t>(n);
+        if (attempt < 2 && !stillNamed(opened.fd, name)) {
+            ::close(opened.fd);
+            continue;
+        }
+        writeLocked(opened, name, bytes);
+        return;
     }
-    // Space the file system only finds short of on the way to the disk
-    // shows up here; the report is then taken back like any failed write.
-    if (::fsync(fd) != 0 && errno != EINVAL) undoAndFail(fd, oldLength, errno);
-    // After a good fsync the report is on the disk: a failing close cannot
-    // take it back, and calling it a fault would save it twice on a retry.
-    ::close(fd);
 }
 
 }  // namespace zeltran

@@ -1,14 +1,24 @@
 #pragma once
 // Results files in the file system: each report appended in one piece.
+#include <chrono>
+
 #include "console/devices.hpp"
 
 namespace zeltran {
 
 class ResultsFileSystem : public ResultsFiles {
 public:
+    // Saves to one file from several runs take turns: each holds the file
+    // locked for its whole append, and waits at most `lockWait` for it.
+    explicit ResultsFileSystem(std::chrono::milliseconds lockWait = std::chrono::seconds(5)) : lockWait_(lockWait) {}
+
     // The name goes to the file system as it is, relative to the working
-    // directory. A failed append cuts the file back to its old length.
+    // directory. A failed append cuts the file back to its old length, and
+    // takes away a file that it created.
     void append(const std::string& name, std::string_view bytes) override;
+
+private:
+    std::chrono::milliseconds lockWait_;
 };
 
 // The fault code for an errno value of opening, writing or syncing a file.

@@ -6,8 +6,8 @@
 
 namespace zeltran {
 
-int keyForCharacter(char32_t ch) {
-    switch (ch) {
+std::optional<int> keyForByte(int byte, bool unicode) {
+    switch (byte) {
         case '\r':
         case '\n': return keyEnter;
         case 8:
@@ -15,9 +15,10 @@ int keyForCharacter(char32_t ch) {
         case 21: return keyClearLine;
         default: break;
     }
-    // Other control characters are still key presses; letters beyond
-    // ASCII have no place in an answer.
-    return ch < 128 ? static_cast<int>(ch) : keyOther;
+    // Other control characters are still key presses.
+    if (byte < 128) return byte;
+    if (unicode && byte < 0xC0) return std::nullopt;
+    return keyOther;
 }
 
 std::optional<int> keyForCursesCode(int code) {

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +18,20 @@
 namespace zeltran {
 namespace {
 
-// A terminal that keeps reporting input and gives none is at its end.
-constexpr int maxEmptyWakes = 3;
+// Curses read nothing although the terminal had input: read it ourselves
+// to tell the end of input or a read error from input someone else took.
+bool inputAtEnd(int fd) {
+    pollfd input{fd, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) return false;
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    unsigned char byte = 0;
+    const ssize_t n = read(fd, &byte, 1);
+    if (n == 1) {
+        ungetch(byte);
+        return false;
+    }
+    return n == 0 || (errno != EINTR && errno != EAGAIN);
+}
 
 }  // namespace
 
@@ -32,11 +45,7 @@ void TerminalKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<i
         takeSignals();
         const bool fits = display_.fits();
         const int reads = readKeys(fits ? &keys : nullptr);
-        if (reads > 0) {
-            emptyWakes_ = 0;
-        } else if (inputReady && ++emptyWakes_ >= maxEmptyWakes) {
-            throw TerminalLost{};
-        }
+        if (reads == 0 && inputReady && inputAtEnd(session_.inputFd())) throw TerminalLost{};
         int timeoutMs = -1;
         if (fits) {
             if (keys.size() > before) return;
@@ -66,11 +75,11 @@ void TerminalKeys::takeSignals() {
 }
 
 int TerminalKeys::readKeys(std::deque<int>* keys) {
+    // Bytes, not characters: a byte that is no character of the locale
+    // must not hold back the keys after it.
     int reads = 0;
-    wint_t ch = 0;
-    for (int status; (status = wget_wch(stdscr, &ch)) != ERR; ++reads) {
-        const std::optional<int> key =
-            status == KEY_CODE_YES ? keyForCursesCode(static_cast<int>(ch)) : keyForCharacter(ch);
+    for (int ch; (ch = wgetch(stdscr)) != ERR; ++reads) {
+        const std::optional<int> key = ch >= KEY_MIN ? keyForCursesCode(ch) : keyForByte(ch, session_.unicode());
         if (key && keys) keys->push_back(*key);
     }
     return reads;

@@ -33,7 +33,6 @@ private:
     TerminalSession& session_;
     CursesDisplay& display_;
     Clock& clock_;
-    int emptyWakes_ = 0;
 };
 
 }  // namespace zeltran

@@ -44,7 +44,7 @@ SettingsRead parseSettings(std::string_view fileBytes) {
     if (!(whole >= -32768 && whole <= 32767)) {
         settings.pauseValue = Settings{}.pauseValue;
         settings.displayPause = Settings{}.displayPause;
-        read.needsNotice = true;
+        read.pauseOutOfRange = true;
         return read;
     }
     const auto pause = static_cast<std::int16_t>(whole);

@@ -20,9 +20,9 @@ constexpr std::size_t settingsFileSize = 4 * settingsRecordSize;
 
 struct SettingsRead {
     Settings settings;
-    // The user is told that standard settings stand in for what the file
-    // holds or was meant to hold.
-    bool needsNotice = false;
+    // The file's pause cannot be held: the standard pause stands in for it,
+    // and the user is told so.
+    bool pauseOutOfRange = false;
 };
 
 // The settings held in the bytes of the file. Bytes past the end read as

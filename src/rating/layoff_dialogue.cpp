@@ -43,7 +43,7 @@ float askLastRaceDay(Console& console, const std::string& name, HorseWork& work)
             console.tabTo(10);
             console.printLine("You MUST enter a date in the proper format (mm/dd/yy)...");
             console.printLine();
-            console.pauseSeconds(2);
+            console.refusalPause(2);
         }
     }
 }
@@ -52,7 +52,7 @@ void rejectDate(Console& console) {
     console.printLine();
     console.tabTo(10);
     console.printLine("You must have entered an incorrect date...Try again...");
-    console.pauseSeconds(3);
+    console.refusalPause(3);
 }
 
 }  // namespace

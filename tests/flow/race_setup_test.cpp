@@ -122,6 +122,32 @@ TEST_F(RaceSetup, EarlierDateAttemptsScrollUpInsideTheFrame) {
     EXPECT_EQ(s.row(19), "");
 }
 
+TEST_F(RaceSetup, KeysTypedAheadOfTheDateRefusalAreDropped) {
+    // A held Enter: the first answers the track, the second the date, and
+    // the rest were typed before the refusal appeared.
+    const std::string heldEnter(3000, '\n');
+    struct Case {
+        const char* name;
+        bool keyDuringRefusal;  // kept, and ends it, as in any pause
+    };
+    for (const Case c : {Case{"typed ahead only", false}, Case{"and a key during the refusal", true}}) {
+        SCOPED_TRACE(c.name);
+        Session one;
+        RaceCard fresh;
+        one.keys.type(heldEnter);
+        if (c.keyDuringRefusal) one.pressDuringPause('1');
+        one.answer(c.keyDuringRefusal ? "2/25/94" : "12/25/94");
+        const std::int64_t start = one.clock.nowMs();
+        ASSERT_TRUE(one.run([&] { zeltran::askTrackAndDate(one.console, fresh); }));
+        EXPECT_EQ(fresh.track, "");
+        EXPECT_EQ(fresh.dateText, "12/25/94");
+        ASSERT_EQ(one.keys.timedWaits().size(), 1u);
+        EXPECT_EQ(one.keys.timedWaits()[0].endedByKey, c.keyDuringRefusal);
+        EXPECT_LE(one.clock.nowMs() - start, 2100);
+        EXPECT_TRUE(one.keys.exhausted());
+    }
+}
+
 TEST_F(RaceSetup, RaceNumberMenuAndLength) {
     card.track = "SARATOGA";
     s.console.printLine("left over from the date");

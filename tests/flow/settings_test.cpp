@@ -22,6 +22,8 @@ using test::TempDir;
 using test::writeFile;
 
 const std::string notice = "ZELTRAN.CFG could not be read -- using the standard settings.";
+// Only the pause is out of range: the factors of the file are used.
+const std::string pauseNotice = "ZELTRAN.CFG: the pause value is out of range -- using 3 seconds.";
 
 // One 128-byte record: the length as stated (little-endian), the text,
 // zeros to the end of the record.
@@ -120,7 +122,8 @@ TEST(Settings, FromTheFile) {
 
         const auto& waits = s.keys.timedWaits();
         if (c.notice) {
-            EXPECT_EQ(s.row(1), notice);
+            // A file that could be read can only have a pause out of range.
+            EXPECT_EQ(s.row(1), c.place == Place::file ? pauseNotice : notice);
             ASSERT_EQ(waits.size(), 1u);
             EXPECT_EQ(waits[0].lengthMs, 2000);
         } else {
@@ -156,7 +159,7 @@ TEST(Settings, OnlyTheFourRecordsAreRead) {
     EXPECT_EQ(longer.settings.sprintFactor, plain.settings.sprintFactor);
     EXPECT_EQ(longer.settings.routeFactor, plain.settings.routeFactor);
     EXPECT_EQ(longer.settings.displayPause, plain.settings.displayPause);
-    EXPECT_FALSE(parseSettings("").needsNotice);
+    EXPECT_FALSE(parseSettings("").pauseOutOfRange);
     EXPECT_EQ(parseSettings("").settings.pauseValue, 3.0f);
 }
 

@@ -172,6 +172,32 @@ TEST(FileFaults, TwoBadNamesThenADiskFaultUseUpTheRetries) {
     EXPECT_EQ(d.s.files.files.count("E.zel"), 0u);
 }
 
+// The whole-screen table: every fault message lands on the rows below the
+// question row that the messages before it used, and must blank them.
+TEST(FileFaults, AMessageOnARowThatHeldALongerOneKeepsNoneOfItsTail) {
+    ClosingDialogue d(test::numberedHorses(11));
+    d.s.files.failNext(76, 3);
+    d.s.files.failNext(61);
+    d.s.answer("n").answer("y").answer("A").answer("B").answer("C").answer("D");
+    ASSERT_TRUE(d.bothOffers());
+    EXPECT_EQ(d.s.row(22), "           What file name do you want to use? D");
+    EXPECT_EQ(d.s.row(23), "           " + skipSaving);
+    EXPECT_EQ(d.s.row(24), "");
+}
+
+TEST(FileFaults, AGiveUpAfterDiskFaultsKeepsNoneOfTheirLines) {
+    ClosingDialogue d(test::numberedHorses(11));
+    d.s.files.failNext(61, 4);
+    d.s.answer("n").answer("y").answer("A").keys.type("x");
+    d.s.answer("B").keys.type("x");
+    d.s.answer("C").keys.type("x");
+    d.s.answer("D");
+    ASSERT_TRUE(d.bothOffers());
+    EXPECT_EQ(d.counts.fileFaultCount, 3);
+    EXPECT_EQ(d.s.row(23), "           " + skipSaving);
+    EXPECT_EQ(d.s.row(24), "");
+}
+
 TEST(FileFaults, KeysDuringTheWaitsCutThemShortAndAreDropped) {
     ClosingDialogue d;
     d.s.files.failNext(70);

@@ -8,28 +8,74 @@
 namespace zeltran::test {
 namespace {
 
-TEST(CommandLine, VersionAndHelpGoToStandardOutput) {
-    const CommandResult version = runCommand({ZELTRAN_BINARY, "--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ZELTRAN Thoroughbred Handicapper 3.0\n");
-    EXPECT_EQ(version.err, "");
+const std::string version = "ZELTRAN Thoroughbred Handicapper 3.0\n";
+const std::string usageStart = "Usage: zeltran";
 
-    const CommandResult help = runCommand({ZELTRAN_BINARY, "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: zeltran", 0), 0u) << help.out;
-    EXPECT_EQ(help.err, "");
-}
+enum class Outcome { help, version, unknown };
 
-TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"}, {"race.zel"}, {"--help", "--version"},
-                                                {"--versions"}, {""}}) {
+struct Line {
+    std::vector<std::string> args;
+    Outcome outcome;
+    std::string named;  // in the error
+};
+
+// Short forms, bundles and unambiguous shortenings as GNU tools take them;
+// --help anywhere wins; "--" ends the options and the program takes no
+// other argument.
+const Line lines[] = {
+    {{"--help"}, Outcome::help, ""},
+    {{"-h"}, Outcome::help, ""},
+    {{"--version", "--help"}, Outcome::help, ""},
+    {{"-V", "-h"}, Outcome::help, ""},
+    {{"-Vh"}, Outcome::help, ""},
+    {{"--he"}, Outcome::help, ""},
+    {{"race.zel", "--help"}, Outcome::help, ""},
+    {{"-x", "--help"}, Outcome::help, ""},
+    {{"--version"}, Outcome::version, ""},
+    {{"-V"}, Outcome::version, ""},
+    {{"--v"}, Outcome::version, ""},
+    {{"-V", "--version"}, Outcome::version, ""},
+    {{"-V", "--"}, Outcome::version, ""},
+    {{"-x"}, Outcome::unknown, "-x"},
+    {{"-hx"}, Outcome::unknown, "-hx"},
+    {{"race.zel"}, Outcome::unknown, "race.zel"},
+    {{"--versions"}, Outcome::unknown, "--versions"},
+    {{"--help=yes"}, Outcome::unknown, "--help=yes"},
+    {{"--version", "-v"}, Outcome::unknown, "-v"},
+    {{"-"}, Outcome::unknown, "-"},
+    {{"---"}, Outcome::unknown, "---"},
+    {{""}, Outcome::unknown, ""},
+    {{"--", "--help"}, Outcome::unknown, "--help"},
+    {{"-H", "-X"}, Outcome::unknown, "-H"},
+};
+
+TEST(CommandLine, HelpVersionAndUnknownArguments) {
+    for (const Line& line : lines) {
         std::vector<std::string> argv = {ZELTRAN_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), line.args.begin(), line.args.end());
+        std::string shown;
+        for (const std::string& arg : line.args) shown += "\"" + arg + "\" ";
+        SCOPED_TRACE(shown);
         const CommandResult result = runCommand(argv);
-        SCOPED_TRACE(args.front());
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("Usage: zeltran"), std::string::npos) << result.err;
+        switch (line.outcome) {
+            case Outcome::help:
+                EXPECT_EQ(result.status, 0);
+                EXPECT_EQ(result.out.rfind(usageStart, 0), 0u) << result.out;
+                EXPECT_EQ(result.err, "");
+                break;
+            case Outcome::version:
+                EXPECT_EQ(result.status, 0);
+                EXPECT_EQ(result.out, version);
+                EXPECT_EQ(result.err, "");
+                break;
+            case Outcome::unknown:
+                EXPECT_EQ(result.status, 2);
+                EXPECT_EQ(result.out, "");
+                // What was not understood, and one line that points to --help.
+                EXPECT_EQ(result.err, "zeltran: unknown argument \"" + line.named +
+                                          "\"\nTry \"zeltran --help\" for more information.\n");
+                break;
+        }
     }
 }
 

@@ -7,10 +7,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
 #include "support/ordinary_user.hpp"
@@ -124,6 +131,99 @@ TEST(ResultsFileSystem, ADiskFullMidReportLeavesTheFileAsItWas) {
     // With room again the same report goes in whole.
     ASSERT_EQ(faultOf("RACES.zel", report), std::nullopt);
     EXPECT_EQ(readFile("RACES.zel"), before + report);
+}
+
+TEST(ResultsFileSystem, AFailedSaveLeavesNoFileThatWasNotThere) {
+    test::TempDir dir;
+    writeFile("EMPTY.zel", "");
+    const std::string report = fileReport(15);
+    {
+        const FileSizeLimit limit(report.size() / 2);
+        EXPECT_EQ(faultOf("NEW.zel", report), 61);
+        EXPECT_EQ(faultOf("EMPTY.zel", report), 61);
+    }
+    EXPECT_FALSE(fs::exists("NEW.zel"));
+    ASSERT_TRUE(fs::exists("EMPTY.zel"));
+    EXPECT_EQ(readFile("EMPTY.zel"), "");
+}
+
+// Another run in the middle of its own append: it holds the file open and
+// locked, as every save does while it writes.
+class OtherRun {
+public:
+    explicit OtherRun(const std::string& name) : fd_(::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~OtherRun() { finish(); }
+    int fd() const { return fd_; }
+    void write(const std::string& bytes) { EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void finish() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// The save in a process of its own, so that a file size limit that makes
+// it fail holds for it alone; its fault code, or 0. It must not share the
+// other run's open file, which holds the lock.
+pid_t saveInAChild(const std::string& name, const std::string& report, std::optional<rlim_t> sizeLimit,
+                   const OtherRun& other) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::close(other.fd());
+    std::optional<FileSizeLimit> limit;
+    if (sizeLimit) limit.emplace(*sizeLimit);
+    const std::optional<FaultCode> fault = faultOf(name, report);
+    ::_exit(fault ? *fault : 0);
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ResultsFileSystem, TwoRunsSavingToOneFileTakeTurns) {
+    const struct {
+        const char* name;
+        bool secondFails;
+    } cases[] = {{"both saved", false}, {"the second fails on a full disk", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        writeFile("RACES.zel", earlier);
+        const std::string first = fileReport(3);
+        const std::string second = fileReport(15);
+        OtherRun other("RACES.zel");
+        other.write(first.substr(0, first.size() / 2));
+        const std::optional<rlim_t> limit =
+            c.secondFails ? std::optional<rlim_t>(earlier.size() + first.size() + second.size() / 2) : std::nullopt;
+        const pid_t save = saveInAChild("RACES.zel", second, limit, other);
+        // Time for the second save to come to the file: it must wait there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.write(first.substr(first.size() / 2));
+        other.finish();
+        EXPECT_EQ(exitCodeOf(save), c.secondFails ? 61 : 0);
+        EXPECT_EQ(readFile("RACES.zel"), earlier + first + (c.secondFails ? "" : second));
+    }
+}
+
+TEST(ResultsFileSystem, AFileHeldTooLongByAnotherRunIsADeviceFault) {
+    test::TempDir dir;
+    writeFile("RACES.zel", earlier);
+    OtherRun other("RACES.zel");
+    try {
+        ResultsFileSystem(std::chrono::milliseconds(200)).append("RACES.zel", fileReport(2));
+        ADD_FAILURE() << "saved into a file another run holds";
+    } catch (const OutputFault& fault) {
+        EXPECT_EQ(fault.code, 57);
+        EXPECT_TRUE(isDiskFault(fault.code));
+    }
+    EXPECT_EQ(readFile("RACES.zel"), earlier);
 }
 
 TEST(ResultsFileSystem, FaultCodesOfTheOperatingSystemsErrors) {

@@ -64,14 +64,35 @@ TEST(TerminalGlyphs, BoxCharactersAreUnicodeOrLineDrawing) {
 
 TEST(TerminalKeyMap, CharactersAndKeyCodes) {
     const struct {
-        char32_t ch;
-        int key;
-    } characters[] = {
-        {'\r', keyEnter}, {'\n', keyEnter},      {127, keyBackspace}, {8, keyBackspace}, {21, keyClearLine},
-        {'a', 'a'},       {' ', ' '},            {'~', '~'},          {'"', '"'},        {27, 27},
-        {9, 9},           {U'\u00e9', keyOther}, {U'\u2554', keyOther},
+        int byte;
+        std::optional<int> key;         // in an 8-bit locale
+        std::optional<int> unicodeKey;  // in a UTF-8 one
+    } bytes[] = {
+        {'\r', keyEnter, keyEnter},
+        {'\n', keyEnter, keyEnter},
+        {127, keyBackspace, keyBackspace},
+        {8, keyBackspace, keyBackspace},
+        {21, keyClearLine, keyClearLine},
+        {'a', 'a', 'a'},
+        {' ', ' ', ' '},
+        {'~', '~', '~'},
+        {'"', '"', '"'},
+        {27, 27, 27},
+        {9, 9, 9},
+        // A character beyond ASCII is one unusable key: its first byte.
+        {0xC3, keyOther, keyOther},
+        {0xE2, keyOther, keyOther},
+        {0xA9, keyOther, std::nullopt},
+        {0x80, keyOther, std::nullopt},
+        {0xBF, keyOther, std::nullopt},
+        // Never part of UTF-8.
+        {0xFF, keyOther, keyOther},
+        {0xC0, keyOther, keyOther},
     };
-    for (const auto& c : characters) EXPECT_EQ(keyForCharacter(c.ch), c.key) << int(c.ch);
+    for (const auto& c : bytes) {
+        EXPECT_EQ(keyForByte(c.byte, false), c.key) << c.byte;
+        EXPECT_EQ(keyForByte(c.byte, true), c.unicodeKey) << c.byte;
+    }
 
     EXPECT_EQ(keyForCursesCode(KEY_ENTER), keyEnter);
     EXPECT_EQ(keyForCursesCode(KEY_BACKSPACE), keyBackspace);

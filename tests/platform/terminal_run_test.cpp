@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pane_user.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
 
@@ -110,6 +111,45 @@ TEST_F(TerminalRun, OneRaceEndsWithTheFarewellLeftOnTheTerminal) {
     EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
 }
 
+// A file-size limit (ulimit -f) makes the save fail as a full disk does:
+// the disk fault dialogue with its three retries, then giving up, and the
+// run goes on to its normal end.
+TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
+    const std::string before(1000, 'x');
+    writeFile(dir.path() / "card.zel", before);
+    // Room for 24 more bytes: the report starts to go in and is cut back.
+    Tmux& tmux = start({"sh", "-c", "ulimit -f 2 && exec \"$@\"", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY});
+    toFirstQuestion(tmux);
+    PaneUser u(tmux);
+    for (const Step& step : oneHorseRace) {
+        if (step.prompt.starts_with("Do you want to save")) break;
+        ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+        tmux.answer(step.answer);
+    }
+    u.answer("Do you want to save a file with these results (y/n)? ", "y");
+    // The disk fault waits for a key with the cursor under its second line.
+    const auto waitingForAKey = [&] {
+        const std::string cursor = tmux.format("#{cursor_x},#{cursor_y}");
+        const int y = std::stoi(cursor.substr(cursor.find(',') + 1));
+        return cursor.starts_with("0,") &&
+               paneRow(tmux.screen(), y).ends_with("Please fix it, then press a key to try again...");
+    };
+    for (int retry = 1; retry <= 3; ++retry) {
+        SCOPED_TRACE(retry);
+        u.answer("What file name do you want to use? ", "card");
+        ASSERT_TRUE(waitUntil(waitingForAKey)) << tmux.screen();
+        EXPECT_NE(tmux.screen().find("There's a problem with your disk or drive."), std::string::npos);
+        tmux.type(" ");
+    }
+    u.answer("What file name do you want to use? ", "card");
+    u.waitForScreen("This seems hopeless.  We'll skip saving...");
+    u.answer("Do you want to handicap another race on this card (y/n)? ", "n");
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_NE(tmux.history().find(farewell), std::string::npos) << tmux.history();
+    EXPECT_EQ(readFile(dir.path() / "card.zel"), before);
+}
+
 TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
@@ -200,6 +240,41 @@ TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     EXPECT_LE(after->voluntarySwitches - before->voluntarySwitches, 1);
 }
 
+// Keys the program cannot use: a letter beyond ASCII in the C locale, bytes
+// that are no UTF-8 in a UTF-8 one.
+struct UnusableKey {
+    const char* name;
+    const char* locale;
+    const char* bytes;
+};
+
+void PrintTo(const UnusableKey& key, std::ostream* out) { *out << key.name; }
+
+class UnusableKeys : public TerminalRun, public testing::WithParamInterface<UnusableKey> {};
+
+TEST_P(UnusableKeys, AreIgnoredAndTheKeysAroundThemKept) {
+    Tmux& tmux = start(zeltran(GetParam().locale));
+    toFirstQuestion(tmux);
+    const std::string bad = GetParam().bytes;
+    // Three, then thirty more, each a key press of its own.
+    for (int i = 0; i < 33; ++i) {
+        tmux.typeBytes(bad);
+        std::this_thread::sleep_for(std::chrono::milliseconds(i < 3 ? 200 : 20));
+    }
+    // A paste: every usable key in it is kept, in order.
+    tmux.typeBytes("S" + bad + "A" + bad + bad + "R");
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SAR")) << tmux.screen();
+    tmux.press("Enter");
+    ASSERT_TRUE(tmux.waitForText("Date of race being handicapped (mm/dd/yy)? ")) << tmux.screen();
+    EXPECT_FALSE(tmux.exitStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnusableKeys,
+                         testing::Values(UnusableKey{"AccentInTheCLocale", "C", "\xc3\xa9"},
+                                         UnusableKey{"InvalidByteInUtf8", "C.UTF-8", "\xff"},
+                                         UnusableKey{"StrayLeadByteInUtf8", "C.UTF-8", "\xc3"}),
+                         [](const testing::TestParamInfo<UnusableKey>& info) { return info.param.name; });
+
 TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
@@ -264,7 +339,8 @@ protected:
 
 struct Interruption {
     const char* name;
-    int signal;  // 0: Ctrl-C typed
+    int signal;       // 0: `key` typed
+    const char* key;  // a tmux key name
     const char* status;
 };
 
@@ -276,7 +352,7 @@ TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminal) {
     Tmux& tmux = pane();
     tmux.type("SA");
     if (GetParam().signal == 0) {
-        tmux.press("C-c");
+        tmux.press(GetParam().key);
     } else {
         ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     }
@@ -310,10 +386,13 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
-                         testing::Values(Interruption{"CtrlC", 0, "1\n"}, Interruption{"Terminate", SIGTERM, "1\n"},
-                                         Interruption{"HangUp", SIGHUP, "1\n"},
-                                         // Fatal: restored from the handler, then the default action.
-                                         Interruption{"Quit", SIGQUIT, "131\n"}),
+                         testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},
+                                         Interruption{"Terminate", SIGTERM, nullptr, "1\n"},
+                                         Interruption{"HangUp", SIGHUP, nullptr, "1\n"},
+                                         // Fatal: restored from the handler, then the default action,
+                                         // whether sent or typed (the kernel's own SIGQUIT).
+                                         Interruption{"Quit", SIGQUIT, nullptr, "131\n"},
+                                         Interruption{"CtrlBackslash", 0, "C-\\", "131\n"}),
                          [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
 }  // namespace

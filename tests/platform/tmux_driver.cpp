@@ -140,6 +140,16 @@ void Tmux::type(const std::string& text) { tmux({"send-keys", "-l", "--", text})
 
 void Tmux::press(const std::string& key) { tmux({"send-keys", key}); }
 
+void Tmux::typeBytes(const std::string& bytes) {
+    std::vector<std::string> args{"send-keys", "-H"};
+    static constexpr char digits[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        args.push_back({digits[byte >> 4], digits[byte & 15]});
+    }
+    tmux(args);
+}
+
 void Tmux::answer(const std::string& text) {
     type(text);
     press("Enter");

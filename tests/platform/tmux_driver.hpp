@@ -56,6 +56,8 @@ public:
 
     // Literal text, no Enter.
     void type(const std::string& text);
+    // Bytes as they are, valid characters or not, in one piece.
+    void typeBytes(const std::string& bytes);
     // tmux key names: "Enter", "C-c", "BSpace", ...
     void press(const std::string& key);
     // The text and Enter.

@@ -1,0 +1,73 @@
+#pragma once
+// Checks on the typed figures of one horse: each finds an answer that is
+// probably a slip and says why, in a note. A note never changes a figure.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/decimal.hpp"
+
+namespace zeltran {
+
+using Notes = std::vector<std::string>;
+
+// Faster than this or slower than the next, a time is far outside what the
+// distance to that point allows. The conversion tables run from 11.5 (5
+// furlongs in 57.4) to 12.9 seconds a furlong (7 furlongs in 90.0), and a
+// route's furlongs past the mile count 13.2 seconds each.
+constexpr int fastestTenthsPerFurlong = 100;
+constexpr int slowestTenthsPerFurlong = 140;
+
+// Fields have at most 20 starters; a horse more than 40 lengths back at a
+// call is much farther behind than horses run.
+constexpr int largestField = 20;
+constexpr int mostLengthsBehind = 40;
+
+// A layoff over a year.
+constexpr int longestLikelyLayoff = 365;
+
+// An Ability Time race this many furlongs or more from the standard
+// distance: the six-furlong tables reach one furlong either side.
+constexpr int farFromTargetFurlongs = 2;
+
+// A time as typed in minsec.fifths, with the distance to the point it was
+// taken at when that is known.
+struct TypedTime {
+    std::string_view question;
+    Decimal typed;
+    std::optional<Decimal> furlongs;
+    std::string_view distance;  // the furlongs as a reader says them: "5 1/2 furlongs"
+};
+
+// A point of call as typed: its position and lengths questions.
+struct TypedCall {
+    std::string_view positionQuestion;
+    Decimal position;
+    std::string_view lengthsQuestion;
+    Decimal lengths;
+};
+
+// The fifths digit, a second decimal, and the pace over the distance.
+void checkTime(const TypedTime& time, Notes& notes);
+
+// Times of successive points of one race, in order: each must come after
+// the one before it.
+void checkTimeOrder(const std::vector<TypedTime>& times, Notes& notes);
+
+// Position and lengths within a field. `leaderLengthsDropped` says that a
+// figure typed for position 1 is counted as 0 (the other race's questions),
+// so a figure there looks like the leader's margin typed by mistake.
+void checkCall(const TypedCall& call, bool leaderLengthsDropped, Notes& notes);
+
+// The position totals of the Performance Class Rating against the field.
+void checkPositionTotals(std::int16_t fieldHorses, std::int16_t secondCallTotal, std::int16_t finishTotal,
+                         Notes& notes);
+
+void checkLayoff(std::string_view lastRaceDate, std::int16_t layoffDays, Notes& notes);
+
+// The furlongs of the Ability Time race against the target's 6 or 8.
+void checkAbilityRaceLength(std::string_view raceLength, Decimal furlongs, Decimal targetFurlongs, Notes& notes);
+
+}  // namespace zeltran

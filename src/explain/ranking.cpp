@@ -1,0 +1,96 @@
+#include "explain/ranking.hpp"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "console/using_format.hpp"
+
+namespace zeltran {
+namespace {
+
+double valueOf(const RankedHorse& horse, RankedFigure figure) {
+    switch (figure) {
+        case RankedFigure::pcr: return horse.pcr;
+        case RankedFigure::abilityTime: return horse.abilityTime;
+        case RankedFigure::esi: return horse.esi;
+        case RankedFigure::fsi: return horse.fsi;
+    }
+    return 0;
+}
+
+bool bracketed(const RankedHorse& horse, RankedFigure figure) {
+    return figure == RankedFigure::abilityTime ? horse.abilityBracketed : horse.ratingBracketed;
+}
+
+struct Order {
+    RankedFigure figure;
+    const char* heading;
+    const char* format;
+};
+constexpr std::array<Order, 4> orders = {{
+    {RankedFigure::pcr, "By PCR, highest first", "###"},
+    {RankedFigure::abilityTime, "By Ability Time, fastest first", "##.#"},
+    {RankedFigure::esi, "By ESI, highest first", "###"},
+    {RankedFigure::fsi, "By FSI, highest first", "###"},
+}};
+
+std::string placeText(const Standing& s) {
+    std::string text = std::to_string(s.place);
+    if (text.size() < 2) text.insert(0, 1, ' ');
+    return text + (s.tied ? "=" : " ");
+}
+
+}  // namespace
+
+std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigure figure) {
+    std::vector<std::size_t> order(horses.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const bool lowestFirst = figure == RankedFigure::abilityTime;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double va = valueOf(horses[a], figure);
+        const double vb = valueOf(horses[b], figure);
+        return lowestFirst ? va < vb : va > vb;
+    });
+    std::vector<Standing> standings;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Standing s{static_cast<int>(i) + 1, false, order[i]};
+        if (i > 0 && valueOf(horses[order[i]], figure) == valueOf(horses[order[i - 1]], figure)) {
+            s.place = standings.back().place;
+            s.tied = true;
+            standings.back().tied = true;
+        }
+        standings.push_back(s);
+    }
+    return standings;
+}
+
+std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector<RankedHorse>& horses) {
+    std::vector<std::string> lines{"Ranking of race " + std::to_string(raceNumber) +
+                                   " ([ ] a bracketed figure, = a tie)"};
+    for (const Order& o : orders) {
+        lines.push_back("  " + std::string(o.heading));
+        for (const Standing& s : rankBy(horses, o.figure)) {
+            const RankedHorse& horse = horses[s.horse];
+            const bool marked = bracketed(horse, o.figure);
+            std::string line = "    " + placeText(s) + "  " + formatUsing("\\                  \\", horse.name) + "  " +
+                               (marked ? "[" : " ") + formatUsing(o.format, valueOf(horse, o.figure)) +
+                               (marked ? "]" : "");
+            lines.push_back(std::move(line));
+        }
+    }
+    int notes = 0;
+    int horsesNoted = 0;
+    for (const RankedHorse& horse : horses) {
+        notes += horse.notes;
+        if (horse.notes > 0) ++horsesNoted;
+    }
+    if (notes == 0)
+        lines.push_back("  Notes on the typed figures: none");
+    else
+        lines.push_back("  Notes on the typed figures: " + std::to_string(notes) + ", on " +
+                        std::to_string(horsesNoted) + " of the " + std::to_string(horses.size()) + " horses");
+    return lines;
+}
+
+}  // namespace zeltran

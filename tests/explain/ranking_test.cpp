@@ -1,0 +1,90 @@
+#include "explain/ranking.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zeltran {
+namespace {
+
+// Ties in every figure, bracketed figures among them, and a horse whose
+// too few races leave its ratings at a bracketed 0.
+std::vector<RankedHorse> tiedRace() {
+    return {
+        {"ALPHA", 62, 68, 125, 70.3f, false, true, 0},
+        {"BRAVO", 75, 62, 117, 71.3f, true, false, 2},
+        {"CHARLIE", 62, 70, 125, 70.3f, false, false, 0},
+        {"DELTA", 0, 0, 0, 69.4f, true, true, 1},
+        {"ECHO", 80, 62, 117, 72.0f, false, false, 0},
+    };
+}
+
+std::vector<std::size_t> horsesOf(const std::vector<Standing>& standings) {
+    std::vector<std::size_t> horses;
+    for (const Standing& s : standings) horses.push_back(s.horse);
+    return horses;
+}
+
+TEST(RankBy, TiesShareThePlaceOfTheFirstInEntryOrder) {
+    const auto horses = tiedRace();
+    const auto pcr = rankBy(horses, RankedFigure::pcr);
+    EXPECT_EQ(horsesOf(pcr), (std::vector<std::size_t>{0, 2, 1, 4, 3}));
+    const int places[] = {1, 1, 3, 3, 5};
+    const bool tied[] = {true, true, true, true, false};
+    for (std::size_t i = 0; i < pcr.size(); ++i) {
+        EXPECT_EQ(pcr[i].place, places[i]) << i;
+        EXPECT_EQ(pcr[i].tied, tied[i]) << i;
+    }
+    // The fastest time first.
+    EXPECT_EQ(horsesOf(rankBy(horses, RankedFigure::abilityTime)), (std::vector<std::size_t>{3, 0, 2, 1, 4}));
+    EXPECT_EQ(horsesOf(rankBy(horses, RankedFigure::esi)), (std::vector<std::size_t>{4, 1, 0, 2, 3}));
+    const auto fsi = rankBy(horses, RankedFigure::fsi);
+    EXPECT_EQ(horsesOf(fsi), (std::vector<std::size_t>{2, 0, 1, 4, 3}));
+    EXPECT_EQ(fsi[2].place, 3);
+    EXPECT_EQ(fsi[3].place, 3);
+    EXPECT_FALSE(fsi[1].tied);
+}
+
+TEST(RankingLines, TheFourOrdersAndTheNotes) {
+    const std::vector<std::string> expected = {
+        "Ranking of race 7 ([ ] a bracketed figure, = a tie)",
+        "  By PCR, highest first",
+        "     1=  ALPHA                  125",
+        "     1=  CHARLIE                125",
+        "     3=  BRAVO                 [117]",
+        "     3=  ECHO                   117",
+        "     5   DELTA                 [  0]",
+        "  By Ability Time, fastest first",
+        "     1   DELTA                 [69.4]",
+        "     2=  ALPHA                 [70.3]",
+        "     2=  CHARLIE                70.3",
+        "     4   BRAVO                  71.3",
+        "     5   ECHO                   72.0",
+        "  By ESI, highest first",
+        "     1   ECHO                    80",
+        "     2   BRAVO                 [ 75]",
+        "     3=  ALPHA                   62",
+        "     3=  CHARLIE                 62",
+        "     5   DELTA                 [  0]",
+        "  By FSI, highest first",
+        "     1   CHARLIE                 70",
+        "     2   ALPHA                   68",
+        "     3=  BRAVO                 [ 62]",
+        "     3=  ECHO                    62",
+        "     5   DELTA                 [  0]",
+        "  Notes on the typed figures: 3, on 2 of the 5 horses",
+    };
+    EXPECT_EQ(rankingLines(7, tiedRace()), expected);
+}
+
+TEST(RankingLines, OneHorseWithoutNotes) {
+    const std::vector<RankedHorse> one = {{"A VERY LONG HORSE NAME HERE", 7, 110, 96, 9.8f, false, false, 0}};
+    const auto lines = rankingLines(1, one);
+    EXPECT_EQ(lines[2], "     1   A VERY LONG HORSE NA    96");
+    EXPECT_EQ(lines[4], "     1   A VERY LONG HORSE NA    9.8");
+    EXPECT_EQ(lines.back(), "  Notes on the typed figures: none");
+}
+
+}  // namespace
+}  // namespace zeltran
