@@ -26,8 +26,12 @@ struct PerformanceWorking {
     double pcrQuotient = 0;
 };
 
-// The answers to the workout questions; empty when not asked.
+// The layoff bands of Rec: 1 to 7 days, 8 to 21, 22 to 28, 29 or more.
+enum class LayoffBand { upToAWeek, upToThreeWeeks, upToFourWeeks, overFourWeeks };
+
+// The band, and the answers to the workout questions (empty when not asked).
 struct LayoffWorking {
+    LayoffBand band = LayoffBand::upToAWeek;
     std::optional<bool> workoutA;
     std::optional<bool> workoutB;
     std::optional<bool> workoutC;
