@@ -7,9 +7,8 @@ namespace zeltran {
 namespace {
 
 RankedHorse rankedOf(const ExplainedHorse& horse, int notes) {
-    const HorseRow& row = horse.row;
-    return {row.name, row.esi, row.fsi, row.pcr, row.abilityTime, row.ratingOpenMark == "[",
-            row.abilityOpenMark == "[", notes};
+    const HorseResults& r = horse.row.results;
+    return {horse.row.name, r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets, r.abilityInBrackets, notes};
 }
 
 }  // namespace
@@ -25,8 +24,8 @@ std::string explainCard(const Settings& settings, const std::vector<ExplainedRac
         std::vector<RankedHorse> ranked;
         int number = 0;
         for (const ExplainedHorse& horse : race.horses) {
-            const Notes notes = horseNotes(race.card, horse.work, horse.working);
-            for (std::string& line : explainHorse(race.card, ++number, horse.row, horse.work, horse.working, notes))
+            const Notes notes = horseNotes(race.card, horse.work);
+            for (std::string& line : explainHorse(race.card, ++number, horse.row, horse.work, notes))
                 lines.push_back(std::move(line));
             ranked.push_back(rankedOf(horse, static_cast<int>(notes.size())));
         }

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/records.hpp"
-#include "race/working.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 
@@ -14,8 +13,7 @@ struct Settings;
 // One rated horse as the run left it.
 struct ExplainedHorse {
     HorseRow row;
-    HorseWork work;
-    HorseWorking working;
+    HorseWork work;  // its answers and the working of its steps
 };
 
 struct ExplainedRace {

@@ -5,23 +5,48 @@
 
 namespace zeltran {
 
-void addWrapped(Lines& lines, std::string_view text, std::size_t indent) {
-    std::string line(indent, ' ');
-    bool empty = true;
+namespace {
+
+// An operator keeps its neighbours on its line: "24.6 - 0.2 x 1 = 24.4"
+// is never broken.
+bool isOperator(std::string_view word) {
+    return word == "x" || word == "=" || word == "-" || word == "+" || word == "/" || word == ">=" || word == ">";
+}
+
+// The words, with the ones an operator joins held together.
+std::vector<std::string> unitsOf(std::string_view text) {
+    std::vector<std::string> units;
+    bool glue = false;
     std::size_t start = 0;
-    while (start < text.size()) {
+    while (start <= text.size()) {
         std::size_t end = text.find(' ', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view word = text.substr(start, end - start);
         start = end + 1;
         if (word.empty()) continue;
-        if (!empty && line.size() + 1 + word.size() > explainWidth) {
+        const bool op = isOperator(word);
+        if (!units.empty() && (glue || op))
+            units.back() += " " + std::string(word);
+        else
+            units.emplace_back(word);
+        glue = op;
+    }
+    return units;
+}
+
+}  // namespace
+
+void addWrapped(Lines& lines, std::string_view text, std::size_t indent) {
+    std::string line(indent, ' ');
+    bool empty = true;
+    for (const std::string& unit : unitsOf(text)) {
+        if (!empty && line.size() + 1 + unit.size() > explainWidth) {
             lines.push_back(line);
             line.assign(indent + 2, ' ');
             empty = true;
         }
         if (!empty) line += ' ';
-        line += word;
+        line += unit;
         empty = false;
     }
     lines.push_back(line);

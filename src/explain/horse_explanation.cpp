@@ -6,11 +6,12 @@
 #include <utility>
 
 #include "console/using_format.hpp"
-#include "flow/records.hpp"
-#include "flow/settings.hpp"
+#include "race/marks.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 #include "output/horse_line.hpp"
 #include "race/working.hpp"
-#include "rating/race_time.hpp"
+#include "rating/layoff.hpp"
 
 namespace zeltran {
 namespace {
@@ -67,11 +68,11 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work, co
                   text(w.netClassPoints) + "; beaten divisor " + text(a.fieldHorses) + " - " +
                   signedTerm(a.racesUsed) + " = " + text(w.beatenDivisor));
     out.push_back("    ESI      (" + text(a.fieldHorses) + " - " + signedTerm(a.secondCallTotal) + ") / " +
-                  signedTerm(w.beatenDivisor) + " x 100 " + roundedTo(w.esiDifference * 100LL, w.beatenDivisor, row.esi));
+                  signedTerm(w.beatenDivisor) + " x 100 " + roundedTo(w.esiDifference * 100LL, w.beatenDivisor, row.results.esi));
     out.push_back("    FSI      (" + text(a.fieldHorses) + " - " + signedTerm(a.finishTotal) + ") / " +
-                  signedTerm(w.beatenDivisor) + " x 100 " + roundedTo(w.fsiDifference * 100LL, w.beatenDivisor, row.fsi));
-    out.push_back("    AvgClass " + text(w.netClassPoints) + " / " + text(a.racesUsed) + " = " + single(row.avgClass) +
-                  ", shown " + formatUsing("+#.#", row.avgClass));
+                  signedTerm(w.beatenDivisor) + " x 100 " + roundedTo(w.fsiDifference * 100LL, w.beatenDivisor, row.results.fsi));
+    out.push_back("    AvgClass " + text(w.netClassPoints) + " / " + text(a.racesUsed) + " = " + single(row.results.avgClass) +
+                  ", shown " + formatUsing("+#.#", row.results.avgClass));
     const std::string factor = single(w.factor);
     addWrapped(out, std::string("Weights from the ") + (w.routeFactor ? "route" : "sprint") + " factor: call " +
                         factor + " / 100 = " + single(w.callWeight) + ", finish 2 / (" + single(w.callWeight) +
@@ -85,10 +86,10 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work, co
     std::string rest;
     if (den == static_cast<double>(static_cast<long long>(den)) && den > -1e15 && den < 1e15)
         rest = text(a.fieldHorses) + " / " + signedTerm(static_cast<long long>(den)) + " x 100 " +
-               roundedTo(a.fieldHorses * 100LL, static_cast<long long>(den), row.pcr);
+               roundedTo(a.fieldHorses * 100LL, static_cast<long long>(den), row.results.pcr);
     else
         rest = text(a.fieldHorses) + " / " + quotient(den) + " x 100 = " + quotient(w.pcrQuotient) +
-               ", rounded: " + text(row.pcr);
+               ", rounded: " + text(row.results.pcr);
     out.push_back("             = " + rest);
 }
 
@@ -99,24 +100,24 @@ const char* const workoutB = "workout B (4 furlongs or longer within the past 21
 const char* const workoutC = "workout C (5 furlongs, or a strong 4, within the past 10 days)";
 
 void recLines(Lines& out, const HorseRow& row, const HorseWork& work, const LayoffWorking& w) {
-    out.push_back("  Rec " + row.rec);
+    const std::string rec(markText(row.results.rec));
+    out.push_back("  Rec " + rec);
     out.push_back("    Last race " + work.lastRaceDate + ": a layoff of " + text(work.layoffDays) + " " +
                   plural(work.layoffDays, "day", "days"));
-    const int days = work.layoffDays;
     std::string rule;
-    if (days <= 7)
-        rule = "1 to 7 days: " + row.rec;
-    else if (days <= 21)
-        rule = "8 to 21 days: " + row.rec;
-    else if (days <= 28) {
-        rule = std::string("22 to 28 days; ") + workoutA + ": " + yesNo(w.workoutA);
-        if (w.workoutB) rule += std::string("; ") + workoutB + ": " + yesNo(w.workoutB);
-        rule += ": " + row.rec;
-    } else {
-        rule = std::string("29 days or more; ") + workoutC + ": " + yesNo(w.workoutC) + ": " + row.rec;
+    switch (w.band) {
+        case LayoffBand::upToAWeek: rule = "1 to 7 days: " + rec; break;
+        case LayoffBand::upToThreeWeeks: rule = "8 to 21 days: " + rec; break;
+        case LayoffBand::upToFourWeeks:
+            rule = std::string("22 to 28 days; ") + workoutA + ": " + yesNo(w.workoutA);
+            if (w.workoutB) rule += std::string("; ") + workoutB + ": " + yesNo(w.workoutB);
+            rule += ": " + rec;
+            break;
+        case LayoffBand::overFourWeeks:
+            rule = std::string("29 days or more; ") + workoutC + ": " + yesNo(w.workoutC) + ": " + rec;
     }
     addWrapped(out, rule, 4);
-    if (days > 28)
+    if (w.band == LayoffBand::overFourWeeks)
         addWrapped(out, "Over 28 days: RL and Str x, the race shape is not rated, and the Ability Time is in brackets",
                    4);
 }
@@ -137,12 +138,12 @@ void recentLines(Lines& out, const HorseWork& work, const RecentRaceWorking& w) 
                         number(r.secondCallTime) + ", " + number(r.finalTime),
                4);
     out.push_back("                   " + column("first") + column("second") + column("stretch") + column("finish"));
-    out.push_back("    position       " + column(text(r.firstCallPosition)) + column(text(r.secondCallPosition)) +
-                  column(text(r.stretchPosition)) + column(text(r.finishPosition)));
-    out.push_back("    lengths behind " + column(number(r.firstCallLengths)) + column(number(r.secondCallLengths)) +
-                  column(number(r.stretchLengths)) + column(number(r.finishLengths)));
-    out.push_back("    lead           " + column(number(r.firstCallLead)) + column(number(r.secondCallLead)) +
-                  column(number(r.stretchLead)) + column(number(r.finishLead)));
+    out.push_back("    position       " + column(text(r.firstCall.position)) + column(text(r.secondCall.position)) +
+                  column(text(r.stretch.position)) + column(text(r.finish.position)));
+    out.push_back("    lengths behind " + column(number(r.firstCall.lengths)) + column(number(r.secondCall.lengths)) +
+                  column(number(r.stretch.lengths)) + column(number(r.finish.lengths)));
+    out.push_back("    lead           " + column(number(r.firstCall.lead)) + column(number(r.secondCall.lead)) +
+                  column(number(r.stretch.lead)) + column(number(r.finish.lead)));
 }
 
 // ---------------------------------------------------------------- race shape
@@ -163,12 +164,12 @@ constexpr std::array<PairName, 6> pairNames = {{
 void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const HorseWork& work,
                 const RaceShapeWorking& w) {
     const RecentRace& r = work.recent;
-    const std::string comments = row.comments.empty() ? "no comments" : "comments " + row.comments;
-    if (work.layoffDays > 28) {
+    const std::string comments = row.results.comments.empty() ? "no comments" : "comments " + row.results.comments;
+    if (isLongLayoff(work.layoffDays)) {
         out.push_back("  Race shape: not rated after a layoff over 28 days: RL x, Str x, no comments");
         return;
     }
-    out.push_back("  Race shape: RL " + row.rl + ", Str " + row.str + ", " + comments);
+    out.push_back("  Race shape: RL " + std::string(markText(row.results.rl)) + ", Str " + std::string(markText(row.results.str)) + ", " + comments);
     const std::string t = number(w.closeMargin);
     addWrapped(out, "Close margin " + t + " lengths (that race " + (r.distanceCode <= 6 ? "a sprint" : "a route") +
                         "); distance gain " + number(Decimal::ofSingle(r.furlongs)) + " - " +
@@ -179,8 +180,8 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
                         number(w.stretchStanding) + ", " + number(w.finishStanding),
                4);
 
-    const std::array<std::int16_t, 4> positions = {r.firstCallPosition, r.secondCallPosition, r.stretchPosition,
-                                                   r.finishPosition};
+    const std::array<std::int16_t, 4> positions = {r.firstCall.position, r.secondCall.position, r.stretch.position,
+                                                   r.finish.position};
     const std::array<Decimal, 4> standings = {w.firstStanding, w.secondStanding, w.stretchStanding,
                                               w.finishStanding};
     constexpr std::array<std::array<int, 2>, 6> points = {{{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}};
@@ -203,26 +204,26 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
     }
     switch (w.sgTest) {
         case 0:
-            out.push_back("    sg,: positions " + text(r.stretchPosition) + " - 2 >= " + text(r.finishPosition));
+            out.push_back("    sg,: positions " + text(r.stretch.position) + " - 2 >= " + text(r.finish.position));
             break;
         case 1:
-            out.push_back("    sg,: lengths " + number(w.stretchCapped) + " - 2 >= " + number(r.finishLengths));
+            out.push_back("    sg,: lengths " + number(w.stretchCapped) + " - 2 >= " + number(r.finish.lengths));
             break;
         case 2:
             out.push_back("    sg,: standings " + number(w.stretchStanding) + " - 2 >= " + number(w.finishStanding));
             break;
         default: out.push_back("    sg,: no test passes");
     }
-    out.push_back(r.finishPosition == 1 ? "    w,: won" : "    w,: did not win");
+    out.push_back(r.finish.position == 1 ? "    w,: won" : "    w,: did not win");
 
     // RL
-    const std::string l1 = number(r.firstCallLengths);
-    const std::string l2 = number(r.secondCallLengths);
-    const std::string l3 = number(r.stretchLengths);
-    const std::string lf = number(r.finishLengths);
+    const std::string l1 = number(r.firstCall.lengths);
+    const std::string l2 = number(r.secondCall.lengths);
+    const std::string l3 = number(r.stretch.lengths);
+    const std::string lf = number(r.finish.lengths);
     const std::string far = l3 + " behind at the stretch call, more than " + t + "; ran evenly (E): " + yesNo(w.evenly);
     const std::string notLonger = "; not a furlong longer and close at the second call";
-    std::string rl = "RL " + row.rl + ": ";
+    std::string rl = "RL " + std::string(markText(row.results.rl)) + ": ";
     switch (w.rlRow) {
         case 1:
             rl += "within " + t + " at the stretch call (" + l3 + ") and at the first call (" + l1 +
@@ -251,15 +252,15 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
     addWrapped(out, rl, 4);
 
     // Str
-    const std::string m2 = number(r.secondCallLead);
-    const std::string m3 = number(r.stretchLead);
-    const std::string mf = number(r.finishLead);
+    const std::string m2 = number(r.secondCall.lead);
+    const std::string m3 = number(r.stretch.lead);
+    const std::string mf = number(r.finish.lead);
     std::string how;
-    if (r.stretchPosition == 1)
+    if (r.stretch.position == 1)
         how = "led by " + m3 + " at the stretch call, then " + lf + " behind at the finish";
     else
         how = lf + " behind at the finish, against " + l3 + " at the stretch call";
-    std::string str = "Str " + row.str + ": ";
+    std::string str = "Str " + std::string(markText(row.results.str)) + ": ";
     const std::string weakened = "weakened (" + how + "); more than 28 days after its previous race (F): " +
                                  yesNo(w.longGap);
     switch (w.strRow) {
@@ -278,7 +279,7 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
             str += weakened + "; distance gain " + number(w.distanceGain) + ", 1 or more, but " + l3 +
                    " behind at the stretch call, less than " + l2 + " + 1 at the second";
             break;
-        default: str += r.finishPosition == 1 ? "did not weaken (won)" : "did not weaken (" + how + ")";
+        default: str += r.finish.position == 1 ? "did not weaken (won)" : "did not weaken (" + how + ")";
     }
     addWrapped(out, str, 4);
 }
@@ -302,16 +303,17 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
     const AbilityRace& race = work.ability;
     const bool routeTarget = targetKindOf(card) == TargetKind::route;
     const bool sprintRace = race.distanceCode <= 6;
-    const bool marked = row.abilityOpenMark == "[";
-    const std::string shown = trimmed(row.abilityOpenMark + formatUsing("##.#", row.abilityTime) + row.abilityCloseMark);
+    const bool marked = row.results.abilityInBrackets;
+    const std::string time = trimmed(formatUsing("##.#", row.results.abilityTime));
+    const std::string shown = marked ? "[" + time + "]" : time;
     out.push_back("  Ability Time " + shown + ": " + (w.fromRecent ? "the most recent race, " : "another race, ") +
                   lengthOf(race.distanceCode));
     if (marked) {
         std::string why;
         const auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
-        if (work.layoffDays > 28) add("a layoff over 28 days");
+        if (isLongLayoff(work.layoffDays)) add("a layoff over 28 days");
         if (w.otherRaceChosen) add("another race than the most recent one was chosen");
-        if (w.otherKind) add(sprintRace ? "a sprint rated for a route" : "a route rated for a sprint");
+        if (w.otherKind) add(work.recent.distanceCode <= 6 ? "a sprint rated for a route" : "a route rated for a sprint");
         addWrapped(out, "In brackets: " + why, 4);
     }
     const bool callAtSix = routeTarget && !sprintRace;
@@ -389,7 +391,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
     addWrapped(out, "Rounded to seconds and fifths: " + number(w.wholeSeconds) + " and (" + seconds(w.withVariant) +
                         " - " + number(w.wholeSeconds) + ") / 2 = " + number(w.fifthsPart) +
                         (w.carried ? ", 0.45 or more, so the next second" : "") + ": " +
-                        trimmed(formatUsing("##.#", row.abilityTime)),
+                        trimmed(formatUsing("##.#", row.results.abilityTime)),
                4);
 }
 
@@ -412,14 +414,14 @@ void recentNotes(const RaceCard&, const HorseWork& work, const RecentRaceWorking
         return position == 1 ? lead : lengths;
     };
     const std::array<TypedCall, 4> calls = {{
-        {"Position at first call", Decimal::fromInt(r.firstCallPosition), "Lengths behind at first call",
-         typedLengths(r.firstCallPosition, r.firstCallLengths, r.firstCallLead)},
-        {"Position at second call", Decimal::fromInt(r.secondCallPosition), "Lengths behind at second call",
-         typedLengths(r.secondCallPosition, r.secondCallLengths, r.secondCallLead)},
-        {"Position at stretch call", Decimal::fromInt(r.stretchPosition), "Lengths behind at stretch call",
-         typedLengths(r.stretchPosition, r.stretchLengths, r.stretchLead)},
-        {"Position at finish", Decimal::fromInt(r.finishPosition), "Lengths behind at finish",
-         typedLengths(r.finishPosition, r.finishLengths, r.finishLead)},
+        {"Position at first call", Decimal::fromInt(r.firstCall.position), "Lengths behind at first call",
+         typedLengths(r.firstCall.position, r.firstCall.lengths, r.firstCall.lead)},
+        {"Position at second call", Decimal::fromInt(r.secondCall.position), "Lengths behind at second call",
+         typedLengths(r.secondCall.position, r.secondCall.lengths, r.secondCall.lead)},
+        {"Position at stretch call", Decimal::fromInt(r.stretch.position), "Lengths behind at stretch call",
+         typedLengths(r.stretch.position, r.stretch.lengths, r.stretch.lead)},
+        {"Position at finish", Decimal::fromInt(r.finish.position), "Lengths behind at finish",
+         typedLengths(r.finish.position, r.finish.lengths, r.finish.lead)},
     }};
     for (const TypedCall& c : calls) checkCall(c, false, notes);
 }
@@ -458,7 +460,8 @@ void abilityNotes(const RaceCard& card, const HorseWork& work, const AbilityWork
 
 }  // namespace
 
-Notes horseNotes(const RaceCard& card, const HorseWork& work, const HorseWorking& working) {
+Notes horseNotes(const RaceCard& card, const HorseWork& work) {
+    const HorseWorking& working = work.working;
     Notes notes;
     const PerformanceAnswers& a = work.performance;
     if (a.racesUsed >= 3) checkPositionTotals(a.fieldHorses, a.secondCallTotal, a.finishTotal, notes);
@@ -469,7 +472,8 @@ Notes horseNotes(const RaceCard& card, const HorseWork& work, const HorseWorking
 }
 
 Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work,
-                   const HorseWorking& working, const Notes& notes) {
+                   const Notes& notes) {
+    const HorseWorking& working = work.working;
     Lines out;
     out.push_back("");
     out.push_back(std::string(explainWidth, '-'));

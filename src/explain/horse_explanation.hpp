@@ -12,14 +12,13 @@ struct RaceCard;
 struct Settings;
 struct HorseRow;
 struct HorseWork;
-struct HorseWorking;
 
 // The notes on the typed figures of one horse.
-Notes horseNotes(const RaceCard& card, const HorseWork& work, const HorseWorking& working);
+Notes horseNotes(const RaceCard& card, const HorseWork& work);
 
 // The lines of one horse, its notes included.
 Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work,
-                   const HorseWorking& working, const Notes& notes);
+                   const Notes& notes);
 
 // The heading of a race: its length, its kind and the settings in force.
 Lines explainRaceHeading(const RaceCard& card, const Settings& settings);
