@@ -175,6 +175,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, MistypedCard, testing::Values(
          "The Ability Time race, 1 mile 70 yds., is 2 furlongs or more longer than the 6 furlongs of a sprint's "
          "Ability Time: its time says less the farther it is carried."}));
 
+// The bytes of ZELTRAN.CFG holding these four texts.
+std::string settingsFile(const std::vector<std::string>& texts) {
+    std::string bytes;
+    for (const std::string& t : texts) {
+        std::string record(128, '\0');
+        record[0] = static_cast<char>(t.size());
+        record.replace(2, t.size(), t);
+        bytes += record;
+    }
+    return bytes;
+}
+
+// A route factor of 110 gives weights that are no whole numbers: the
+// singles as held, and the quotient cut, not rounded, before the rounding.
+TEST(CardExplanation, PcrWithWeightsOfTheRouteFactor) {
+    TempDir dir;
+    writeFile(dir.path() / "ZELTRAN.CFG", settingsFile({"100", "110", "3", "1"}));
+    std::vector<std::string> answers = lanternCard;
+    answers[3] = "7";  // a mile: the route factor weighs the calls
+    const auto races = rated(answers);
+    ASSERT_EQ(races.size(), 1u);
+    const Lines lines = explainHorse(races[0].card, 1, races[0].horses[0].row, races[0].horses[0].work, {});
+    const auto at = std::find(lines.begin(), lines.end(), "  Performance Class Rating");
+    ASSERT_NE(at, lines.end());
+    const Lines pcr(at + 8, at + 12);
+    EXPECT_EQ(pcr, (Lines{
+        "    Weights from the route factor: call 110 / 100 = 1.1, finish",
+        "      2 / (1.1 + 1) = 0.95238096, 2nd call 0.95238096 x 1.1 = 1.0476191",
+        "    PCR      45 / (20 x 1.0476191 + (18 x 0.95238096 - 2)) x 100",
+        "             = 45 / 36.09... x 100 = 124.67..., rounded: 125",
+    }));
+}
+
 TEST(MistypedCard, NoneOnAFairCard) {
     const auto races = rated(lanternCard);
     ASSERT_EQ(races.size(), 1u);
