@@ -39,7 +39,7 @@ std::vector<ExplainedRace> rated(const std::vector<std::string>& answers) {
     const HorseRow* last = nullptr;
     const RateHorse record = [&](const HorseContext& horse) {
         rateHorse(horse);
-        if (last == nullptr || &horse.row <= last) races.push_back({horse.card, {}, false});
+        if (last == nullptr || &horse.row <= last) races.push_back({horse.card, horse.settings, {}, false});
         last = &horse.row;
         HorseRow row{horse.row.name, horse.work.results};
         races.back().horses.push_back({row, horse.work});
@@ -61,7 +61,7 @@ TEST(CardExplanation, WorkedExample) {
         "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
         "n", "n", "n", "n", "n",
     });
-    EXPECT_TRUE(matchesExpected(explainCard(Settings{}, races), "worked_example"));
+    EXPECT_TRUE(matchesExpected(explainCard(races), "worked_example"));
 }
 
 // Two races of one card: a sprint, then a route whose horses take their
@@ -92,7 +92,7 @@ TEST(CardExplanation, TwoRaces) {
         "y", "11", "111.4", "2", "3", "150.2", "1", "2", "28", "y", "n",
         "n", "n", "n",
     });
-    EXPECT_TRUE(matchesExpected(explainCard(Settings{}, races), "two_races"));
+    EXPECT_TRUE(matchesExpected(explainCard(races), "two_races"));
 }
 
 // RIVER LANTERN of the worked example alone: no note.
@@ -140,7 +140,7 @@ TEST_P(MistypedCard, GivesItsNote) {
     ASSERT_EQ(races.size(), 1u);
     ASSERT_EQ(races[0].horses.size(), 1u);
     EXPECT_EQ(horseNotes(races[0].card, races[0].horses[0].work), Notes{slip.note});
-    EXPECT_NE(explainCard(Settings{}, races).find("  Notes on the typed figures: 1, on 1 of the 1 horses\n"),
+    EXPECT_NE(explainCard(races).find("  Notes on the typed figures: 1, on 1 of the 1 horses\n"),
               std::string::npos);
 }
 
@@ -212,7 +212,7 @@ TEST(MistypedCard, NoneOnAFairCard) {
     const auto races = rated(lanternCard);
     ASSERT_EQ(races.size(), 1u);
     EXPECT_TRUE(horseNotes(races[0].card, races[0].horses[0].work).empty());
-    const std::string text = explainCard(Settings{}, races);
+    const std::string text = explainCard(races);
     EXPECT_EQ(text.find("Notes on what was typed"), std::string::npos);
     EXPECT_NE(text.find("  Notes on the typed figures: none\n"), std::string::npos);
 }
