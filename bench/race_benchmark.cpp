@@ -13,7 +13,7 @@
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "flow/main_flow.hpp"
-#include "support/scripted_devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace {
 
@@ -81,18 +81,18 @@ struct Outcome {
 };
 
 Outcome runRace(const Answers& answers) {
-    zeltran::test::VirtualClock clock;
-    zeltran::test::ScriptedKeys keys(clock);
+    zeltran::scripted::VirtualClock clock;
+    zeltran::scripted::ScriptedKeys keys(clock);
     CountingDisplay display;
-    zeltran::test::FakePrinter printer;
-    zeltran::test::FakeResultsFiles files;
+    zeltran::scripted::FakePrinter printer;
+    zeltran::scripted::FakeResultsFiles files;
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : answers) keys.type(answer + "\n");
     zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
     Outcome out;
     try {
         out.farewell = zeltran::runProgram(console) == RunEnd::farewell;
-    } catch (const zeltran::test::ScriptEnded&) {
+    } catch (const zeltran::scripted::ScriptEnded&) {
         return out;
     }
     out.allTyped = keys.exhausted();

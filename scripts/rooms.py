@@ -14,8 +14,9 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 # The rooms each room may include. The steps (rating, ability, output) sit
 # side by side on the model and see none of each other; the explanations
-# read the steps' working; the journal is text only; platform sees only
-# console and the journal's text, and main.cpp wires everything.
+# read the steps' working; the journal is text only; platform (the real
+# devices) and scripted (the devices of replays and tests) see only console
+# and the journal's text, and main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -25,6 +26,7 @@ ALLOWED = {
     "explain": STEPS | {"race", "console"},
     "flow": STEPS | {"explain", "journal", "race", "console"},
     "platform": {"journal", "console"},
+    "scripted": {"journal", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 
