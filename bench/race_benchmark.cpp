@@ -4,9 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,7 +85,8 @@ Outcome runRace(const Answers& answers) {
     zeltran::scripted::FakeResultsFiles files;
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : answers) keys.type(answer + "\n");
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
+    zeltran::scripted::FakeSettingsFile settingsFile;
+    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
     Outcome out;
     try {
         out.farewell = zeltran::runProgram(console) == RunEnd::farewell;
@@ -127,34 +125,9 @@ void BM_RaceWithReport(benchmark::State& state) { raceBenchmark(state, true); }
 BENCHMARK(BM_Race)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceWithReport)->Arg(15)->Unit(benchmark::kMicrosecond);
 
-// The program reads (and creates) its settings file in the working folder.
-class WorkFolder {
-public:
-    WorkFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeltran-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~WorkFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(path_.parent_path(), ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    WorkFolder folder;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/results_file_system.hpp"
+#include "platform/settings_file_system.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
@@ -75,7 +76,8 @@ int runOnTerminal() {
     zeltran::TerminalKeys keys(session, display, clock);
     zeltran::CupsPrinter printer;
     zeltran::ResultsFileSystem files;
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
+    zeltran::SettingsFileSystem settingsFile;
+    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
 
     int status = failed;
     bool terminalLost = false;

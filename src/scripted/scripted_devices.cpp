@@ -95,4 +95,10 @@ void FakeResultsFiles::failNext(FaultCode code, int times) {
     for (int i = 0; i < times; ++i) failures_.push_back(code);
 }
 
+std::optional<std::string> FakeSettingsFile::read(std::size_t limit) {
+    ++reads;
+    if (!bytes) return std::nullopt;
+    return bytes->substr(0, limit);
+}
+
 }  // namespace zeltran::scripted

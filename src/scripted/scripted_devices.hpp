@@ -119,4 +119,13 @@ private:
     std::deque<FaultCode> failures_;
 };
 
+// ZELTRAN.CFG in memory: an empty file unless told otherwise.
+class FakeSettingsFile : public SettingsFile {
+public:
+    std::optional<std::string> read(std::size_t limit) override;
+    // Nothing: the file cannot be read.
+    std::optional<std::string> bytes = std::string();
+    int reads = 0;
+};
+
 }  // namespace zeltran::scripted

@@ -15,6 +15,7 @@ namespace zeltran::test {
 
 using scripted::FakePrinter;
 using scripted::FakeResultsFiles;
+using scripted::FakeSettingsFile;
 using scripted::RecordingDisplay;
 using scripted::ScriptedKeys;
 using scripted::ScriptEnded;
@@ -29,7 +30,8 @@ public:
     RecordingDisplay display;
     FakePrinter printer;
     FakeResultsFiles files;
-    Console console{Devices{display, keys, clock, printer, files}};
+    FakeSettingsFile settingsFile;
+    Console console{Devices{display, keys, clock, printer, files, settingsFile}};
 
     // Types the text and Enter at the next question.
     Session& answer(const std::string& text);
