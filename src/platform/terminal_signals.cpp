@@ -36,6 +36,9 @@ struct Fatal {
     struct sigaction previous;
 };
 Fatal fatal[] = {{SIGQUIT, {}}, {SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGILL, {}}, {SIGABRT, {}}};
+// Past the file-size limit a write fails with EFBIG, a disk fault the save
+// answers, instead of ending the run.
+struct sigaction fileSizePrevious {};
 
 struct Emergency {
     std::atomic<bool> armed{false};
@@ -101,9 +104,13 @@ SignalRelay::SignalRelay() {
     sigemptyset(&restore.sa_mask);
     restore.sa_flags = SA_SIGINFO;
     for (Fatal& f : fatal) sigaction(f.signal, &restore, &f.previous);
+
+    const struct sigaction ignore = actionFor(SIG_IGN);
+    sigaction(SIGXFSZ, &ignore, &fileSizePrevious);
 }
 
 SignalRelay::~SignalRelay() {
+    sigaction(SIGXFSZ, &fileSizePrevious, nullptr);
     for (const Fatal& f : fatal) sigaction(f.signal, &f.previous, nullptr);
     for (const Relayed& r : relayed) {
         // The run has ended and chosen its status; the hang-up of a terminal

@@ -1,0 +1,28 @@
+#pragma once
+// The journal beside the dialogue: the console hands it every finished
+// answer with the key of its question, and a replay takes answers from it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeltran {
+
+class AnswerJournal {
+public:
+    virtual ~AnswerJournal() = default;
+    // The recorded answer to the question with this key, or nothing when
+    // the user types it.
+    virtual std::optional<std::string> replayed(std::string_view key) = 0;
+    // A line the user ended with Enter, good or refused, before it is used.
+    virtual void record(std::string_view key, std::string_view answer) = 0;
+};
+
+// Where a journal's lines are kept. An append that fails ends the journal
+// quietly: the dialogue is never disturbed by it.
+class JournalStore {
+public:
+    virtual ~JournalStore() = default;
+    virtual void append(std::string_view lines) = 0;
+};
+
+}  // namespace zeltran

@@ -1,0 +1,49 @@
+#pragma once
+// Reading a card journal back: its answers in order, and where and why
+// reading stopped when the text is not a good journal to the end.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeltran {
+
+struct JournalEntry {
+    std::string key;
+    std::string answer;
+    int line = 0;
+    // The offset just past this line's end: the journal as far as here.
+    std::size_t end = 0;
+};
+
+enum class JournalFault {
+    notAJournal,     // the first line is not the format line
+    unknownVersion,  // the format line of another version
+    notText,         // a control byte: a binary file
+    cutShort,        // the last line has no line end: the file was cut
+    noKey,           // no "key:" at the start of the line
+    badQuotes,       // an open quote, an unknown escape, text after the quote
+    tooLong,         // more than an answer can hold
+    untypable,       // a character the keyboard cannot give
+};
+
+struct JournalStop {
+    JournalFault fault;
+    int line = 0;
+    // The offset where the line starts: the journal before it is good.
+    std::size_t start = 0;
+};
+
+struct JournalRead {
+    std::vector<JournalEntry> entries;
+    // Nothing when every line was read.
+    std::optional<JournalStop> stop;
+};
+
+JournalRead readJournal(std::string_view text);
+
+// What is wrong with the line, as a message names it after "line N ".
+std::string_view journalFaultText(JournalFault fault);
+
+}  // namespace zeltran

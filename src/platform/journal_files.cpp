@@ -1,0 +1,179 @@
+#include "platform/journal_files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace zeltran {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than the answers of a long card; a file this big is something else.
+constexpr off_t largestJournal = 16 * 1024 * 1024;
+
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool isPlainFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path) {
+    const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<JournalFile>(new JournalFile(fd));
+}
+
+std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& path) {
+    const int fd = openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    if (!isPlainFile(fd)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return std::unique_ptr<JournalFile>(new JournalFile(fd));
+}
+
+JournalFile::~JournalFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void JournalFile::append(std::string_view lines) {
+    if (fd_ < 0) return;
+    // EINVAL: a file system that cannot sync; the write itself went through.
+    if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<fs::path> journalFolder(const char* xdgStateHome, const char* home) {
+    if (xdgStateHome && xdgStateHome[0] == '/') return fs::path(xdgStateHome) / "zeltran";
+    if (home && home[0] != '\0') return fs::path(home) / ".local" / "state" / "zeltran";
+    return std::nullopt;
+}
+
+bool makeJournalFolder(const fs::path& folder) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    std::error_code error;
+    return fs::is_directory(folder, error);
+}
+
+std::string journalName(const std::tm& startedAt, int attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d", startedAt.tm_year + 1900, startedAt.tm_mon + 1,
+                  startedAt.tm_mday, startedAt.tm_hour, startedAt.tm_min, startedAt.tm_sec);
+    std::string text = name;
+    if (attempt > 1) text += "-" + std::to_string(attempt);
+    return text + ".journal";
+}
+
+std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, fs::path& path) {
+    if (!makeJournalFolder(folder)) return nullptr;
+    std::tm local{};
+    if (!::localtime_r(&startedAt, &local)) return nullptr;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        path = folder / journalName(local, attempt);
+        if (std::unique_ptr<JournalFile> file = JournalFile::create(path)) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
+    struct Found {
+        fs::path path;
+        fs::file_time_type written;
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if (entry.path().extension() != ".journal" || !entry.is_regular_file(entryError)) continue;
+        const fs::file_time_type written = entry.last_write_time(entryError);
+        if (!entryError) found.push_back({entry.path(), written});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.written != b.written ? a.written > b.written : a.path > b.path;
+    });
+    std::vector<fs::path> paths;
+    for (Found& f : found) paths.push_back(std::move(f.path));
+    return paths;
+}
+
+FileRead readJournalFile(const fs::path& path) {
+    // No wait on a pipe or a device given in its place.
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, std::strerror(errno)};
+    FileRead read;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        read.error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        read.error = "not a plain file";
+    } else if (st.st_size > largestJournal) {
+        read.error = "too large for a card journal";
+    } else {
+        std::string bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) read.error = std::strerror(errno);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (read.error.empty()) read.bytes = std::move(bytes);
+    }
+    ::close(fd);
+    return read;
+}
+
+bool replaceJournalTail(const fs::path& path, std::size_t keep, std::string_view tail) {
+    const FileRead old = readJournalFile(path);
+    if (!old.bytes || old.bytes->size() < keep) return false;
+    fs::path replacement = path;
+    replacement += ".new";
+    ::unlink(replacement.c_str());  // left by a crash in this very step
+    const int fd = openRetrying(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, std::string_view(*old.bytes).substr(0, keep)) && writeAll(fd, tail) &&
+                         (::fdatasync(fd) == 0 || errno == EINVAL);
+    ::close(fd);
+    if (!written || ::rename(replacement.c_str(), path.c_str()) != 0) {
+        ::unlink(replacement.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zeltran

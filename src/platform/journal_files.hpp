@@ -1,0 +1,68 @@
+#pragma once
+// Card journals in the file system: the folder they are kept in, one file
+// per run named by its start time, appends that reach the disk before the
+// answer is used, and the reading and mending a resume needs.
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/answer_journal.hpp"
+
+namespace zeltran {
+
+class JournalFile : public JournalStore {
+public:
+    // A new file, mode 0600; never one that exists. Nothing, with errno
+    // set, when it cannot be made.
+    static std::unique_ptr<JournalFile> create(const std::filesystem::path& path);
+    // An existing file, to append to.
+    static std::unique_ptr<JournalFile> openToAppend(const std::filesystem::path& path);
+    ~JournalFile() override;
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Writes the lines and syncs them to the disk. After a failure the file
+    // is closed and every later append does nothing.
+    void append(std::string_view lines) override;
+    bool stopped() const { return fd_ < 0; }
+
+private:
+    explicit JournalFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// $XDG_STATE_HOME/zeltran (when it names an absolute path), else
+// $HOME/.local/state/zeltran; nothing without either.
+std::optional<std::filesystem::path> journalFolder(const char* xdgStateHome, const char* home);
+
+// Creates the folder and any missing parent with mode 0700; true when it
+// is there as a folder.
+bool makeJournalFolder(const std::filesystem::path& folder);
+
+// "2026-12-21_02-03-59.journal"; a second run in the same second gets
+// "-2" before the extension, and so on.
+std::string journalName(const std::tm& startedAt, int attempt = 1);
+
+// A new journal in the folder, named by the local start time.
+std::unique_ptr<JournalFile> createRunJournal(const std::filesystem::path& folder, std::time_t startedAt,
+                                              std::filesystem::path& path);
+
+// The journals of the folder, the one written last first.
+std::vector<std::filesystem::path> journalsNewestFirst(const std::filesystem::path& folder);
+
+// The bytes of a plain file of reasonable size, or a message on why not.
+struct FileRead {
+    std::optional<std::string> bytes;
+    std::string error;
+};
+FileRead readJournalFile(const std::filesystem::path& path);
+
+// Puts the first `keep` bytes of the file and then `tail` in its place, in
+// one step: a crash leaves either the old file or the new one.
+bool replaceJournalTail(const std::filesystem::path& path, std::size_t keep, std::string_view tail);
+
+}  // namespace zeltran

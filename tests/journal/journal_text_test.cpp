@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "journal/journal_format.hpp"
+#include "journal/journal_reader.hpp"
+
+namespace zeltran {
+namespace {
+
+std::string journalOf(const std::string& lines) { return journalHeader() + lines; }
+
+struct LineCase {
+    std::string answer;
+    std::string line;  // as written
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << '[' << c.answer << ']'; }
+
+class JournalLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(JournalLineTest, WritesReadablyAndReadsBackExactly) {
+    const std::string line = journalLine("name", GetParam().answer);
+    EXPECT_EQ(line, GetParam().line);
+    const JournalRead read = readJournal(journalOf(line));
+    ASSERT_FALSE(read.stop) << journalFaultText(read.stop->fault);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].key, "name");
+    EXPECT_EQ(read.entries[0].answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, JournalLineTest,
+    testing::Values(
+        LineCase{"river lantern", "name: river lantern\n"},
+        LineCase{"Smith, Jr", "name: Smith, Jr\n"},
+        LineCase{"#1 son", "name: #1 son\n"},
+        LineCase{"a \"b\" c\\", "name: a \"b\" c\\\n"},
+        LineCase{"", "name: \"\"\n"},
+        LineCase{" ", "name: \" \"\n"},
+        LineCase{"  lead", "name: \"  lead\"\n"},
+        LineCase{"trail  ", "name: \"trail  \"\n"},
+        LineCase{"\"Smith, Jr\"", "name: \"\\\"Smith, Jr\\\"\"\n"},
+        LineCase{"\" \\ ", "name: \"\\\" \\\\ \"\n"},
+        LineCase{std::string(255, 'x'), "name: " + std::string(255, 'x') + "\n"}));
+
+TEST(JournalLineTest, EveryTypableCharacterRoundTrips) {
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c) all += c;
+    for (const std::string& answer : {all, all.substr(1) + ' ', '"' + all}) {
+        const JournalRead read = readJournal(journalOf(journalLine("track", answer)));
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_EQ(read.entries[0].answer, answer);
+    }
+}
+
+TEST(JournalReaderTest, ReadsEntriesAroundNotesBlankLinesAndEditorLineEnds) {
+    const std::string text =
+        "zeltran card journal 1\r\n"
+        "# typed at the track\n"
+        "track: belmont\n"
+        "\n"
+        "   # the date was wrong; fixed by hand\n"
+        "  race-date:   12/19/26  \r\n"
+        "name:\t\"  two  \"\t\n"
+        "name:\n";
+    const JournalRead read = readJournal(text);
+    ASSERT_FALSE(read.stop);
+    ASSERT_EQ(read.entries.size(), 4u);
+    EXPECT_EQ(read.entries[0].key, "track");
+    EXPECT_EQ(read.entries[0].answer, "belmont");
+    EXPECT_EQ(read.entries[0].line, 3);
+    EXPECT_EQ(read.entries[1].key, "race-date");
+    EXPECT_EQ(read.entries[1].answer, "12/19/26");
+    EXPECT_EQ(read.entries[1].line, 6);
+    EXPECT_EQ(read.entries[2].answer, "  two  ");
+    EXPECT_EQ(read.entries[3].answer, "");
+    EXPECT_EQ(read.entries[3].end, text.size());
+    EXPECT_EQ(text.substr(0, read.entries[0].end), "zeltran card journal 1\r\n# typed at the track\ntrack: belmont\n");
+}
+
+TEST(JournalReaderTest, HeaderAloneIsAJournalWithNoAnswers) {
+    const JournalRead read = readJournal(journalHeader());
+    EXPECT_FALSE(read.stop);
+    EXPECT_TRUE(read.entries.empty());
+}
+
+struct FaultCase {
+    std::string name;
+    std::string text;
+    JournalFault fault;
+    int line;
+    std::size_t entriesBefore;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class JournalFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(JournalFaultTest, StopsAtTheLineAndKeepsWhatCameBefore) {
+    const FaultCase& c = GetParam();
+    const JournalRead read = readJournal(c.text);
+    ASSERT_TRUE(read.stop);
+    EXPECT_EQ(read.stop->fault, c.fault) << journalFaultText(read.stop->fault);
+    EXPECT_EQ(read.stop->line, c.line);
+    EXPECT_EQ(read.entries.size(), c.entriesBefore);
+    // Everything before the bad line reads as a good journal.
+    if (c.line > 1) {
+        const JournalRead before = readJournal(c.text.substr(0, read.stop->start));
+        EXPECT_FALSE(before.stop);
+        EXPECT_EQ(before.entries.size(), c.entriesBefore);
+    }
+}
+
+const std::string good = "zeltran card journal 1\ntrack: belmont\n";
+
+INSTANTIATE_TEST_SUITE_P(Texts, JournalFaultTest,
+    testing::Values(
+        FaultCase{"EmptyFile", "", JournalFault::notAJournal, 1, 0},
+        FaultCase{"OtherText", "track: belmont\n", JournalFault::notAJournal, 1, 0},
+        FaultCase{"Binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), JournalFault::notAJournal, 1, 0},
+        FaultCase{"OtherVersion", "zeltran card journal 2\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
+        FaultCase{"NulByte", good + std::string("name: a\0b\n", 10), JournalFault::notText, 3, 1},
+        FaultCase{"ControlByte", good + "name: \x1b[A\n", JournalFault::notText, 3, 1},
+        FaultCase{"CutLastLine", good + "name: riv", JournalFault::cutShort, 3, 1},
+        FaultCase{"CutFormatLine", "zeltran card journal 1", JournalFault::cutShort, 1, 0},
+        FaultCase{"NoColon", good + "name river lantern\n", JournalFault::noKey, 3, 1},
+        FaultCase{"CapitalKey", good + "Name: river lantern\n", JournalFault::noKey, 3, 1},
+        FaultCase{"EmptyKey", good + ": river lantern\n", JournalFault::noKey, 3, 1},
+        FaultCase{"OpenQuote", good + "name: \"river\n", JournalFault::badQuotes, 3, 1},
+        FaultCase{"UnknownEscape", good + "name: \"ri\\ver\"\n", JournalFault::badQuotes, 3, 1},
+        FaultCase{"TextAfterQuote", good + "name: \"river\" lantern\n", JournalFault::badQuotes, 3, 1},
+        FaultCase{"TooLong", good + "name: " + std::string(256, 'x') + "\n", JournalFault::tooLong, 3, 1},
+        FaultCase{"Accented", good + "name: caf\xc3\xa9\n", JournalFault::untypable, 3, 1},
+        FaultCase{"TabInside", good + "name: a\tb\n", JournalFault::untypable, 3, 1}),
+    [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+TEST(JournalReaderTest, NotesMayHoldAnyText) {
+    const JournalRead read = readJournal(good + "# café, \"quoted\", \\ and a tab\there\n");
+    EXPECT_FALSE(read.stop);
+    EXPECT_EQ(read.entries.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -1,0 +1,188 @@
+#include "platform/journal_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/session.hpp"
+
+namespace zeltran {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST(JournalFolder, FollowsTheStateHomeOfTheUser) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<fs::path> folder;
+    };
+    const Case cases[] = {
+        {"/var/state", "/home/ann", fs::path("/var/state/zeltran")},
+        {nullptr, "/home/ann", fs::path("/home/ann/.local/state/zeltran")},
+        {"", "/home/ann", fs::path("/home/ann/.local/state/zeltran")},
+        // A relative state home is to be ignored.
+        {"state", "/home/ann", fs::path("/home/ann/.local/state/zeltran")},
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(journalFolder(c.xdg, c.home), c.folder) << (c.xdg ? c.xdg : "-") << ' ' << (c.home ? c.home : "-");
+}
+
+TEST(RunJournal, IsCreatedPrivateInAPrivateFolderAndNamedByItsStartTime) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "state" / "zeltran";
+    std::tm start{};
+    start.tm_year = 126;
+    start.tm_mon = 11;
+    start.tm_mday = 21;
+    start.tm_hour = 2;
+    start.tm_min = 3;
+    start.tm_sec = 9;
+    start.tm_isdst = -1;
+    const std::time_t at = std::mktime(&start);
+
+    fs::path first;
+    fs::path second;
+    {
+        const std::unique_ptr<JournalFile> a = createRunJournal(folder, at, first);
+        const std::unique_ptr<JournalFile> b = createRunJournal(folder, at, second);
+        ASSERT_TRUE(a && b);
+        a->append("zeltran card journal 1\n");
+        a->append("track: belmont\n");
+        EXPECT_FALSE(a->stopped());
+    }
+    EXPECT_EQ(first, folder / "2026-12-21_02-03-09.journal");
+    EXPECT_EQ(second, folder / "2026-12-21_02-03-09-2.journal");
+    EXPECT_EQ(readFile(first), "zeltran card journal 1\ntrack: belmont\n");
+    EXPECT_EQ(readFile(second), "");
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(dir.path() / "state"), 0700u);
+    EXPECT_EQ(modeOf(first), 0600u);
+
+    // A folder already there keeps its mode; a file in its place fails.
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::path third;
+    EXPECT_TRUE(createRunJournal(folder, at, third));
+    EXPECT_EQ(modeOf(folder), 0750u);
+    writeFile("taken", "x");
+    fs::path none;
+    EXPECT_FALSE(createRunJournal(dir.path() / "taken", at, none));
+    EXPECT_FALSE(createRunJournal(dir.path() / "taken" / "zeltran", at, none));
+}
+
+TEST(JournalFileTest, NeverTakesAnExistingFileAsNewAndAppendsOnlyToPlainFiles) {
+    test::TempDir dir;
+    writeFile("old.journal", "zeltran card journal 1\n");
+    EXPECT_FALSE(JournalFile::create("old.journal"));
+    EXPECT_EQ(readFile("old.journal"), "zeltran card journal 1\n");
+
+    {
+        const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("old.journal");
+        ASSERT_TRUE(file);
+        file->append("track: belmont\n");
+    }
+    EXPECT_EQ(readFile("old.journal"), "zeltran card journal 1\ntrack: belmont\n");
+    EXPECT_FALSE(JournalFile::openToAppend("missing.journal"));
+    fs::create_directory("folder.journal");
+    EXPECT_FALSE(JournalFile::openToAppend("folder.journal"));
+    ::mkfifo("pipe.journal", 0600);
+    EXPECT_FALSE(JournalFile::openToAppend("pipe.journal"));
+}
+
+TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
+    test::TempDir dir;
+    const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
+    ASSERT_TRUE(file);
+    file->append("zeltran card journal 1\n");
+    {
+        // A full disk, as far as this process can tell.
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = 30;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        file->append("name: a name too long to fit\n");
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, handler);
+    }
+    EXPECT_TRUE(file->stopped());
+    file->append("name: x\n");
+    EXPECT_EQ(readFile("run.journal").substr(0, 23), "zeltran card journal 1\n");
+    EXPECT_LE(readFile("run.journal").size(), 30u);
+}
+
+TEST(JournalFileTest, JournalsAreListedByTheirLastWrite) {
+    test::TempDir dir;
+    const auto written = [](const std::string& name, int secondsAgo) {
+        writeFile(name, "zeltran card journal 1\n");
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    };
+    written("2026-12-20_10-00-00.journal", 10);  // an older run resumed last
+    written("2026-12-21_09-00-00.journal", 100);
+    written("2026-12-19_08-00-00.journal", 1000);
+    written("notes.txt", 0);
+    fs::create_directory("folder.journal");
+    EXPECT_EQ(journalsNewestFirst(dir.path()),
+              (std::vector<fs::path>{dir.path() / "2026-12-20_10-00-00.journal",
+                                     dir.path() / "2026-12-21_09-00-00.journal",
+                                     dir.path() / "2026-12-19_08-00-00.journal"}));
+    EXPECT_TRUE(journalsNewestFirst(dir.path() / "missing").empty());
+}
+
+TEST(JournalFileTest, ReadsPlainFilesOnlyAndSaysWhyNot) {
+    test::TempDir dir;
+    writeFile("card.journal", "zeltran card journal 1\ntrack: x\n");
+    EXPECT_EQ(readJournalFile("card.journal").bytes, "zeltran card journal 1\ntrack: x\n");
+
+    struct Case {
+        fs::path path;
+        std::string error;
+    };
+    fs::create_directory("folder");
+    ::mkfifo("pipe", 0600);
+    const Case cases[] = {
+        {"missing.journal", "No such file or directory"},
+        {"folder", "not a plain file"},
+        {"pipe", "not a plain file"},
+    };
+    for (const Case& c : cases) {
+        const FileRead read = readJournalFile(c.path);
+        EXPECT_FALSE(read.bytes) << c.path;
+        EXPECT_EQ(read.error, c.error) << c.path;
+    }
+}
+
+TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivate) {
+    test::TempDir dir;
+    {
+        const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
+        ASSERT_TRUE(file);
+        file->append("zeltran card journal 1\nname: ok\nname: bad\n");
+    }
+    ASSERT_TRUE(replaceJournalTail("run.journal", 32, "# not replayed: name: bad\n"));
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\n");
+    EXPECT_EQ(modeOf("run.journal"), 0600u);
+    EXPECT_FALSE(fs::exists("run.journal.new"));
+    EXPECT_FALSE(replaceJournalTail("run.journal", 1000, ""));
+    EXPECT_FALSE(replaceJournalTail("missing.journal", 0, ""));
+}
+
+}  // namespace
+}  // namespace zeltran
