@@ -75,6 +75,7 @@ int runOnTerminal() {
     zeltran::RealClock clock;
     zeltran::TerminalKeys keys(session, display, clock);
     zeltran::CupsPrinter printer;
+    printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
     zeltran::SettingsFileSystem settingsFile;
     zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});

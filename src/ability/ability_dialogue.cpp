@@ -68,7 +68,10 @@ Next fromRecent(Console& console, TargetKind target, const RecentRace& recent, H
     console.clearViewport();
     const RecentAbilityRace taken = abilityRaceFromRecent(recent, target);
     race = taken.race;
-    if (taken.setMarks) setMarks(work);
+    if (taken.setMarks) {
+        setMarks(work);
+        work.working.ability.otherKind = true;
+    }
     return variantPasses(console, race.trackVariant) ? Next::accepted : Next::choice;
 }
 
@@ -89,18 +92,23 @@ float askAt15(Console& console, const char* prompt, bool printedPrompt) {
     return console.askReal("");
 }
 
-void askPoint(Console& console, const Point& p, Decimal& time, Decimal& lengths) {
-    time = toSecFifths(Decimal::ofSingle(askAt15(console, p.timePrompt, false)));
+// `typed` keeps the three answers as they were typed.
+void askPoint(Console& console, const Point& p, Decimal& time, Decimal& lengths, TypedPoint& typed) {
+    typed.time = Decimal::ofSingle(askAt15(console, p.timePrompt, false));
+    time = toSecFifths(typed.time);
     console.printLine();
     const float position = askAt15(console, p.positionPrompt, p.printedPrompts);
+    typed.position = Decimal::ofSingle(position);
     console.printLine();
-    const float typed = askAt15(console, p.lengthsPrompt, p.printedPrompts);
+    typed.lengths = Decimal::ofSingle(askAt15(console, p.lengthsPrompt, p.printedPrompts));
     // A horse in front at that point is 0 lengths behind, whatever was typed.
-    lengths = position == 1.0f ? Decimal() : Decimal::ofSingle(typed);
+    lengths = position == 1.0f ? Decimal() : typed.lengths;
 }
 
 Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace& race) {
     setMarks(work);
+    AbilityWorking& working = work.working.ability;
+    working.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
         printDistanceMenu(console);
@@ -130,9 +138,9 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
             call = {"Time after 6 furlongs (in minsec.fifths)", "Position after 6 furlongs",
                     "Lengths behind after 6 furlongs", false};
         }
-        askPoint(console, call, race.callTime, race.callLengths);
+        askPoint(console, call, race.callTime, race.callLengths, working.typedCall);
         console.printLine();
-        askPoint(console, end, race.endTime, race.endLengths);
+        askPoint(console, end, race.endTime, race.endLengths, working.typedEnd);
         console.printLine();
         console.tabTo(15);
         race.trackVariant = console.askInteger("What was the Track Variant for the race in question");
@@ -155,7 +163,10 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         const bool keepRecent = isNo(console.askText("Ability Time (y/n)"));
         const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
                                      : otherRace(console, target, work, race);
-        if (next == Next::accepted) return race;
+        if (next == Next::accepted) {
+            work.working.ability.fromRecent = keepRecent;
+            return race;
+        }
     }
 }
 
@@ -177,7 +188,7 @@ void showAbilityTime(Console& console, const std::string& name, float abilityTim
 void rateAbilityTime(const HorseContext& horse) {
     HorseWork& work = horse.work;
     work.ability = selectAbilityRace(horse.console, horse.card, work.recent, work);
-    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card));
+    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card), &work.working.ability);
     showAbilityTime(horse.console, horse.row.name, work.results.abilityTime, horse.settings.displayPause);
 }
 

@@ -89,7 +89,7 @@ void rateLayoffAndWorkouts(Console& console, const RaceCard& card, const std::st
         console.tabTo(10);
         console.printText(text.second);
         return isYes(console.askText(""));
-    });
+    }, &work.working.layoff);
     applyLayoffMarks(marks, work);
 }
 

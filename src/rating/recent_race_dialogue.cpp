@@ -18,14 +18,17 @@ RaceCall askCall(Console& console, const char* positionPrompt, const char* lengt
     return call;
 }
 
-SecFifths askTime(Console& console, const char* prompt) {
-    return toSecFifths(Decimal::ofSingle(console.askReal(prompt)));
+// The time as held; `typed` keeps it as typed, minutes and all.
+SecFifths askTime(Console& console, const char* prompt, Decimal& typed) {
+    typed = Decimal::ofSingle(console.askReal(prompt));
+    return toSecFifths(typed);
 }
 
 }  // namespace
 
 void enterRecentRace(Console& console, const std::string& name, HorseWork& work) {
     RecentRace& r = work.recent;
+    RecentRaceWorking& typed = work.working.recent;
     for (;;) {
         console.clearViewport();
         printDistanceMenu(console);
@@ -38,9 +41,9 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
         console.clearViewport();
         console.printLine("          Now enter some data from that past performance...");
         console.printLine();
-        r.firstCallTime = askTime(console, "          Time at first call  (minsec.fifths)");
-        r.secondCallTime = askTime(console, "          Time at second call (minsec.fifths)");
-        r.finalTime = askTime(console, "          Time at end of race (minsec.fifths)");
+        r.firstCallTime = askTime(console, "          Time at first call  (minsec.fifths)", typed.firstCallTyped);
+        r.secondCallTime = askTime(console, "          Time at second call (minsec.fifths)", typed.secondCallTyped);
+        r.finalTime = askTime(console, "          Time at end of race (minsec.fifths)", typed.finalTyped);
         console.printLine();
         r.firstCall = askCall(console, "          Position at first call        ",
                               "          Lengths behind at first call  ");
