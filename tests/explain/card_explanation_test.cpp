@@ -13,6 +13,7 @@
 #include "flow/main_flow.hpp"
 #include "race/settings.hpp"
 #include "support/session.hpp"
+#include "support/settings_records.hpp"
 
 namespace zeltran::test {
 namespace {
@@ -31,8 +32,9 @@ const std::filesystem::path expected = std::filesystem::path(__FILE__).parent_pa
     return ::testing::AssertionFailure() << "the explanation differs from " << file;
 }
 
-std::vector<ExplainedRace> rated(const std::vector<std::string>& answers) {
+std::vector<ExplainedRace> rated(const std::vector<std::string>& answers, const std::string& settings = {}) {
     Session s;
+    s.settingsFile.bytes = settings;
     s.keys.type(" ");  // the title screen's key
     for (const std::string& a : answers) s.answer(a);
     std::vector<ExplainedRace> races;
@@ -175,26 +177,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MistypedCard, testing::Values(
          "The Ability Time race, 1 mile 70 yds., is 2 furlongs or more longer than the 6 furlongs of a sprint's "
          "Ability Time: its time says less the farther it is carried."}));
 
-// The bytes of ZELTRAN.CFG holding these four texts.
-std::string settingsFile(const std::vector<std::string>& texts) {
-    std::string bytes;
-    for (const std::string& t : texts) {
-        std::string record(128, '\0');
-        record[0] = static_cast<char>(t.size());
-        record.replace(2, t.size(), t);
-        bytes += record;
-    }
-    return bytes;
-}
-
 // A route factor of 110 gives weights that are no whole numbers: the
 // singles as held, and the quotient cut, not rounded, before the rounding.
 TEST(CardExplanation, PcrWithWeightsOfTheRouteFactor) {
-    TempDir dir;
-    writeFile(dir.path() / "ZELTRAN.CFG", settingsFile({"100", "110", "3", "1"}));
     std::vector<std::string> answers = lanternCard;
     answers[3] = "7";  // a mile: the route factor weighs the calls
-    const auto races = rated(answers);
+    const auto races = rated(answers, enabled("100", "110", "3"));
     ASSERT_EQ(races.size(), 1u);
     const Lines lines = explainHorse(races[0].card, 1, races[0].horses[0].row, races[0].horses[0].work, {});
     const auto at = std::find(lines.begin(), lines.end(), "  Performance Class Rating");
