@@ -16,7 +16,7 @@
 #include "dialogue_devices.hpp"
 #include "dialogue_script.hpp"
 #include "flow/main_flow.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran::fuzz {
 namespace {
@@ -85,13 +85,12 @@ void checkFarewell(const Screen& screen) {
 class CountedRating {
 public:
     explicit CountedRating(DialogueKeys& keys) : keys_(keys) {}
-    void operator()(Console& console, const RaceCard& card, const Settings& settings, HorseRow& row,
-                    HorseWork& work) {
-        if (firstRow_ == nullptr) firstRow_ = &row;
-        horsesInRace_ = &row == firstRow_ ? 1 : horsesInRace_ + 1;
+    void operator()(const HorseContext& horse) {
+        if (firstRow_ == nullptr) firstRow_ = &horse.row;
+        horsesInRace_ = &horse.row == firstRow_ ? 1 : horsesInRace_ + 1;
         if (horsesInRace_ > maxHorses) finding("more than 15 horses rated in one race");
-        keys_.nameHorseFrom(row.name);
-        rateHorse(console, card, settings, row, work);
+        keys_.nameHorseFrom(horse.row.name);
+        rateHorse(horse);
     }
 
 private:

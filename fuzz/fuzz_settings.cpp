@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/settings.hpp"
+#include "race/settings.hpp"
 
 using namespace zeltran;
 

@@ -70,7 +70,7 @@ CommandLine readCommandLine(int argc, char** argv) {
 
 int runOnTerminal() {
     zeltran::TerminalSession session;
-    zeltran::CursesDisplay display(session.unicode());
+    zeltran::CursesDisplay display(session.unicode(), session.colour());
     zeltran::RealClock clock;
     zeltran::TerminalKeys keys(session, display, clock);
     zeltran::CupsPrinter printer;

@@ -1,13 +1,14 @@
-#include "ability/ability_race.hpp"
 #include "ability/ability_race_from_recent.hpp"
 #include "ability/ability_steps.hpp"
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/distance_menu.hpp"
-#include "flow/records.hpp"
-#include "flow/settings.hpp"
-#include "rating/race_time.hpp"
+#include "race/ability_race.hpp"
+#include "race/distance_menu.hpp"
+#include "race/horse_context.hpp"
+#include "race/race_time.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 
 namespace zeltran {
 namespace {
@@ -16,8 +17,7 @@ namespace {
 enum class Next { choice, otherRace, accepted };
 
 void setMarks(HorseWork& work) {
-    work.abilityOpenMark = "[";
-    work.abilityCloseMark = "]";
+    work.results.abilityInBrackets = true;
 }
 
 void refuse(Console& console, const char* message) {
@@ -174,11 +174,11 @@ void showAbilityTime(Console& console, const std::string& name, float abilityTim
     console.displayPause(displayPause);
 }
 
-void rateAbilityTime(Console& console, const RaceCard& card, const Settings& settings, const std::string& name,
-                     HorseWork& work) {
-    work.ability = selectAbilityRace(console, card, work.recent, work);
-    work.abilityTime = computeAbilityTime(work.ability, targetKindOf(card));
-    showAbilityTime(console, name, work.abilityTime, settings.displayPause);
+void rateAbilityTime(const HorseContext& horse) {
+    HorseWork& work = horse.work;
+    work.ability = selectAbilityRace(horse.console, horse.card, work.recent, work);
+    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card));
+    showAbilityTime(horse.console, horse.row.name, work.results.abilityTime, horse.settings.displayPause);
 }
 
 }  // namespace zeltran

@@ -10,14 +10,14 @@ RecentAbilityRace abilityRaceFromRecent(const RecentRace& recent, TargetKind tar
     if (target == TargetKind::sprint && !sprintRace) {
         // 4 furlongs to the 6-furlong call.
         out.race.callTime = recent.firstCallTime;
-        out.race.callLengths = recent.firstCallLengths;
+        out.race.callLengths = recent.firstCall.lengths;
         out.race.endTime = recent.secondCallTime;
-        out.race.endLengths = recent.secondCallLengths;
+        out.race.endLengths = recent.secondCall.lengths;
     } else {
         out.race.callTime = recent.secondCallTime;
-        out.race.callLengths = recent.secondCallLengths;
+        out.race.callLengths = recent.secondCall.lengths;
         out.race.endTime = recent.finalTime;
-        out.race.endLengths = recent.finishLengths;
+        out.race.endLengths = recent.finish.lengths;
     }
     out.setMarks = sprintRace != (target == TargetKind::sprint);
     return out;

@@ -2,8 +2,8 @@
 // The Ability Time race taken from the horse's most recent race. In a
 // sprint's past performances the second call is at 4 furlongs; in a route's
 // the first call is at 4 furlongs and the second at 6.
-#include "ability/ability_race.hpp"
-#include "rating/recent_race.hpp"
+#include "race/ability_race.hpp"
+#include "race/recent_race.hpp"
 
 namespace zeltran {
 

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "race/horse_context.hpp"
+
 namespace zeltran {
 
 class Console;
 struct RaceCard;
-struct Settings;
 struct HorseWork;
 struct AbilityRace;
 struct RecentRace;
 
-void rateAbilityTime(Console& console, const RaceCard& card, const Settings& settings, const std::string& name,
-                     HorseWork& work);
+void rateAbilityTime(const HorseContext& horse);
 
 // The race the Ability Time is computed from: the most recent race or
 // another one typed in, asked until one is accepted. May set the horse's

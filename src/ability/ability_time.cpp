@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ability/conversion_tables.hpp"
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {

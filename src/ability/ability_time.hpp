@@ -5,8 +5,8 @@
 // whole-second rounding leaves 16 bits.
 #include <cstdint>
 
-#include "ability/ability_race.hpp"
 #include "console/decimal.hpp"
+#include "race/ability_race.hpp"
 
 namespace zeltran {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,6 +1,6 @@
 #include "explain/checks.hpp"
 
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {

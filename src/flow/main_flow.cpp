@@ -5,10 +5,11 @@
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
 #include "flow/race_setup.hpp"
-#include "flow/records.hpp"
 #include "flow/screens.hpp"
 #include "flow/settings.hpp"
 #include "output/output_steps.hpp"
+#include "race/horse_context.hpp"
+#include "race/records.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {
@@ -27,7 +28,7 @@ struct Run {
 
 void rateOneHorse(Run& run) {
     const std::int16_t rowNumber = beginHorse(run.table, run.work);
-    run.rate(run.console, run.card, run.settings, run.table.row(rowNumber), run.work);
+    run.rate({run.console, run.card, run.settings, run.table.row(rowNumber), run.work});
     storeHorseRow(run.table, run.work);
 }
 
@@ -59,12 +60,13 @@ void generalFailure(Console& console) {
 
 }  // namespace
 
-void rateHorse(Console& console, const RaceCard& card, const Settings& settings, HorseRow& row, HorseWork& work) {
-    ratePerformanceClass(console, card, settings, row, work);
+void rateHorse(const HorseContext& horse) {
+    auto& [console, card, settings, row, work] = horse;
+    ratePerformanceClass(horse);
     rateLayoffAndWorkouts(console, card, row.name, work);
     enterRecentRace(console, row.name, work);
     if (work.layoffDays <= 28) rateRaceShape(console, card, row.name, work);
-    rateAbilityTime(console, card, settings, row.name, work);
+    rateAbilityTime(horse);
 }
 
 RunEnd runProgram(Console& console, const RateHorse& rate) {

@@ -3,8 +3,8 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
-#include "flow/distance_menu.hpp"
-#include "flow/records.hpp"
+#include "race/distance_menu.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 

@@ -4,33 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
 
 namespace zeltran {
 namespace {
 
 constexpr const char* settingsFileName = "ZELTRAN.CFG";
-constexpr std::size_t maxTextLength = settingsRecordSize - 2;
 constexpr std::string_view unreadableNotice = "ZELTRAN.CFG could not be read -- using the standard settings.";
 constexpr std::string_view pauseNotice = "ZELTRAN.CFG: the pause value is out of range -- using 3 seconds.";
-
-// `bytes` is the whole four-record area. A length beyond the record takes
-// what the record holds.
-std::string_view recordText(std::string_view bytes, std::size_t record) {
-    const std::size_t start = (record - 1) * settingsRecordSize;
-    const auto low = static_cast<unsigned char>(bytes[start]);
-    const auto high = static_cast<unsigned char>(bytes[start + 1]);
-    const std::size_t length = std::min<std::size_t>(low | (high << 8), maxTextLength);
-    return bytes.substr(start + 2, length);
-}
 
 // The whole file as far as it is read; nothing when it cannot be opened,
 // created or read.
@@ -63,34 +49,6 @@ void showNotice(Console& console, std::string_view text) {
 }
 
 }  // namespace
-
-SettingsRead parseSettings(std::string_view fileBytes) {
-    std::string bytes(fileBytes.substr(0, std::min(fileBytes.size(), settingsFileSize)));
-    bytes.resize(settingsFileSize, '\0');
-
-    // Without the flag the file holds no settings and the standard texts apply.
-    const bool enabled = recordText(bytes, 4) == "1";
-    const std::array<std::string_view, 3> texts =
-        enabled ? std::array{recordText(bytes, 1), recordText(bytes, 2), recordText(bytes, 3)}
-                : std::array<std::string_view, 3>{"100", "100", "3"};
-
-    SettingsRead read;
-    Settings& settings = read.settings;
-    settings.sprintFactor = numberValue(texts[0]);
-    settings.routeFactor = numberValue(texts[1]);
-    settings.pauseValue = numberValue(texts[2]);
-
-    const double whole = std::floor(static_cast<double>(settings.pauseValue));
-    if (!(whole >= -32768 && whole <= 32767)) {
-        settings.pauseValue = Settings{}.pauseValue;
-        settings.displayPause = Settings{}.displayPause;
-        read.pauseOutOfRange = true;
-        return read;
-    }
-    const auto pause = static_cast<std::int16_t>(whole);
-    settings.displayPause = pause == 0 ? std::int16_t{-1} : pause == 99 ? std::int16_t{0} : pause;
-    return read;
-}
 
 Settings loadSettings(Console& console) {
     const std::optional<std::string> bytes = readSettingsFile();

@@ -1,31 +1,38 @@
 #include "output/horse_line.hpp"
 
 #include "console/using_format.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
+namespace {
+
+const char* openBracket(bool inBrackets) { return inBrackets ? "[" : " "; }
+const char* closeBracket(bool inBrackets) { return inBrackets ? "]" : " "; }
+
+}  // namespace
 
 std::string horseLine(const HorseRow& row, int blanksBeforeComments) {
     std::string line;
     line += formatUsing("\\                  \\", row.name);
-    line += row.ratingOpenMark;
-    line += formatUsing("###", row.esi);
-    line += formatUsing("  ###", row.fsi);
-    line += formatUsing("  +#.#", row.avgClass);
-    line += formatUsing("   ### ", row.pcr);
-    line += row.ratingCloseMark;
+    const HorseResults& r = row.results;
+    line += openBracket(r.ratingInBrackets);
+    line += formatUsing("###", r.esi);
+    line += formatUsing("  ###", r.fsi);
+    line += formatUsing("  +#.#", r.avgClass);
+    line += formatUsing("   ### ", r.pcr);
+    line += closeBracket(r.ratingInBrackets);
     line += "  ";
-    line += formatUsing("\\\\", row.rec);
+    line += formatUsing("\\\\", markText(r.rec));
     line += " ";
-    line += formatUsing("\\\\", row.rl);
+    line += formatUsing("\\\\", markText(r.rl));
     line += " ";
-    line += formatUsing("\\\\", row.str);
+    line += formatUsing("\\\\", markText(r.str));
     line += " ";
-    line += row.abilityOpenMark;
-    line += formatUsing("##.#", row.abilityTime);
-    line += row.abilityCloseMark;
+    line += openBracket(r.abilityInBrackets);
+    line += formatUsing("##.#", r.abilityTime);
+    line += closeBracket(r.abilityInBrackets);
     line.append(static_cast<std::size_t>(blanksBeforeComments), ' ');
-    line += row.comments;
+    line += r.comments;
     return line;
 }
 

@@ -1,8 +1,8 @@
 #include "output/race_report.hpp"
 
 #include "console/using_format.hpp"
-#include "flow/records.hpp"
 #include "output/horse_line.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,7 +1,7 @@
 #include "console/console.hpp"
-#include "flow/records.hpp"
 #include "output/horse_line.hpp"
 #include "output/output_steps.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {

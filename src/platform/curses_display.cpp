@@ -34,7 +34,8 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
 
 }  // namespace
 
-CursesDisplay::CursesDisplay(bool unicode) : unicode_(unicode), colours_(has_colors() ? COLORS : 0) {}
+CursesDisplay::CursesDisplay(bool unicode, bool colour)
+    : unicode_(unicode), colour_(colour), colours_(colour && has_colors() ? COLORS : 0) {}
 
 bool CursesDisplay::fits() const { return LINES >= Screen::rows && COLS >= Screen::cols; }
 
@@ -107,8 +108,8 @@ void CursesDisplay::drawCell(int row, int col, const Cell& cell) {
     const TerminalColours colours = terminalColours(cell.fg, cell.bg, colours_);
     const Glyph glyph = terminalGlyph(cell.ch, unicode_);
     attr_t attrs = A_NORMAL;
-    if (colours.bold) attrs |= A_BOLD;
-    if (colours.reverse) attrs |= A_REVERSE;
+    if (colour_ && colours.bold) attrs |= A_BOLD;
+    if (colour_ && colours.reverse) attrs |= A_REVERSE;
     if (glyph.lineDrawing) attrs |= A_ALTCHARSET;
     const wchar_t text[2] = {static_cast<wchar_t>(glyph.ch), L'\0'};
     cchar_t drawn{};

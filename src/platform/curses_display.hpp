@@ -15,7 +15,9 @@ struct TerminalColours;
 class CursesDisplay : public Display {
 public:
     // Curses must be up (a TerminalSession) for the display's lifetime.
-    explicit CursesDisplay(bool unicode);
+    // Without `colour` every cell is drawn in the terminal's own colours,
+    // with no bold or reverse standing in for them.
+    CursesDisplay(bool unicode, bool colour);
 
     void show(const Screen& screen) override;
 
@@ -38,6 +40,7 @@ private:
     bool drawnValid_ = false;
     bool noticeShown_ = false;
     bool unicode_;
+    bool colour_;
     int colours_;
     std::array<short, 16 * 16> pairs_{};
     short nextPair_ = 1;

@@ -25,6 +25,13 @@ std::string capability(const char* name) {
     return value;
 }
 
+// Why curses cannot draw the screen on the terminal set up last, if so.
+std::string whyNoScreen() {
+    if (capability("cup").empty()) return "it has no cursor addressing";
+    if (capability("clear").empty()) return "it cannot clear the screen";
+    return {};
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -42,14 +49,25 @@ TerminalSession::TerminalSession() {
         ownsOutput_ = true;
     }
 
-    // Checked on its own first: newterm leaks when the type is unknown.
+    // Checked on its own first: newterm leaks when the type is unknown, and
+    // a terminal it cannot use must be left as it is.
+    const char* term = std::getenv("TERM");
+    const std::string termName = std::string("\"") + (term ? term : "") + "\"";
+    const std::string cannotDraw = "cannot draw the screen on the terminal type " + termName + ": ";
+    std::string refusal;
     int found = 0;
     if (setupterm(nullptr, fileno(output_), &found) != OK) {
-        if (ownsOutput_) std::fclose(output_);
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
+        // Found and refused all the same: a hard-copy terminal.
+        refusal = found == 1 ? cannotDraw + "it is a hard-copy terminal" : "cannot use the terminal type " + termName;
+    } else {
+        const std::string why = whyNoScreen();
+        del_curterm(cur_term);
+        if (!why.empty()) refusal = cannotDraw + why;
     }
-    del_curterm(cur_term);
+    if (!refusal.empty()) {
+        if (ownsOutput_) std::fclose(output_);
+        throw std::runtime_error(refusal);
+    }
     curses_ = newterm(nullptr, output_, stdin);
     if (curses_ == nullptr) {
         if (ownsOutput_) std::fclose(output_);
@@ -65,10 +83,13 @@ TerminalSession::TerminalSession() {
     set_escdelay(escapeDelayMs);
     // No look at the keyboard before every frame: keys wait in the poll.
     typeahead(-1);
-    if (has_colors()) start_color();
+    // NO_COLOR set to anything but nothing: the terminal's own colours.
+    const char* noColour = std::getenv("NO_COLOR");
+    colour_ = noColour == nullptr || *noColour == '\0';
+    if (colour_ && has_colors()) start_color();
     // Pair 0 is the dialogue's bright white on black, painted explicitly,
     // so echoing a typed letter needs no colour change.
-    if (has_colors() && COLORS >= 16) assume_default_colors(COLOR_WHITE + 8, COLOR_BLACK);
+    if (colour_ && has_colors() && COLORS >= 16) assume_default_colors(COLOR_WHITE + 8, COLOR_BLACK);
 
     alternateScreen_ = !capability("smcup").empty();
     const std::string reset =

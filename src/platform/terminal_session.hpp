@@ -40,6 +40,8 @@ public:
 
     // The locale's character set is UTF-8.
     bool unicode() const { return unicode_; }
+    // The user has not asked for the terminal's own colours (NO_COLOR).
+    bool colour() const { return colour_; }
 private:
     SignalRelay relay_;
     termios shellMode_{};
@@ -47,6 +49,7 @@ private:
     bool ownsOutput_ = false;
     ::screen* curses_ = nullptr;
     bool unicode_ = false;
+    bool colour_ = false;
     bool alternateScreen_ = false;
 };
 

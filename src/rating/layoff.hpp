@@ -2,7 +2,8 @@
 // The Rec mark from the layoff and the workout answers.
 #include <cstdint>
 #include <functional>
-#include <string>
+
+#include "race/marks.hpp"
 
 namespace zeltran {
 
@@ -20,11 +21,11 @@ using AskWorkout = std::function<bool(WorkoutQuestion)>;
 // Longest layoff that still rates the race shape.
 constexpr std::int16_t longestRaceShapeLayoff = 28;
 
-// Over 28 days: no race shape (RL and Str "x"), Ability Time in brackets.
+// Over 28 days: no race shape (RL and Str longLayoff), Ability Time in brackets.
 bool isLongLayoff(std::int16_t layoffDays);
 
 struct LayoffMarks {
-    std::string rec;          // "+", "n", "-" or "L"
+    Rec rec = Rec::unrated;
     bool longLayoff = false;  // isLongLayoff of the layoff
 };
 
@@ -33,8 +34,8 @@ struct LayoffMarks {
 // to 28; C alone from 29. Each question is asked at most once.
 LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask);
 
-// Writes rec; after a long layoff also rl and str "x" and the Ability Time
-// marks "[" and "]". Leaves the other fields alone.
+// Writes rec; after a long layoff also rl and str longLayoff and the
+// Ability Time in brackets. Leaves the other fields alone.
 void applyLayoffMarks(const LayoffMarks& marks, HorseWork& work);
 
 }  // namespace zeltran

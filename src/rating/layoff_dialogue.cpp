@@ -3,7 +3,7 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "rating/layoff.hpp"
 #include "rating/rating_steps.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "console/faults.hpp"
 #include "console/values.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {

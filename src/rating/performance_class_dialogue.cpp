@@ -1,7 +1,8 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/records.hpp"
-#include "flow/settings.hpp"
+#include "race/horse_context.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 #include "rating/performance_class.hpp"
 #include "rating/rating_steps.hpp"
 
@@ -28,8 +29,7 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
             console.printLine();
             console.tabTo(10);
             console.printLine("That's too few to calculate a meaningful PCR...");
-            work.ratingOpenMark = "[";
-            work.ratingCloseMark = "]";
+            work.results.ratingInBrackets = true;
             console.pauseSeconds(2);
             return false;
         }
@@ -37,8 +37,7 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
             console.printLine();
             console.tabTo(10);
             console.printLine("This PCR will be only 'advisory' due to limited data...");
-            work.ratingOpenMark = "[";
-            work.ratingCloseMark = "]";
+            work.results.ratingInBrackets = true;
         }
 
         console.printLine();
@@ -109,28 +108,29 @@ void showRatings(Console& console, const std::string& name, const HorseWork& wor
         console.printLine();
         console.printLine();
     };
-    line("The Early Speed Index (ESI) for ", " is:         ", "###", work.esi);
-    line("The Finishing Strength Index (FSI) for ", " is:  ", "###", work.fsi);
-    line("The Average Class (AvgClass) for ", " is:       ", "+#.#", work.avgClass);
-    line("The Performance Class Rating (PCR) for ", " is:  ", "###", work.pcr);
+    line("The Early Speed Index (ESI) for ", " is:         ", "###", work.results.esi);
+    line("The Finishing Strength Index (FSI) for ", " is:  ", "###", work.results.fsi);
+    line("The Average Class (AvgClass) for ", " is:       ", "+#.#", work.results.avgClass);
+    line("The Performance Class Rating (PCR) for ", " is:  ", "###", work.results.pcr);
     console.printLine();
     console.displayPause(displayPause);
 }
 
 }  // namespace
 
-void ratePerformanceClass(Console& console, const RaceCard& card, const Settings& settings, HorseRow& row,
-                          HorseWork& work) {
+void ratePerformanceClass(const HorseContext& horse) {
+    auto& [console, card, settings, row, work] = horse;
     console.clearViewport();
     console.tabTo(25);
     row.name = upperCase(console.askText("Name of Horse"));
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
             computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);
-        work.esi = ratings.esi;
-        work.fsi = ratings.fsi;
-        work.avgClass = ratings.avgClass;
-        work.pcr = ratings.pcr;
+        HorseResults& results = work.results;
+        results.esi = ratings.esi;
+        results.fsi = ratings.fsi;
+        results.avgClass = ratings.avgClass;
+        results.pcr = ratings.pcr;
         showRatings(console, row.name, work, settings.displayPause);
     }
     console.clearViewport();

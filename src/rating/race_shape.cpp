@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "console/decimal.hpp"
 #include "console/values.hpp"
-#include "rating/recent_race.hpp"
+#include "race/recent_race.hpp"
 
 namespace zeltran {
 namespace {
@@ -44,10 +43,10 @@ bool gainedGround(const Call& a, const Call& b, int gap) {
 std::string RaceShapeComments::text() const { return igPart + sgPart + wPart; }
 
 RaceShapeComments raceShapeComments(const RecentRace& r) {
-    const Call first{r.firstCallPosition, capped(r.firstCallLengths)};
-    const Call second{r.secondCallPosition, capped(r.secondCallLengths)};
-    const Call stretch{r.stretchPosition, capped(r.stretchLengths)};
-    const Call finish{r.finishPosition, r.finishLengths};
+    const Call first{r.firstCall.position, capped(r.firstCall.lengths)};
+    const Call second{r.secondCall.position, capped(r.secondCall.lengths)};
+    const Call stretch{r.stretch.position, capped(r.stretch.lengths)};
+    const Call finish{r.finish.position, r.finish.lengths};
 
     struct Pair {
         const Call& a;
@@ -73,38 +72,39 @@ RaceShapeComments raceShapeComments(const RecentRace& r) {
     return comments;
 }
 
-std::string raceShapeRL(const RecentRace& r, float cardFurlongs, const RaceShapeComments& comments,
-                        const AskRaceShape& ask) {
+ShapeMark raceShapeRL(const RecentRace& r, float cardFurlongs, const RaceShapeComments& comments,
+                      const AskRaceShape& ask) {
     const Decimal t = closeMargin(r);
-    const bool firstClose = r.firstCallLengths <= t;
-    const bool secondClose = r.secondCallLengths <= t;
-    const bool finishClose = r.finishLengths <= t;
-    if (r.stretchLengths <= t) return firstClose && secondClose && finishClose ? "+" : "n";
-    if (ask(RaceShapeQuestion::E)) return "n";
-    if (distanceGain(r, cardFurlongs) >= one && secondClose) return "n";
-    if (!comments.igPart.empty()) return "n";
-    if (ask(RaceShapeQuestion::D) && (firstClose || secondClose || finishClose)) return "n";
-    return "-";
+    const bool firstClose = r.firstCall.lengths <= t;
+    const bool secondClose = r.secondCall.lengths <= t;
+    const bool finishClose = r.finish.lengths <= t;
+    if (r.stretch.lengths <= t) return firstClose && secondClose && finishClose ? ShapeMark::plus : ShapeMark::neutral;
+    if (ask(RaceShapeQuestion::E)) return ShapeMark::neutral;
+    if (distanceGain(r, cardFurlongs) >= one && secondClose) return ShapeMark::neutral;
+    if (!comments.igPart.empty()) return ShapeMark::neutral;
+    if (ask(RaceShapeQuestion::D) && (firstClose || secondClose || finishClose)) return ShapeMark::neutral;
+    return ShapeMark::minus;
 }
 
-std::string raceShapeStr(const RecentRace& r, float cardFurlongs, std::string_view rl, const AskRaceShape& ask) {
-    if (r.finishPosition == 1 && r.finishLead >= three && r.finishLead >= r.stretchLead && r.secondCallLead <= two)
-        return "+";
-    if (rl == "-") return "n";
-    const bool weakened = r.finishPosition > 1 &&
-                          ((r.stretchPosition == 1 && r.finishLengths + r.stretchLead > one) ||
-                           (r.stretchPosition > 1 && r.finishLengths >= r.stretchLengths + one));
-    if (!weakened) return "n";
-    if (ask(RaceShapeQuestion::F)) return "n";
-    if (distanceGain(r, cardFurlongs) < one) return "-";
-    return r.stretchLengths >= r.secondCallLengths + one ? "-" : "n";
+ShapeMark raceShapeStr(const RecentRace& r, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask) {
+    if (r.finish.position == 1 && r.finish.lead >= three && r.finish.lead >= r.stretch.lead &&
+        r.secondCall.lead <= two)
+        return ShapeMark::plus;
+    if (rl == ShapeMark::minus) return ShapeMark::neutral;
+    const bool weakened = r.finish.position > 1 &&
+                          ((r.stretch.position == 1 && r.finish.lengths + r.stretch.lead > one) ||
+                           (r.stretch.position > 1 && r.finish.lengths >= r.stretch.lengths + one));
+    if (!weakened) return ShapeMark::neutral;
+    if (ask(RaceShapeQuestion::F)) return ShapeMark::neutral;
+    if (distanceGain(r, cardFurlongs) < one) return ShapeMark::minus;
+    return r.stretch.lengths >= r.secondCall.lengths + one ? ShapeMark::minus : ShapeMark::neutral;
 }
 
 RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask) {
     const RaceShapeComments comments = raceShapeComments(recent);
-    std::string rl = raceShapeRL(recent, cardFurlongs, comments, ask);
-    std::string str = raceShapeStr(recent, cardFurlongs, rl, ask);
-    return {comments.text(), std::move(rl), std::move(str)};
+    const ShapeMark rl = raceShapeRL(recent, cardFurlongs, comments, ask);
+    const ShapeMark str = raceShapeStr(recent, cardFurlongs, rl, ask);
+    return {comments.text(), rl, str};
 }
 
 }  // namespace zeltran

@@ -12,7 +12,8 @@
 // race card's, each as its shortest decimal (8.18182, not 8.1818199).
 #include <functional>
 #include <string>
-#include <string_view>
+
+#include "race/marks.hpp"
 
 namespace zeltran {
 
@@ -38,19 +39,19 @@ struct RaceShapeComments {
 
 struct RaceShapeMarks {
     std::string comments;
-    std::string rl;   // "+", "n" or "-"
-    std::string str;  // "+", "n" or "-"
+    ShapeMark rl = ShapeMark::unrated;   // plus, neutral or minus
+    ShapeMark str = ShapeMark::unrated;  // plus, neutral or minus
 };
 
 // The "ig,", "sg," and "w," codes. Asks nothing.
 RaceShapeComments raceShapeComments(const RecentRace& recent);
 
 // RL; may ask E and then D.
-std::string raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
-                        const AskRaceShape& ask);
+ShapeMark raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
+                      const AskRaceShape& ask);
 
 // Str, given the RL just set; may ask F.
-std::string raceShapeStr(const RecentRace& recent, float cardFurlongs, std::string_view rl, const AskRaceShape& ask);
+ShapeMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask);
 
 // All three in order: comments, RL, Str.
 RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask);

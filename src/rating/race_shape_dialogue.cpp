@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "rating/race_shape.hpp"
 #include "rating/rating_steps.hpp"
 
@@ -35,11 +35,12 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
     };
 
     const RaceShapeComments comments = raceShapeComments(work.recent);
-    work.comments = comments.text();
+    HorseResults& results = work.results;
+    results.comments = comments.text();
     console.clearViewport();
-    work.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
+    results.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
     console.clearViewport();
-    work.str = raceShapeStr(work.recent, card.furlongs, work.rl, ask);
+    results.str = raceShapeStr(work.recent, card.furlongs, results.rl, ask);
 }
 
 }  // namespace zeltran

@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 #include "console/conversions.hpp"
-#include "flow/distance_menu.hpp"
-#include "flow/records.hpp"
-#include "rating/race_time.hpp"
+#include "race/distance_menu.hpp"
+#include "race/race_time.hpp"
+#include "race/records.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {
@@ -10,17 +10,12 @@ namespace {
 
 // One point of call: the position, then the figure typed after it, which is
 // the lead when the horse was in front and the lengths behind otherwise.
-void askCall(Console& console, const char* positionPrompt, const char* lengthsPrompt, std::int16_t& position,
-             Decimal& lengths, Decimal& lead) {
-    position = console.askInteger(positionPrompt);
+RaceCall askCall(Console& console, const char* positionPrompt, const char* lengthsPrompt) {
+    RaceCall call;
+    call.position = console.askInteger(positionPrompt);
     const Decimal figure = Decimal::ofSingle(console.askReal(lengthsPrompt));
-    if (position == 1) {
-        lead = figure;
-        lengths = Decimal();
-    } else {
-        lengths = figure;
-        lead = Decimal();
-    }
+    (call.position == 1 ? call.lead : call.lengths) = figure;
+    return call;
 }
 
 SecFifths askTime(Console& console, const char* prompt) {
@@ -47,14 +42,14 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
         r.secondCallTime = askTime(console, "          Time at second call (minsec.fifths)");
         r.finalTime = askTime(console, "          Time at end of race (minsec.fifths)");
         console.printLine();
-        askCall(console, "          Position at first call        ", "          Lengths behind at first call  ",
-                r.firstCallPosition, r.firstCallLengths, r.firstCallLead);
-        askCall(console, "          Position at second call       ", "          Lengths behind at second call ",
-                r.secondCallPosition, r.secondCallLengths, r.secondCallLead);
-        askCall(console, "          Position at stretch call      ", "          Lengths behind at stretch call",
-                r.stretchPosition, r.stretchLengths, r.stretchLead);
-        askCall(console, "          Position at finish            ", "          Lengths behind at finish      ",
-                r.finishPosition, r.finishLengths, r.finishLead);
+        r.firstCall = askCall(console, "          Position at first call        ",
+                              "          Lengths behind at first call  ");
+        r.secondCall = askCall(console, "          Position at second call       ",
+                               "          Lengths behind at second call ");
+        r.stretch = askCall(console, "          Position at stretch call      ",
+                            "          Lengths behind at stretch call");
+        r.finish = askCall(console, "          Position at finish            ",
+                           "          Lengths behind at finish      ");
         r.trackVariant = console.askInteger("          What was the Track Variant for the race in question");
         console.printLine();
         if (!isNo(console.askText("          Is all of this information correct (y/n)"))) return;

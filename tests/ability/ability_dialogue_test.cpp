@@ -4,9 +4,9 @@
 #include "console/conversions.hpp"
 #include "console/using_format.hpp"
 #include "flow/main_flow.hpp"
-#include "flow/records.hpp"
-#include "flow/settings.hpp"
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -28,6 +28,8 @@ struct AbilityDialogue : ::testing::Test {
     Session s;
     RaceCard card;
     Settings settings;
+    HorseRow row{"FLYER", {}};
+    HorseRow other{"X", {}};  // the horse of a fresh session
     HorseWork work;
 
     void SetUp() override {
@@ -45,18 +47,18 @@ struct AbilityDialogue : ::testing::Test {
         RecentRace& r = work.recent;
         r.distanceCode = code;
         r.firstCallTime = toSecFifths(Decimal::ofSingle(46.1f));
-        r.firstCallLengths = Decimal::ofSingle(1.0f);
+        r.firstCall.lengths = Decimal::ofSingle(1.0f);
         r.secondCallTime = toSecFifths(Decimal::ofSingle(111.2f));
-        r.secondCallLengths = Decimal::ofSingle(2.5f);
+        r.secondCall.lengths = Decimal::ofSingle(2.5f);
         r.finalTime = toSecFifths(Decimal::ofSingle(143.4f));
-        r.finishLengths = Decimal::ofSingle(0.75f);
+        r.finish.lengths = Decimal::ofSingle(0.75f);
         r.trackVariant = variant;
     }
     bool rate() {
-        return s.run([&] { rateAbilityTime(s.console, card, settings, "FLYER", work); });
+        return s.run([&] { rateAbilityTime({s.console, card, settings, row, work}); });
     }
-    std::string shownTime() const { return formatUsing("##.#", static_cast<double>(work.abilityTime)); }
-    bool marked() const { return work.abilityOpenMark == "[" && work.abilityCloseMark == "]"; }
+    std::string shownTime() const { return formatUsing("##.#", static_cast<double>(work.results.abilityTime)); }
+    bool marked() const { return work.results.abilityInBrackets; }
     int choicesAsked() const {
         int n = 0;
         for (const Screen& f : s.display.frames())
@@ -116,7 +118,7 @@ TEST_F(AbilityDialogue, OtherRaceLabelsByCase) {
         HorseWork w;
         target(c.target);
         fresh.answer("y").answer(c.code).answer("1").answer("1").answer("1").answer("1").answer("1").answer("1");
-        ASSERT_FALSE(fresh.run([&] { rateAbilityTime(fresh.console, card, settings, "X", w); }));
+        ASSERT_FALSE(fresh.run([&] { rateAbilityTime({fresh.console, card, settings, other, w}); }));
         EXPECT_TRUE(fresh.display.everShowed(std::string("              ") + c.callTime)) << c.code;
         EXPECT_TRUE(fresh.display.everShowed(std::string("              ") + c.endPosition)) << c.code;
     }
@@ -148,13 +150,13 @@ TEST_F(AbilityDialogue, RecentPathRefusesShortAndLongRaces) {
         HorseWork w;
         w.recent.distanceCode = code;
         fresh.answer("n").answer("n");
-        EXPECT_FALSE(fresh.run([&] { rateAbilityTime(fresh.console, card, settings, "X", w); }));
+        EXPECT_FALSE(fresh.run([&] { rateAbilityTime({fresh.console, card, settings, other, w}); }));
         const char* message = code == 1 ? "              Don't use such a short race -- choose another..."
                                         : "              Don't use such a long race -- choose another...";
         EXPECT_TRUE(fresh.display.everShowed(8, message)) << code;
         EXPECT_EQ(fresh.keys.timedWaits().size(), 2u);
         EXPECT_EQ(fresh.keys.timedWaits()[0].lengthMs, 2000);
-        EXPECT_FALSE(w.abilityOpenMark == "[");
+        EXPECT_FALSE(w.results.abilityInBrackets);
     }
 }
 
@@ -183,15 +185,15 @@ TEST_F(AbilityDialogue, RecentPathBySprintAndRouteTargets) {
         recentRace(c.code);
         w.recent = work.recent;
         fresh.answer("n");
-        const bool done = fresh.run([&] { rateAbilityTime(fresh.console, card, settings, "X", w); });
+        const bool done = fresh.run([&] { rateAbilityTime({fresh.console, card, settings, other, w}); });
         EXPECT_EQ(done, c.accepted) << c.code;
-        EXPECT_EQ(w.abilityOpenMark == "[", c.marks) << c.code;
+        EXPECT_EQ(w.results.abilityInBrackets, c.marks) << c.code;
         if (c.accepted) {
             EXPECT_EQ(w.ability.distanceCode, c.code);
             const bool routeForSprint = c.target == TargetKind::sprint && c.code > 6;
             EXPECT_EQ(w.ability.callTime, routeForSprint ? w.recent.firstCallTime : w.recent.secondCallTime);
             EXPECT_EQ(w.ability.endTime, routeForSprint ? w.recent.secondCallTime : w.recent.finalTime);
-            EXPECT_EQ(w.ability.endLengths, routeForSprint ? w.recent.secondCallLengths : w.recent.finishLengths);
+            EXPECT_EQ(w.ability.endLengths, routeForSprint ? w.recent.secondCall.lengths : w.recent.finish.lengths);
         } else {
             EXPECT_EQ(fresh.keys.timedWaits().size(), 1u) << c.code;  // the message stays 2 seconds
             EXPECT_EQ(fresh.keys.timedWaits()[0].lengthMs, 2000) << c.code;
@@ -225,7 +227,7 @@ TEST_F(AbilityDialogue, VariantLimits) {
         recentRace(4, variant);
         w.recent = work.recent;
         fresh.answer("n");
-        const bool accepted = fresh.run([&] { rateAbilityTime(fresh.console, card, settings, "X", w); });
+        const bool accepted = fresh.run([&] { rateAbilityTime({fresh.console, card, settings, other, w}); });
         EXPECT_EQ(accepted, variant == 9 || variant == 40) << variant;
     }
 }
@@ -274,7 +276,7 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
     ASSERT_TRUE(rate());
     EXPECT_FALSE(s.display.everShowed("Ability Time for"));
     EXPECT_TRUE(s.keys.timedWaits().empty());
-    EXPECT_GT(work.abilityTime, 0);
+    EXPECT_GT(work.results.abilityTime, 0);
 
     Session again;
     frame(again);
@@ -286,7 +288,7 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
     again.answer("next");
     std::string after;
     ASSERT_TRUE(again.run([&] {
-        rateAbilityTime(again.console, card, settings, "X", w);
+        rateAbilityTime({again.console, card, settings, other, w});
         after = again.console.askText("Q");
     }));
     EXPECT_EQ(after, "next");
@@ -337,13 +339,12 @@ TEST(AbilityRace, EveryRowFieldOfAFullCard) {
     std::vector<HorseRow> rows;
     std::optional<RunEnd> end;
     s.run([&] {
-        end = runProgram(s.console, [&](Console& c, const RaceCard& card, const Settings& settings, HorseRow& row,
-                                        HorseWork& work) {
-            rateHorse(c, card, settings, row, work);
+        end = runProgram(s.console, [&](const HorseContext& horse) {
+            rateHorse(horse);
             HorseTable one;
             one.horseCount = 1;
-            one.row(1).name = row.name;
-            storeHorseRow(one, work);
+            one.row(1).name = horse.row.name;
+            storeHorseRow(one, horse.work);
             rows.push_back(one.row(1));
         });
     });
@@ -354,42 +355,42 @@ TEST(AbilityRace, EveryRowFieldOfAFullCard) {
         const char* name;
         int esi, fsi, pcr;
         float avgClass;
-        const char* ratingMarks;
+        bool ratingInBrackets;
         const char* rec;
         const char* rl;
         const char* str;
-        const char* abilityMarks;
+        bool abilityInBrackets;
         const char* abilityTime;
         const char* comments;
     };
     const Expected expected[] = {
         // Close all the way, third by 2: no comments, no questions; the sprint worked example.
-        {"LANTERN", 62, 68, 125, 0.4f, "  ", "n", "+", "n", "[]", "70.3", ""},
+        {"LANTERN", 62, 68, 125, 0.4f, false, "n", "+", "n", true, "70.3", ""},
         // 42/54, 45/54, 60/33. Won by 2 after leading by 1 at the stretch. A route race for a
         // sprint target: 46.4 is 46.8 s, 2 lengths make 47.2; 111.3 is 71.3, 71.6 s;
         // S = 24.8, G = 2 - 1 = 1, b = 1: A = 24.6, R = 71.8, shown 71.4.
-        {"ROUTER", 78, 83, 182, 0.0f, "  ", "+", "+", "n", "[]", "71.4", "w,"},
+        {"ROUTER", 78, 83, 182, 0.0f, false, "+", "+", "n", true, "71.4", "w,"},
         // Advisory (4 races), 40 days off, the route worked example from the recent race.
-        {"MILER", 83, 78, 182, 0.0f, "[]", "-", "x", "x", "[]", "38.0", ""},
+        {"MILER", 83, 78, 182, 0.0f, true, "-", "x", "x", true, "38.0", ""},
         // Too few races, 7 days off, 4.5 behind early: RL n; the route-from-sprint example.
-        {"SPRINTER", 0, 0, 0, 0.0f, "[]", "+", "n", "n", "[]", "36.1", ""},
+        {"SPRINTER", 0, 0, 0, 0.0f, true, "+", "n", "n", true, "36.1", ""},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HorseRow& r = rows[i];
         const Expected& e = expected[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(r.name, e.name);
-        EXPECT_EQ(r.esi, e.esi);
-        EXPECT_EQ(r.fsi, e.fsi);
-        EXPECT_EQ(r.pcr, e.pcr);
-        EXPECT_EQ(r.avgClass, e.avgClass);
-        EXPECT_EQ(r.ratingOpenMark + r.ratingCloseMark, e.ratingMarks);
-        EXPECT_EQ(r.rec, e.rec);
-        EXPECT_EQ(r.rl, e.rl);
-        EXPECT_EQ(r.str, e.str);
-        EXPECT_EQ(r.abilityOpenMark + r.abilityCloseMark, e.abilityMarks);
-        EXPECT_EQ(formatUsing("##.#", static_cast<double>(r.abilityTime)), e.abilityTime);
-        EXPECT_EQ(r.comments, e.comments);
+        EXPECT_EQ(r.results.esi, e.esi);
+        EXPECT_EQ(r.results.fsi, e.fsi);
+        EXPECT_EQ(r.results.pcr, e.pcr);
+        EXPECT_EQ(r.results.avgClass, e.avgClass);
+        EXPECT_EQ(r.results.ratingInBrackets, e.ratingInBrackets);
+        EXPECT_EQ(markText(r.results.rec), e.rec);
+        EXPECT_EQ(markText(r.results.rl), e.rl);
+        EXPECT_EQ(markText(r.results.str), e.str);
+        EXPECT_EQ(r.results.abilityInBrackets, e.abilityInBrackets);
+        EXPECT_EQ(formatUsing("##.#", static_cast<double>(r.results.abilityTime)), e.abilityTime);
+        EXPECT_EQ(r.results.comments, e.comments);
     }
 }
 

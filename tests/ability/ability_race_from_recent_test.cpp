@@ -20,14 +20,14 @@ RecentRace recentRace(std::int16_t code) {
     r.firstCallTime = d("46.1");
     r.secondCallTime = d("71.2");
     r.finalTime = d("97.3");
-    r.firstCallPosition = 2;
-    r.firstCallLengths = d("1.25");
-    r.secondCallPosition = 3;
-    r.secondCallLengths = d("2.5");
-    r.stretchPosition = 4;
-    r.stretchLengths = d("3.75");
-    r.finishPosition = 5;
-    r.finishLengths = d("4.5");
+    r.firstCall.position = 2;
+    r.firstCall.lengths = d("1.25");
+    r.secondCall.position = 3;
+    r.secondCall.lengths = d("2.5");
+    r.stretch.position = 4;
+    r.stretch.lengths = d("3.75");
+    r.finish.position = 5;
+    r.finish.lengths = d("4.5");
     r.trackVariant = 17;
     return r;
 }

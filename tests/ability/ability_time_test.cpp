@@ -11,7 +11,7 @@
 #include "ability/ability_race_from_recent.hpp"
 #include "console/faults.hpp"
 #include "console/using_format.hpp"
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {
@@ -106,9 +106,9 @@ TEST(ComputeAbilityTime, WorkedRouteFromTheMostRecentRace) {
     RecentRace recent;
     recent.distanceCode = 10;
     recent.secondCallTime = toSecFifths(Decimal::ofSingle(111.2f));
-    recent.secondCallLengths = Decimal::ofSingle(2.5f);
+    recent.secondCall.lengths = Decimal::ofSingle(2.5f);
     recent.finalTime = toSecFifths(Decimal::ofSingle(143.4f));
-    recent.finishLengths = Decimal::ofSingle(0.75f);
+    recent.finish.lengths = Decimal::ofSingle(0.75f);
     recent.trackVariant = 15;
     const RecentAbilityRace chosen = abilityRaceFromRecent(recent, TargetKind::route);
     EXPECT_FALSE(chosen.setMarks);

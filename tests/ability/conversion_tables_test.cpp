@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/faults.hpp"
-#include "flow/records.hpp"
+#include "race/horse_context.hpp"
+#include "race/records.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -12,10 +13,10 @@ using test::Session;
 // A horse whose rating asks nothing; counts the horses rated.
 struct CountingRater {
     int* count;
-    void operator()(Console&, const RaceCard&, const Settings&, HorseRow& row, HorseWork& work) const {
+    void operator()(const HorseContext& horse) const {
         ++*count;
-        row.name = "HORSE " + std::to_string(*count);
-        work.esi = static_cast<std::int16_t>(*count);
+        horse.row.name = "HORSE " + std::to_string(*count);
+        horse.work.results.esi = static_cast<std::int16_t>(*count);
     }
 };
 
@@ -172,7 +173,7 @@ TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
     raceHeader(s);
     std::optional<RunEnd> end;
     ASSERT_TRUE(s.run([&] {
-        end = runProgram(s.console, [](Console&, const RaceCard&, const Settings&, HorseRow&, HorseWork&) {
+        end = runProgram(s.console, [](const HorseContext&) {
             throw ArithmeticFault("Division by zero");
         });
     }));
@@ -197,7 +198,7 @@ TEST(MainFlow, FaultInTheSecondRaceEndsTheRunToo) {
     int calls = 0;
     std::optional<RunEnd> end;
     ASSERT_TRUE(s.run([&] {
-        end = runProgram(s.console, [&](Console&, const RaceCard&, const Settings&, HorseRow&, HorseWork&) {
+        end = runProgram(s.console, [&](const HorseContext&) {
             if (++calls == 2) throw ArithmeticFault("Overflow");
         });
     }));

@@ -6,8 +6,9 @@
 
 #include "console/conversions.hpp"
 #include "flow/race_setup.hpp"
-#include "flow/records.hpp"
 #include "flow/screens.hpp"
+#include "race/horse_context.hpp"
+#include "race/records.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -221,8 +222,8 @@ TEST(RaceSetupAnswers, DistanceCodesMapThroughTheTable) {
 TEST(RaceSetupAnswers, ASecondRaceAsksOnlyNumberAndLength) {
     TempDir dir;  // the run reads and creates ZELTRAN.CFG
     std::vector<RaceCard> cards;
-    const auto rate = [&](Console&, const RaceCard& seen, const Settings&, HorseRow&, HorseWork&) {
-        cards.push_back(seen);
+    const auto rate = [&](const HorseContext& horse) {
+        cards.push_back(horse.card);
     };
     Session run;
     run.keys.type(" ");  // the title screen's key

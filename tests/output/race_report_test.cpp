@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "sample_race.hpp"
 #include "support/scripted_devices.hpp"
 

@@ -2,7 +2,7 @@
 // The race of the worked examples, and tables of plain numbered horses.
 #include <string>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran::test {
 
@@ -20,33 +20,31 @@ inline RaceCard mapleDowns() {
 inline HorseRow riverLantern() {
     HorseRow row;
     row.name = "RIVER LANTERN";
-    row.esi = 85;
-    row.fsi = 72;
-    row.avgClass = 2.5f;
-    row.pcr = 104;
-    row.rec = "+";
-    row.rl = "n";
-    row.str = "-";
-    row.abilityTime = 23.6f;
-    row.comments = "ig,w,";
+    row.results.esi = 85;
+    row.results.fsi = 72;
+    row.results.avgClass = 2.5f;
+    row.results.pcr = 104;
+    row.results.rec = Rec::plus;
+    row.results.rl = ShapeMark::neutral;
+    row.results.str = ShapeMark::minus;
+    row.results.abilityTime = 23.6f;
+    row.results.comments = "ig,w,";
     return row;
 }
 
 inline HorseRow longNamedHorse() {
     HorseRow row;
     row.name = "A VERY LONG HORSE NAME HERE";
-    row.ratingOpenMark = "[";
-    row.esi = 7;
-    row.fsi = 110;
-    row.avgClass = -1.5f;
-    row.pcr = 96;
-    row.ratingCloseMark = "]";
-    row.rec = "L";
-    row.rl = "x";
-    row.str = "x";
-    row.abilityOpenMark = "[";
-    row.abilityTime = 9.8f;
-    row.abilityCloseMark = "]";
+    row.results.ratingInBrackets = true;
+    row.results.esi = 7;
+    row.results.fsi = 110;
+    row.results.avgClass = -1.5f;
+    row.results.pcr = 96;
+    row.results.rec = Rec::fitAfterLayoff;
+    row.results.rl = ShapeMark::longLayoff;
+    row.results.str = ShapeMark::longLayoff;
+    row.results.abilityInBrackets = true;
+    row.results.abilityTime = 9.8f;
     return row;
 }
 
@@ -64,9 +62,9 @@ inline HorseTable numberedHorses(int count) {
     for (int i = 1; i <= count; ++i) {
         HorseRow& row = table.row(i);
         row.name = "HORSE " + std::to_string(i);
-        row.esi = static_cast<std::int16_t>(i);
-        row.rec = "n";
-        row.abilityTime = 70.0f + static_cast<float>(i) / 10;
+        row.results.esi = static_cast<std::int16_t>(i);
+        row.results.rec = Rec::neutral;
+        row.results.abilityTime = 70.0f + static_cast<float>(i) / 10;
     }
     table.horseCount = static_cast<std::int16_t>(count);
     return table;

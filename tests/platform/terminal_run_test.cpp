@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -70,6 +71,31 @@ std::string row(const std::string& screen, int r) {
 }
 
 bool waitUntil(const std::function<bool()>& done) { return pollUntil(done, Tmux::defaultTimeout); }
+
+// An SGR sequence that sets a foreground or background colour, anywhere in
+// the bytes a program wrote to its terminal.
+bool sendsColour(const std::string& bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+        if (end == bytes.size() || bytes[end] != 'm') continue;
+        std::istringstream params(bytes.substr(at + 2, end - at - 2));
+        for (std::string param; std::getline(params, param, ';');) {
+            param = param.substr(0, param.find(':'));
+            const int n = param.empty() ? 0 : std::atoi(param.c_str());
+            if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
+        }
+    }
+    return false;
+}
+
+// The pane's shell waits for Enter before it starts the program, so the
+// pipe that records the program's bytes is in place before its first one.
+std::vector<std::string> afterEnter(const std::string& script, const std::vector<std::string>& command) {
+    std::vector<std::string> argv = {"sh", "-c", "read go; " + script, "sh"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
 
 class TerminalRun : public testing::Test {
 protected:
@@ -226,6 +252,37 @@ TEST_F(TerminalRun, TextColoursOnSixteenAndEightColourTerminals) {
     }
 }
 
+TEST_F(TerminalRun, NoColourSendsNoColourEscapesDuringAWholeRace) {
+    // The control: an empty NO_COLOR counts as unset.
+    Tmux& coloured = start(afterEnter("exec \"$@\"", {"env", "NO_COLOR=", "LC_ALL=C.UTF-8", ZELTRAN_BINARY}));
+    coloured.pipeOutput(dir.path() / "coloured.bytes");
+    coloured.press("Enter");
+    toFirstQuestion(coloured);
+    const std::string colouredScreen = coloured.screen();
+    EXPECT_TRUE(sendsColour(readFile(dir.path() / "coloured.bytes")));
+
+    Tmux& tmux = start(afterEnter("exec \"$@\"", {"env", "NO_COLOR=1", "LC_ALL=C.UTF-8", ZELTRAN_BINARY}));
+    tmux.pipeOutput(dir.path() / "plain.bytes");
+    tmux.press("Enter");
+    toFirstQuestion(tmux);
+    // The same characters in the same places.
+    EXPECT_EQ(tmux.screen(), colouredScreen);
+    for (const Step& step : oneHorseRace) {
+        ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+        tmux.answer(step.answer);
+    }
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    std::string bytes;
+    EXPECT_TRUE(waitUntil([&] {
+        bytes = readFile(dir.path() / "plain.bytes");
+        return bytes.find(farewell) != std::string::npos;
+    }));
+    // The results table came too.
+    EXPECT_NE(bytes.find("Comments"), std::string::npos);
+    EXPECT_FALSE(sendsColour(bytes));
+}
+
 TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
@@ -311,6 +368,46 @@ TEST_F(TerminalRun, UnknownTerminalTypeIsOneLineAndStatusOne) {
     EXPECT_EQ(tmux.exitStatus(), 1);
     EXPECT_NE(tmux.history().find("zeltran: cannot use the terminal type \"no-such-terminal\""), std::string::npos)
         << tmux.history();
+}
+
+// A terminal curses cannot draw the screen on is refused before anything
+// is sent to it: one line on standard error, status 1, the mode as it was.
+TEST_F(TerminalRun, TerminalsThatCannotDrawTheScreenAreLeftUntouched) {
+    const std::filesystem::path terminfo = dir.path() / "terminfo";
+    writeFile(dir.path() / "entries",
+              "zt-hardcopy|prints on paper,\n\thc, cols#80, lines#25, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n"
+              "zt-nocup|no cursor addressing,\n\tcols#80, lines#25, clear=\\E[H\\E[2J,\n"
+              "zt-noclear|no clear screen,\n\tcols#80, lines#25, cup=\\E[%i%p1%d;%p2%dH,\n");
+    const bool compiled =
+        runCommand({"tic", "-o", terminfo.string(), (dir.path() / "entries").string()}).status == 0;
+    const struct {
+        const char* term;
+        const char* why;
+    } cases[] = {
+        {"dumb", "it has no cursor addressing"},
+        {"zt-hardcopy", "it is a hard-copy terminal"},
+        {"zt-nocup", "it has no cursor addressing"},
+        {"zt-noclear", "it cannot clear the screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        if (c.term[0] == 'z' && !compiled) continue;
+        const std::string name = c.term;
+        Tmux& tmux = start(afterEnter("stty -g >" + name + ".before; \"$@\" 2>" + name + ".err; s=$?; stty -g >" +
+                                          name + ".after; echo END; exit $s",
+                                      {"env", "TERM=" + name, "TERMINFO=" + terminfo.string(), ZELTRAN_BINARY}));
+        const std::filesystem::path bytes = dir.path() / (name + ".bytes");
+        tmux.pipeOutput(bytes);
+        tmux.press("Enter");
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        EXPECT_EQ(tmux.exitStatus(), 1);
+        EXPECT_EQ(readFile(dir.path() / (name + ".err")),
+                  "zeltran: cannot draw the screen on the terminal type \"" + name + "\": " + c.why + "\n");
+        EXPECT_EQ(readFile(dir.path() / (name + ".after")), readFile(dir.path() / (name + ".before")));
+        // Only the shell's echo of Enter and its own line: nothing from the program.
+        EXPECT_TRUE(waitUntil([&] { return readFile(bytes).find("END") != std::string::npos; }));
+        EXPECT_EQ(readFile(bytes), "\r\nEND\r\n");
+    }
 }
 
 // Runs the program from a shell in the pane, which records the terminal

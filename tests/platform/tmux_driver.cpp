@@ -203,4 +203,9 @@ void Tmux::resize(int width, int height) {
 
 void Tmux::killPane() { tmux({"kill-pane"}); }
 
+void Tmux::pipeOutput(const std::filesystem::path& file) {
+    const CommandResult piped = tmux({"pipe-pane", "-O", "exec cat >>'" + file.string() + "'"});
+    if (piped.status != 0) throw std::runtime_error("tmux pipe-pane failed: " + piped.err);
+}
+
 }  // namespace zeltran::test

@@ -84,6 +84,8 @@ public:
     // The program's process while it runs.
     pid_t programPid();
     void resize(int width, int height);
+    // From now on every byte the pane's program writes is appended to `file`.
+    void pipeOutput(const std::filesystem::path& file);
     void killPane();
 
 private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {
@@ -44,7 +44,7 @@ TEST(Layoff, BandsAndWorkoutQuestions) {
         SCOPED_TRACE(testing::Message() << c.layoffDays << " days, " << c.asked.size() << " questions");
         ScriptedWorkouts script{c.answers, {}};
         const LayoffMarks marks = layoffMarks(c.layoffDays, script.ask());
-        EXPECT_EQ(marks.rec, c.rec);
+        EXPECT_EQ(markText(marks.rec), c.rec);
         EXPECT_EQ(marks.longLayoff, c.longLayoff);
         EXPECT_EQ(script.asked, c.asked);
         EXPECT_EQ(isLongLayoff(c.layoffDays), c.longLayoff);
@@ -53,22 +53,20 @@ TEST(Layoff, BandsAndWorkoutQuestions) {
 
 TEST(Layoff, LongLayoffMarksTheRowAndSkipsTheRaceShape) {
     HorseWork work;
-    applyLayoffMarks({"L", true}, work);
-    EXPECT_EQ(work.rec, "L");
-    EXPECT_EQ(work.rl, "x");
-    EXPECT_EQ(work.str, "x");
-    EXPECT_EQ(work.abilityOpenMark, "[");
-    EXPECT_EQ(work.abilityCloseMark, "]");
+    applyLayoffMarks({Rec::fitAfterLayoff, true}, work);
+    EXPECT_EQ(work.results.rec, Rec::fitAfterLayoff);
+    EXPECT_EQ(work.results.rl, ShapeMark::longLayoff);
+    EXPECT_EQ(work.results.str, ShapeMark::longLayoff);
+    EXPECT_TRUE(work.results.abilityInBrackets);
 }
 
 TEST(Layoff, ShortLayoffSetsOnlyRec) {
     HorseWork work;
-    applyLayoffMarks({"-", false}, work);
-    EXPECT_EQ(work.rec, "-");
-    EXPECT_EQ(work.rl, "");
-    EXPECT_EQ(work.str, "");
-    EXPECT_EQ(work.abilityOpenMark, " ");
-    EXPECT_EQ(work.abilityCloseMark, " ");
+    applyLayoffMarks({Rec::minus, false}, work);
+    EXPECT_EQ(work.results.rec, Rec::minus);
+    EXPECT_EQ(work.results.rl, ShapeMark::unrated);
+    EXPECT_EQ(work.results.str, ShapeMark::unrated);
+    EXPECT_FALSE(work.results.abilityInBrackets);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/faults.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {

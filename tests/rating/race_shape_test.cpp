@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/decimal.hpp"
-#include "flow/records.hpp"
-#include "rating/recent_race.hpp"
+#include "race/recent_race.hpp"
+#include "race/records.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {
@@ -32,10 +32,10 @@ RecentRace raceOf(std::int16_t code, Typed first, Typed second, Typed stretch, T
     RecentRace r;
     r.distanceCode = code;
     r.furlongs = distanceOf(code)->furlongs;
-    fill(first, r.firstCallPosition, r.firstCallLengths, r.firstCallLead);
-    fill(second, r.secondCallPosition, r.secondCallLengths, r.secondCallLead);
-    fill(stretch, r.stretchPosition, r.stretchLengths, r.stretchLead);
-    fill(finish, r.finishPosition, r.finishLengths, r.finishLead);
+    fill(first, r.firstCall.position, r.firstCall.lengths, r.firstCall.lead);
+    fill(second, r.secondCall.position, r.secondCall.lengths, r.secondCall.lead);
+    fill(stretch, r.stretch.position, r.stretch.lengths, r.stretch.lead);
+    fill(finish, r.finish.position, r.finish.lengths, r.finish.lead);
     return r;
 }
 
@@ -58,8 +58,8 @@ void expectMarks(const std::vector<MarksCase>& cases) {
         ScriptedQuestions script{c.answers, {}};
         const RaceShapeMarks marks = raceShapeMarks(c.race, c.cardFurlongs, script.ask());
         EXPECT_EQ(marks.comments, c.comments);
-        EXPECT_EQ(marks.rl, c.rl);
-        EXPECT_EQ(marks.str, c.str);
+        EXPECT_EQ(markText(marks.rl), c.rl);
+        EXPECT_EQ(markText(marks.str), c.str);
         EXPECT_EQ(script.asked, c.asked);
     }
 }
@@ -166,8 +166,10 @@ TEST(RaceShape, Stretch) {
 TEST(RaceShape, StretchAfterPoorRunningLine) {
     ScriptedQuestions script;
     // Came from 6 behind at the stretch to win by 3.
-    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {3, 6}, {1, 3}), 6.0f, "-", script.ask()), "+");
-    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, "-", script.ask()), "n");
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {3, 6}, {1, 3}), 6.0f, ShapeMark::minus, script.ask()),
+              ShapeMark::plus);
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, ShapeMark::minus, script.ask()),
+              ShapeMark::neutral);
     EXPECT_TRUE(script.asked.empty());
 }
 

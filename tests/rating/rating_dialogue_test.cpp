@@ -2,8 +2,8 @@
 
 #include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
-#include "flow/records.hpp"
-#include "flow/settings.hpp"
+#include "race/records.hpp"
+#include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
 #include "support/session.hpp"
 
@@ -31,7 +31,7 @@ struct Dialogue : ::testing::Test {
     }
 
     bool ratePcr() {
-        return s.run([&] { ratePerformanceClass(s.console, card, settings, row, work); });
+        return s.run([&] { ratePerformanceClass({s.console, card, settings, row, work}); });
     }
     bool rateLayoff() {
         return s.run([&] { rateLayoffAndWorkouts(s.console, card, row.name, work); });
@@ -54,12 +54,11 @@ TEST_F(Dialogue, PcrWorkedExampleShownForTheConfiguredPause) {
     s.answer("y");
     ASSERT_TRUE(ratePcr());
     EXPECT_EQ(row.name, "SECRETARIAT");
-    EXPECT_EQ(work.esi, 62);
-    EXPECT_EQ(work.fsi, 68);
-    EXPECT_EQ(work.avgClass, 0.4f);
-    EXPECT_EQ(work.pcr, 125);
-    EXPECT_EQ(work.ratingOpenMark, " ");
-    EXPECT_EQ(work.ratingCloseMark, " ");
+    EXPECT_EQ(work.results.esi, 62);
+    EXPECT_EQ(work.results.fsi, 68);
+    EXPECT_EQ(work.results.avgClass, 0.4f);
+    EXPECT_EQ(work.results.pcr, 125);
+    EXPECT_FALSE(work.results.ratingInBrackets);
     // The display as it stood during the 3-second pause.
     EXPECT_EQ(shown(5), "         The Early Speed Index (ESI) for SECRETARIAT is:          62");
     EXPECT_EQ(shown(7), "         The Finishing Strength Index (FSI) for SECRETARIAT is:   68");
@@ -108,12 +107,11 @@ TEST_F(Dialogue, PcrQuestionsAndSummaryLayout) {
 TEST_F(Dialogue, PcrTooFewRacesGoesStraightOnWithMarks) {
     s.answer("slowpoke").answer("2");
     ASSERT_TRUE(ratePcr());
-    EXPECT_EQ(work.ratingOpenMark, "[");
-    EXPECT_EQ(work.ratingCloseMark, "]");
-    EXPECT_EQ(work.esi, 0);
-    EXPECT_EQ(work.fsi, 0);
-    EXPECT_EQ(work.avgClass, 0);
-    EXPECT_EQ(work.pcr, 0);
+    EXPECT_TRUE(work.results.ratingInBrackets);
+    EXPECT_EQ(work.results.esi, 0);
+    EXPECT_EQ(work.results.fsi, 0);
+    EXPECT_EQ(work.results.avgClass, 0);
+    EXPECT_EQ(work.results.pcr, 0);
     ASSERT_EQ(s.keys.timedWaits().size(), 1u);
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 2000);
     EXPECT_EQ(shown(9), "");
@@ -127,8 +125,8 @@ TEST_F(Dialogue, PcrZeroOrNegativeRacesAreTooFew) {
         HorseRow r;
         HorseWork w;
         fresh.answer("x").answer(races);
-        ASSERT_TRUE(fresh.run([&] { ratePerformanceClass(fresh.console, card, settings, r, w); }));
-        EXPECT_EQ(w.ratingOpenMark, "[") << races;
+        ASSERT_TRUE(fresh.run([&] { ratePerformanceClass({fresh.console, card, settings, r, w}); }));
+        EXPECT_TRUE(w.results.ratingInBrackets) << races;
     }
 }
 
@@ -142,9 +140,8 @@ TEST_F(Dialogue, PcrAdvisoryMarksStayWhenTheDataAreTypedAgain) {
     ASSERT_TRUE(ratePcr());
     EXPECT_TRUE(s.display.everShowed("This PCR will be only 'advisory' due to limited data..."));
     EXPECT_EQ(work.performance.racesUsed, 6);
-    EXPECT_EQ(work.ratingOpenMark, "[");
-    EXPECT_EQ(work.ratingCloseMark, "]");
-    EXPECT_EQ(work.avgClass, 2.0f / 6.0f);
+    EXPECT_TRUE(work.results.ratingInBrackets);
+    EXPECT_EQ(work.results.avgClass, 2.0f / 6.0f);
     EXPECT_TRUE(s.keys.exhausted());
 }
 
@@ -168,7 +165,7 @@ TEST_F(Dialogue, PcrDisplayUntilAKeyThenFlushed) {
     s.answer("next");
     std::string after;
     ASSERT_TRUE(s.run([&] {
-        ratePerformanceClass(s.console, card, settings, row, work);
+        ratePerformanceClass({s.console, card, settings, row, work});
         after = s.console.askText("Q");
     }));
     EXPECT_EQ(after, "next");
@@ -184,7 +181,7 @@ TEST_F(Dialogue, PcrTimedDisplayCutShortByAKeyThatStartsTheNextAnswer) {
     s.answer("2/15/94");
     std::string after;
     ASSERT_TRUE(s.run([&] {
-        ratePerformanceClass(s.console, card, settings, row, work);
+        ratePerformanceClass({s.console, card, settings, row, work});
         after = s.console.askText("Q");
     }));
     EXPECT_EQ(after, "02/15/94");
@@ -197,9 +194,9 @@ TEST_F(Dialogue, LayoffShownAndPausedThenRec) {
     s.answer("02/15/94");
     ASSERT_TRUE(rateLayoff());
     EXPECT_EQ(work.layoffDays, 14);
-    EXPECT_EQ(work.rec, "n");
-    EXPECT_EQ(work.rl, "");
-    EXPECT_EQ(work.abilityOpenMark, " ");
+    EXPECT_EQ(work.results.rec, Rec::neutral);
+    EXPECT_EQ(work.results.rl, ShapeMark::unrated);
+    EXPECT_FALSE(work.results.abilityInBrackets);
     EXPECT_EQ(s.row(5), "         Date of SECRETARIAT's last race (mm/dd/yy)? 02/15/94");
     EXPECT_EQ(s.row(6), "");
     EXPECT_EQ(s.row(7), "         Layoff = 14 days");
@@ -217,7 +214,7 @@ TEST_F(Dialogue, LayoffBadDateThenGoodOneOnOneScreen) {
     EXPECT_EQ(s.row(8), "");
     EXPECT_EQ(s.row(9), "         Date of X's last race (mm/dd/yy)? 2/28/94");
     EXPECT_EQ(s.row(11), "         Layoff = 1 days");
-    EXPECT_EQ(work.rec, "+");
+    EXPECT_EQ(work.results.rec, Rec::plus);
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 2000);
 }
 
@@ -243,7 +240,7 @@ TEST_F(Dialogue, LayoffOfACenturyIsATypoAskedAgain) {
     EXPECT_TRUE(s.display.everShowed(7, "         You must have entered an incorrect date...Try again..."));
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 3000);
     EXPECT_EQ(work.layoffDays, 15);
-    EXPECT_EQ(work.rec, "n");
+    EXPECT_EQ(work.results.rec, Rec::neutral);
 }
 
 TEST_F(Dialogue, WorkoutQuestionsByBand) {
@@ -271,15 +268,14 @@ TEST_F(Dialogue, WorkoutQuestionsByBand) {
         for (const std::string& a : c.answers) fresh.answer(a);
         ASSERT_TRUE(fresh.run([&] { rateLayoffAndWorkouts(fresh.console, card, "X", w); })) << c.lastRace;
         EXPECT_TRUE(fresh.keys.exhausted()) << c.lastRace;
-        EXPECT_EQ(w.rec, c.rec) << c.lastRace;
+        EXPECT_EQ(markText(w.results.rec), c.rec) << c.lastRace;
         EXPECT_EQ(fresh.display.everShowed("past 21 days, followed by at least one of 3 furlongs (y/n)? "), c.asksB)
             << c.lastRace;
         EXPECT_EQ(fresh.display.everShowed("within the past 10 days (y/n)? "), c.asksC) << c.lastRace;
         const bool longLayoff = w.layoffDays > 28;
-        EXPECT_EQ(w.rl, longLayoff ? "x" : "");
-        EXPECT_EQ(w.str, longLayoff ? "x" : "");
-        EXPECT_EQ(w.abilityOpenMark, longLayoff ? "[" : " ");
-        EXPECT_EQ(w.abilityCloseMark, longLayoff ? "]" : " ");
+        EXPECT_EQ(markText(w.results.rl), longLayoff ? "x" : "");
+        EXPECT_EQ(markText(w.results.str), longLayoff ? "x" : "");
+        EXPECT_EQ(w.results.abilityInBrackets, longLayoff);
     }
 }
 
@@ -309,13 +305,13 @@ TEST_F(Dialogue, RecentRaceEntryAndReentry) {
     const RecentRace& r = work.recent;
     EXPECT_EQ(r.distanceCode, 15);
     EXPECT_EQ(r.furlongs, 6.0f);  // code 15 leaves the first pass's length
-    EXPECT_EQ(r.secondCallLead, Decimal());
-    EXPECT_EQ(r.secondCallLengths, Decimal::fromInt(2));
+    EXPECT_EQ(r.secondCall.lead, Decimal());
+    EXPECT_EQ(r.secondCall.lengths, Decimal::fromInt(2));
     EXPECT_EQ(r.secondCallTime, Decimal::parse("70.2"));
     EXPECT_EQ(r.finalTime, Decimal::parse("71.3"));
-    EXPECT_EQ(r.stretchLead, Decimal::parse("2.5"));
-    EXPECT_EQ(r.stretchLengths, Decimal());
-    EXPECT_EQ(r.finishLead, Decimal::fromInt(3));
+    EXPECT_EQ(r.stretch.lead, Decimal::parse("2.5"));
+    EXPECT_EQ(r.stretch.lengths, Decimal());
+    EXPECT_EQ(r.finish.lead, Decimal::fromInt(3));
     EXPECT_EQ(r.trackVariant, 22);
     // Seventeen lines in a viewport of fifteen: the first three scrolled away.
     EXPECT_EQ(s.row(5), "          Time at second call (minsec.fifths)? 70.2");
@@ -349,18 +345,18 @@ struct RaceShapeDialogue : Dialogue {
         RecentRace& r = work.recent;
         r.distanceCode = code;
         r.furlongs = distanceOf(code)->furlongs;
-        r.firstCallPosition = static_cast<std::int16_t>(positions[0]);
-        r.secondCallPosition = static_cast<std::int16_t>(positions[1]);
-        r.stretchPosition = static_cast<std::int16_t>(positions[2]);
-        r.finishPosition = static_cast<std::int16_t>(positions[3]);
-        r.firstCallLengths = Decimal::parse(lengths[0]);
-        r.secondCallLengths = Decimal::parse(lengths[1]);
-        r.stretchLengths = Decimal::parse(lengths[2]);
-        r.finishLengths = Decimal::parse(lengths[3]);
-        r.firstCallLead = Decimal::parse(leads[0]);
-        r.secondCallLead = Decimal::parse(leads[1]);
-        r.stretchLead = Decimal::parse(leads[2]);
-        r.finishLead = Decimal::parse(leads[3]);
+        r.firstCall.position = static_cast<std::int16_t>(positions[0]);
+        r.secondCall.position = static_cast<std::int16_t>(positions[1]);
+        r.stretch.position = static_cast<std::int16_t>(positions[2]);
+        r.finish.position = static_cast<std::int16_t>(positions[3]);
+        r.firstCall.lengths = Decimal::parse(lengths[0]);
+        r.secondCall.lengths = Decimal::parse(lengths[1]);
+        r.stretch.lengths = Decimal::parse(lengths[2]);
+        r.finish.lengths = Decimal::parse(lengths[3]);
+        r.firstCall.lead = Decimal::parse(leads[0]);
+        r.secondCall.lead = Decimal::parse(leads[1]);
+        r.stretch.lead = Decimal::parse(leads[2]);
+        r.finish.lead = Decimal::parse(leads[3]);
     }
     bool rate() {
         return s.run([&] { rateRaceShape(s.console, card, "CLOSER", work); });
@@ -378,9 +374,9 @@ TEST_F(RaceShapeDialogue, CloserInASprintAsksOnlyE) {
     recent(4, {9, 8, 4, 1}, {"12", "10", "4", "0"}, {"0", "0", "0", "1"});
     s.answer("n");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.comments, "ig,sg,w,");
-    EXPECT_EQ(work.rl, "n");
-    EXPECT_EQ(work.str, "n");
+    EXPECT_EQ(work.results.comments, "ig,sg,w,");
+    EXPECT_EQ(work.results.rl, ShapeMark::neutral);
+    EXPECT_EQ(work.results.str, ShapeMark::neutral);
     EXPECT_TRUE(asked(questionE));
     EXPECT_FALSE(asked(questionD));
     EXPECT_FALSE(asked(questionF));
@@ -393,9 +389,9 @@ TEST_F(RaceShapeDialogue, WireToWireAsksNothing) {
     card.furlongs = 8.0f;
     recent(7, {1, 1, 1, 1}, {"0", "0", "0", "0"}, {"1", "1.5", "2", "4"});
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.comments, "w,");
-    EXPECT_EQ(work.rl, "+");
-    EXPECT_EQ(work.str, "+");
+    EXPECT_EQ(work.results.comments, "w,");
+    EXPECT_EQ(work.results.rl, ShapeMark::plus);
+    EXPECT_EQ(work.results.str, ShapeMark::plus);
     EXPECT_TRUE(s.keys.exhausted());
     EXPECT_EQ(s.keys.unboundedWaits(), 0);
 }
@@ -404,9 +400,9 @@ TEST_F(RaceShapeDialogue, FaderAsksOnlyF) {
     recent(3, {2, 2, 3, 6}, {"1", "1.5", "2", "7"}, {"0", "0", "0", "0"});
     s.answer("n");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.comments, "");
-    EXPECT_EQ(work.rl, "n");
-    EXPECT_EQ(work.str, "-");
+    EXPECT_EQ(work.results.comments, "");
+    EXPECT_EQ(work.results.rl, ShapeMark::neutral);
+    EXPECT_EQ(work.results.str, ShapeMark::minus);
     EXPECT_FALSE(asked(questionE));
     EXPECT_FALSE(asked(questionD));
     EXPECT_TRUE(asked(questionF));
@@ -418,8 +414,8 @@ TEST_F(RaceShapeDialogue, FarBackWithoutGainAsksEThenD) {
     recent(3, {6, 7, 7, 7}, {"6", "7", "8", "9"}, {"0", "0", "0", "0"});
     s.answer("n").answer("y");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.rl, "-");  // D yes, but every margin is over 3
-    EXPECT_EQ(work.str, "n");
+    EXPECT_EQ(work.results.rl, ShapeMark::minus);  // D yes, but every margin is over 3
+    EXPECT_EQ(work.results.str, ShapeMark::neutral);
     EXPECT_TRUE(asked(questionE));
     EXPECT_TRUE(s.display.everShowed(5, "         Is CLOSER dropping in class (y/n)? "));
     EXPECT_FALSE(asked(questionF));
@@ -458,32 +454,20 @@ TEST(RatingRace, EveryRowFieldButTheAbilityTime) {
     s.answer("n").answer("n").answer("n");
 
     HorseTable table;
-    const RateHorse withoutAbility = [&](Console& c, const RaceCard& card, const Settings& settings, HorseRow& row,
-                                         HorseWork& work) {
-        ratePerformanceClass(c, card, settings, row, work);
-        rateLayoffAndWorkouts(c, card, row.name, work);
+    const RateHorse withoutAbility = [&](const HorseContext& horse) {
+        auto& [c, raceCard, raceSettings, row, work] = horse;
+        ratePerformanceClass(horse);
+        rateLayoffAndWorkouts(c, raceCard, row.name, work);
         enterRecentRace(c, row.name, work);
-        if (work.layoffDays <= 28) rateRaceShape(c, card, row.name, work);
+        if (work.layoffDays <= 28) rateRaceShape(c, raceCard, row.name, work);
     };
     std::vector<HorseRow> rows;
     std::optional<RunEnd> end;
     ASSERT_TRUE(s.run([&] {
-        end = runProgram(s.console, [&](Console& c, const RaceCard& card, const Settings& settings, HorseRow& row,
-                                        HorseWork& work) {
-            withoutAbility(c, card, settings, row, work);
-            HorseRow copy = row;
-            copy.esi = work.esi;
-            copy.fsi = work.fsi;
-            copy.avgClass = work.avgClass;
-            copy.pcr = work.pcr;
-            copy.ratingOpenMark = work.ratingOpenMark;
-            copy.ratingCloseMark = work.ratingCloseMark;
-            copy.rec = work.rec;
-            copy.rl = work.rl;
-            copy.str = work.str;
-            copy.abilityOpenMark = work.abilityOpenMark;
-            copy.abilityCloseMark = work.abilityCloseMark;
-            copy.comments = work.comments;
+        end = runProgram(s.console, [&](const HorseContext& horse) {
+            withoutAbility(horse);
+            HorseRow copy = horse.row;
+            copy.results = horse.work.results;
             rows.push_back(copy);
         });
     }));
@@ -491,33 +475,33 @@ TEST(RatingRace, EveryRowFieldButTheAbilityTime) {
     ASSERT_EQ(rows.size(), 3u);
     const auto& a = rows[0];
     EXPECT_EQ(a.name, "RIVER LANTERN");
-    EXPECT_EQ(std::tie(a.esi, a.fsi, a.pcr), std::make_tuple(62, 68, 125));
-    EXPECT_EQ(a.avgClass, 0.4f);
-    EXPECT_EQ(a.ratingOpenMark + a.ratingCloseMark, "  ");
-    EXPECT_EQ(a.rec, "n");
-    EXPECT_EQ(a.rl, "n");
-    EXPECT_EQ(a.str, "n");
-    EXPECT_EQ(a.comments, "ig,sg,w,");
-    EXPECT_EQ(a.abilityOpenMark + a.abilityCloseMark, "  ");
+    EXPECT_EQ(std::tie(a.results.esi, a.results.fsi, a.results.pcr), std::make_tuple(62, 68, 125));
+    EXPECT_EQ(a.results.avgClass, 0.4f);
+    EXPECT_FALSE(a.results.ratingInBrackets);
+    EXPECT_EQ(a.results.rec, Rec::neutral);
+    EXPECT_EQ(a.results.rl, ShapeMark::neutral);
+    EXPECT_EQ(a.results.str, ShapeMark::neutral);
+    EXPECT_EQ(a.results.comments, "ig,sg,w,");
+    EXPECT_FALSE(a.results.abilityInBrackets);
     const auto& b = rows[1];
     EXPECT_EQ(b.name, "SLOWPOKE");
-    EXPECT_EQ(std::tie(b.esi, b.fsi, b.pcr), std::make_tuple(0, 0, 0));
-    EXPECT_EQ(b.ratingOpenMark + b.ratingCloseMark, "[]");
-    EXPECT_EQ(b.rec, "L");
-    EXPECT_EQ(b.rl, "x");
-    EXPECT_EQ(b.str, "x");
-    EXPECT_EQ(b.comments, "");
-    EXPECT_EQ(b.abilityOpenMark + b.abilityCloseMark, "[]");
+    EXPECT_EQ(std::tie(b.results.esi, b.results.fsi, b.results.pcr), std::make_tuple(0, 0, 0));
+    EXPECT_TRUE(b.results.ratingInBrackets);
+    EXPECT_EQ(b.results.rec, Rec::fitAfterLayoff);
+    EXPECT_EQ(b.results.rl, ShapeMark::longLayoff);
+    EXPECT_EQ(b.results.str, ShapeMark::longLayoff);
+    EXPECT_EQ(b.results.comments, "");
+    EXPECT_TRUE(b.results.abilityInBrackets);
     const auto& c = rows[2];
     EXPECT_EQ(c.name, "FRONT RUNNER");
     // ESI (40 - 10) / 36 = 83.3, FSI the same, AvgClass -2 / 4, PCR 40 / (10 + 10 + 2) = 181.8.
-    EXPECT_EQ(std::tie(c.esi, c.fsi, c.pcr), std::make_tuple(83, 83, 182));
-    EXPECT_EQ(c.avgClass, -0.5f);
-    EXPECT_EQ(c.ratingOpenMark + c.ratingCloseMark, "[]");
-    EXPECT_EQ(c.rec, "n");
-    EXPECT_EQ(c.rl, "+");
-    EXPECT_EQ(c.str, "+");
-    EXPECT_EQ(c.comments, "w,");
+    EXPECT_EQ(std::tie(c.results.esi, c.results.fsi, c.results.pcr), std::make_tuple(83, 83, 182));
+    EXPECT_EQ(c.results.avgClass, -0.5f);
+    EXPECT_TRUE(c.results.ratingInBrackets);
+    EXPECT_EQ(c.results.rec, Rec::neutral);
+    EXPECT_EQ(c.results.rl, ShapeMark::plus);
+    EXPECT_EQ(c.results.str, ShapeMark::plus);
+    EXPECT_EQ(c.results.comments, "w,");
     EXPECT_TRUE(s.keys.exhausted());
 }
 

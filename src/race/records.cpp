@@ -1,4 +1,4 @@
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 
@@ -54,7 +54,7 @@ std::int16_t beginHorse(HorseTable& table, HorseWork& work) {
 }
 
 void storeHorseRow(HorseTable& table, const HorseWork& work) {
-    static_cast<HorseResults&>(table.row(table.horseCount)) = work;
+    table.row(table.horseCount).results = work.results;
 }
 
 }  // namespace zeltran

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ability/ability_race.hpp"
-#include "rating/recent_race.hpp"
+#include "race/ability_race.hpp"
+#include "race/marks.hpp"
+#include "race/recent_race.hpp"
 
 namespace zeltran {
 
@@ -28,23 +29,26 @@ inline TargetKind targetKindOf(const RaceCard& card) {
 
 // A horse's results: worked out in its HorseWork, handed to its HorseRow.
 struct HorseResults {
-    std::string ratingOpenMark = " ";
+    bool ratingInBrackets = false;  // too few races: the ratings are advisory
     std::int16_t esi = 0;
     std::int16_t fsi = 0;
     float avgClass = 0;
     std::int16_t pcr = 0;
-    std::string ratingCloseMark = " ";
-    std::string rec;
-    std::string rl;
-    std::string str;
-    std::string abilityOpenMark = " ";
+    Rec rec = Rec::unrated;
+    ShapeMark rl = ShapeMark::unrated;
+    ShapeMark str = ShapeMark::unrated;
+    bool abilityInBrackets = false;
     float abilityTime = 0;
-    std::string abilityCloseMark = " ";
     std::string comments;
+
+    bool operator==(const HorseResults&) const = default;
 };
 
-struct HorseRow : HorseResults {
+struct HorseRow {
     std::string name;
+    HorseResults results;
+
+    bool operator==(const HorseRow&) const = default;
 };
 
 // The totals typed for the Performance Class Rating.
@@ -57,7 +61,8 @@ struct PerformanceAnswers {
     std::int16_t lowerClassPoints = 0;
 };
 
-struct HorseWork : HorseResults {
+struct HorseWork {
+    HorseResults results;
     // Scratch values of the rating steps.
     PerformanceAnswers performance;
     std::string lastRaceDate;

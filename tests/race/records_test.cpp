@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 namespace {
@@ -42,10 +42,10 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
     for (int i = 0; i < 12; ++i) {
         beginHorse(table, work);
         table.row(table.horseCount).name = "H" + std::to_string(i);
-        work.esi = 50;
-        work.ratingOpenMark = "[";
-        work.rec = "+";
-        work.comments = "w,";
+        work.results.esi = 50;
+        work.results.ratingInBrackets = true;
+        work.results.rec = Rec::plus;
+        work.results.comments = "w,";
         storeHorseRow(table, work);
     }
     resetRace(card, table);
@@ -59,11 +59,10 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
     EXPECT_EQ(card.distanceText, "");
     for (int r = 1; r <= maxHorses; ++r) {
         const HorseRow& row = table.row(r);
-        EXPECT_EQ(row.esi, 0);
-        EXPECT_EQ(row.ratingOpenMark, " ");
-        EXPECT_EQ(row.abilityCloseMark, " ");
-        EXPECT_EQ(row.rec, "");
-        EXPECT_EQ(row.comments, "");
+        EXPECT_EQ(row.results.esi, 0);
+        EXPECT_FALSE(row.results.ratingInBrackets);
+        EXPECT_EQ(row.results.rec, Rec::unrated);
+        EXPECT_EQ(row.results.comments, "");
     }
     EXPECT_EQ(table.row(3).name, "H2");
 }
@@ -71,38 +70,36 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
 TEST(Records, BeginHorseResetsTheWorkAndStoreCopiesTheRow) {
     HorseTable table;
     HorseWork work;
-    work.esi = 9;
-    work.abilityOpenMark = "[";
+    work.results.esi = 9;
+    work.results.abilityInBrackets = true;
     work.layoffDays = 40;
     EXPECT_EQ(beginHorse(table, work), 1);
-    EXPECT_EQ(work.esi, 0);
-    EXPECT_EQ(work.abilityOpenMark, " ");
+    EXPECT_EQ(work.results.esi, 0);
+    EXPECT_FALSE(work.results.abilityInBrackets);
     EXPECT_EQ(work.layoffDays, 0);
     work = HorseWork{};
-    work.esi = 85;
-    work.fsi = 72;
-    work.avgClass = 2.5f;
-    work.pcr = 104;
-    work.rec = "+";
-    work.rl = "n";
-    work.str = "-";
-    work.abilityOpenMark = "[";
-    work.abilityCloseMark = "]";
-    work.abilityTime = 23.6f;
-    work.comments = "ig,w,";
+    work.results.esi = 85;
+    work.results.fsi = 72;
+    work.results.avgClass = 2.5f;
+    work.results.pcr = 104;
+    work.results.rec = Rec::plus;
+    work.results.rl = ShapeMark::neutral;
+    work.results.str = ShapeMark::minus;
+    work.results.abilityInBrackets = true;
+    work.results.abilityTime = 23.6f;
+    work.results.comments = "ig,w,";
     storeHorseRow(table, work);
     const HorseRow& row = table.row(1);
-    EXPECT_EQ(row.esi, 85);
-    EXPECT_EQ(row.fsi, 72);
-    EXPECT_EQ(row.avgClass, 2.5f);
-    EXPECT_EQ(row.pcr, 104);
-    EXPECT_EQ(row.rec, "+");
-    EXPECT_EQ(row.rl, "n");
-    EXPECT_EQ(row.str, "-");
-    EXPECT_EQ(row.abilityOpenMark, "[");
-    EXPECT_EQ(row.abilityCloseMark, "]");
-    EXPECT_EQ(row.abilityTime, 23.6f);
-    EXPECT_EQ(row.comments, "ig,w,");
+    EXPECT_EQ(row.results.esi, 85);
+    EXPECT_EQ(row.results.fsi, 72);
+    EXPECT_EQ(row.results.avgClass, 2.5f);
+    EXPECT_EQ(row.results.pcr, 104);
+    EXPECT_EQ(row.results.rec, Rec::plus);
+    EXPECT_EQ(row.results.rl, ShapeMark::neutral);
+    EXPECT_EQ(row.results.str, ShapeMark::minus);
+    EXPECT_TRUE(row.results.abilityInBrackets);
+    EXPECT_EQ(row.results.abilityTime, 23.6f);
+    EXPECT_EQ(row.results.comments, "ig,w,");
     for (int i = 2; i <= 15; ++i) EXPECT_EQ(beginHorse(table, work), i);
 }
 

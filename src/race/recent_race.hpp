@@ -7,24 +7,25 @@
 
 namespace zeltran {
 
+// A point of call: the position, and the figure typed after it, which is
+// the lead when the horse was in front and the lengths behind otherwise
+// (the other one stays 0).
+struct RaceCall {
+    std::int16_t position = 0;
+    Decimal lengths;
+    Decimal lead;
+};
+
 struct RecentRace {
     std::int16_t distanceCode = 0;
     float furlongs = 0;
     Decimal firstCallTime;
     Decimal secondCallTime;
     Decimal finalTime;
-    std::int16_t firstCallPosition = 0;
-    Decimal firstCallLengths;
-    Decimal firstCallLead;
-    std::int16_t secondCallPosition = 0;
-    Decimal secondCallLengths;
-    Decimal secondCallLead;
-    std::int16_t stretchPosition = 0;
-    Decimal stretchLengths;
-    Decimal stretchLead;
-    std::int16_t finishPosition = 0;
-    Decimal finishLengths;
-    Decimal finishLead;
+    RaceCall firstCall;
+    RaceCall secondCall;
+    RaceCall stretch;
+    RaceCall finish;
     std::int16_t trackVariant = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "rating/race_time.hpp"
+#include "race/race_time.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "flow/distance_menu.hpp"
+#include "race/distance_menu.hpp"
 
 #include "console/console.hpp"
-#include "flow/records.hpp"
+#include "race/records.hpp"
 
 namespace zeltran {
 

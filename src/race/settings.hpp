@@ -1,0 +1,32 @@
+#pragma once
+// The three tuning values and how the bytes of ZELTRAN.CFG hold them.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zeltran {
+
+struct Settings {
+    float sprintFactor = 100;
+    float routeFactor = 100;
+    float pauseValue = 3;
+    // -1 or below: results not shown; 0: until a key; n: n seconds.
+    std::int16_t displayPause = 3;
+};
+
+// ZELTRAN.CFG is four records of 128 bytes; nothing after them is read.
+constexpr std::size_t settingsRecordSize = 128;
+constexpr std::size_t settingsFileSize = 4 * settingsRecordSize;
+
+struct SettingsRead {
+    Settings settings;
+    // The file's pause cannot be held: the standard pause stands in for it,
+    // and the user is told so.
+    bool pauseOutOfRange = false;
+};
+
+// The settings held in the bytes of the file. Bytes past the end read as
+// zeros, bytes past the fourth record are ignored.
+SettingsRead parseSettings(std::string_view fileBytes);
+
+}  // namespace zeltran
