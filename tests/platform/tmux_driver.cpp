@@ -119,7 +119,9 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
                                      "-c",          "\"$@\"; echo $? >\"$0\"",
                                      statusFile_.string(), "env",
                                      "-u",          "LINES",
-                                     "-u",          "COLUMNS"};
+                                     "-u",          "COLUMNS",
+                                     // Card journals of the run stay in the private folder.
+                                     "XDG_STATE_HOME=" + (configDir_ / "state").string()};
     args.insert(args.end(), command.begin(), command.end());
     const CommandResult started = tmux(args);
     if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
