@@ -179,7 +179,7 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
     std::string startNotice;
-    zeltran::JournalRead replay;
+    std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
 };
 
@@ -232,12 +232,12 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     }
     RunJournal journal;
     journal.replay = zeltran::readJournal(*read.bytes);
-    if (const auto& stop = journal.replay.stop;
+    if (const auto& stop = journal.replay->stop;
         stop && stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) {
         error = name + "line 1 " + std::string(zeltran::journalFaultText(stop->fault));
         return std::nullopt;
     }
-    journal.plan = zeltran::planResume(journal.replay, *read.bytes);
+    journal.plan = zeltran::planResume(*journal.replay, *read.bytes);
     if (journal.plan.finished) {
         error = name + "the run of this journal came to its end; there is nothing to resume";
         return std::nullopt;

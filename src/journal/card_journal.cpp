@@ -32,9 +32,9 @@ std::string replayEndText(const ReplayEnd& end) {
     return text;
 }
 
-CardJournal::CardJournal(JournalStore* store, JournalRead recorded, std::size_t replayLimit)
-    : store_(store), recorded_(std::move(recorded)), limit_(replayLimit),
-      replaying_(!recorded_.entries.empty() || recorded_.stop) {}
+CardJournal::CardJournal(JournalStore* store, std::optional<JournalRead> recorded, std::size_t replayLimit)
+    : store_(store), recorded_(recorded ? std::move(*recorded) : JournalRead{}), limit_(replayLimit),
+      replaying_(recorded.has_value()) {}
 
 void CardJournal::endReplay(const ReplayEnd& end) {
     replaying_ = false;

@@ -47,9 +47,10 @@ std::string replayEndText(const ReplayEnd& end);
 class CardJournal : public AnswerJournal {
 public:
     // Appends to `store` when there is one (a new journal gets the header
-    // from the caller). Replays `recorded` first, at most `replayLimit`
-    // answers of it.
-    explicit CardJournal(JournalStore* store, JournalRead recorded = {}, std::size_t replayLimit = SIZE_MAX);
+    // from the caller). Replays `recorded` first, when given, at most
+    // `replayLimit` lines of it; even an empty one until the first question.
+    explicit CardJournal(JournalStore* store, std::optional<JournalRead> recorded = std::nullopt,
+                         std::size_t replayLimit = SIZE_MAX);
 
     // Called once, when the first question comes that the journal does not
     // answer; from then on the user types. It may throw to end the run.

@@ -2,7 +2,8 @@
 
 namespace zeltran {
 
-JournaledRun::JournaledRun(Devices live, JournalStore* store, JournalRead replay, std::size_t replayLimit)
+JournaledRun::JournaledRun(Devices live, JournalStore* store, std::optional<JournalRead> replay,
+                           std::size_t replayLimit)
     : live_(live), journal_(store, std::move(replay), replayLimit), devices_(journal_, live),
       console_(devices_.devices()) {
     console_.setJournal(&journal_);

@@ -2,6 +2,7 @@
 // A run on the terminal that keeps its journal: a new card, or a journal
 // replayed first and then continued by the user from the next question.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace zeltran {
 
 class JournaledRun {
 public:
-    // New answers go to `store` (none: no journal); `replay`, when it holds
-    // anything, is replayed first, at most `replayLimit` lines of it.
-    JournaledRun(Devices live, JournalStore* store, JournalRead replay = {}, std::size_t replayLimit = SIZE_MAX);
+    // New answers go to `store` (none: no journal); `replay`, when given, is
+    // replayed first, at most `replayLimit` lines of it.
+    JournaledRun(Devices live, JournalStore* store, std::optional<JournalRead> replay = std::nullopt,
+                 std::size_t replayLimit = SIZE_MAX);
 
     Console& console() { return console_; }
     // A notice for 2 seconds before the title screen.
