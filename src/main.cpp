@@ -20,6 +20,7 @@
 #include "platform/cups_printer.hpp"
 #include "platform/journal_files.hpp"
 #include "platform/results_file_system.hpp"
+#include "platform/settings_file_system.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
@@ -165,7 +166,8 @@ int runBatch(zeltran::BatchKind kind, const std::string& file) {
         std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
         return failed;
     }
-    const int status = zeltran::writeBatch(kind, file, *read.bytes, writeOut, writeErr);
+    zeltran::SettingsFileSystem settingsFile;
+    const int status = zeltran::writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("zeltran: standard output could not be written\n", stderr);
         return failed;
@@ -237,7 +239,8 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         error = name + "line 1 " + std::string(zeltran::journalFaultText(stop->fault));
         return std::nullopt;
     }
-    journal.plan = zeltran::planResume(*journal.replay, *read.bytes);
+    zeltran::SettingsFileSystem settingsFile;
+    journal.plan = zeltran::planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
         error = name + "the run of this journal came to its end; there is nothing to resume";
         return std::nullopt;
@@ -262,8 +265,10 @@ int runOnTerminal(RunJournal journal) {
     zeltran::RealClock clock;
     zeltran::TerminalKeys keys(session, display, clock);
     zeltran::CupsPrinter printer;
+    printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files}, journal.file.get(),
+    zeltran::SettingsFileSystem settingsFile;
+    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
                               std::move(journal.replay), journal.plan.replayLimit);
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));

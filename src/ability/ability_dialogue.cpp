@@ -68,7 +68,10 @@ Next fromRecent(Console& console, TargetKind target, const RecentRace& recent, H
     console.clearViewport();
     const RecentAbilityRace taken = abilityRaceFromRecent(recent, target);
     race = taken.race;
-    if (taken.setMarks) setMarks(work);
+    if (taken.setMarks) {
+        setMarks(work);
+        work.working.ability.otherKind = true;
+    }
     return variantPasses(console, race.trackVariant) ? Next::accepted : Next::choice;
 }
 
@@ -96,18 +99,24 @@ struct PointKeys {
     AnswerKey lengths;
 };
 
-void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& time, Decimal& lengths) {
-    time = toSecFifths(Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false)));
+// `typed` keeps the three answers as they were typed.
+void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& time, Decimal& lengths,
+              TypedPoint& typed) {
+    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false));
+    time = toSecFifths(typed.time);
     console.printLine();
     const float position = askAt15(console, keys.position, p.positionPrompt, p.printedPrompts);
+    typed.position = Decimal::ofSingle(position);
     console.printLine();
-    const float typed = askAt15(console, keys.lengths, p.lengthsPrompt, p.printedPrompts);
+    typed.lengths = Decimal::ofSingle(askAt15(console, keys.lengths, p.lengthsPrompt, p.printedPrompts));
     // A horse in front at that point is 0 lengths behind, whatever was typed.
-    lengths = position == 1.0f ? Decimal() : Decimal::ofSingle(typed);
+    lengths = position == 1.0f ? Decimal() : typed.lengths;
 }
 
 Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace& race) {
     setMarks(work);
+    AbilityWorking& working = work.working.ability;
+    working.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
         printDistanceMenu(console);
@@ -139,16 +148,18 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
                     "Lengths behind after 6 furlongs", false};
         }
         askPoint(console, call, {{"other-call-time"}, {"other-call-position"}, {"other-call-lengths"}}, race.callTime,
-                 race.callLengths);
+                 race.callLengths, working.typedCall);
         console.printLine();
         askPoint(console, end, {{"other-end-time"}, {"other-end-position"}, {"other-end-lengths"}}, race.endTime,
-                 race.endLengths);
+                 race.endLengths, working.typedEnd);
         console.printLine();
         console.tabTo(15);
-        race.trackVariant = console.askInteger({"other-race-variant"}, "What was the Track Variant for the race in question");
+        race.trackVariant =
+            console.askInteger({"other-race-variant"}, "What was the Track Variant for the race in question");
         if (!variantPasses(console, race.trackVariant)) return Next::choice;
         console.printLine();
-        if (!isNo(console.askText({"other-race-correct"}, "                  Is all of this information correct (y/n)"))) return Next::accepted;
+        if (!isNo(console.askText({"other-race-correct"}, "                  Is all of this information correct (y/n)")))
+            return Next::accepted;
     }
 }
 
@@ -165,7 +176,10 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         const bool keepRecent = isNo(console.askText({"other-race"}, "Ability Time (y/n)"));
         const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
                                      : otherRace(console, target, work, race);
-        if (next == Next::accepted) return race;
+        if (next == Next::accepted) {
+            work.working.ability.fromRecent = keepRecent;
+            return race;
+        }
     }
 }
 
@@ -187,7 +201,7 @@ void showAbilityTime(Console& console, const std::string& name, float abilityTim
 void rateAbilityTime(const HorseContext& horse) {
     HorseWork& work = horse.work;
     work.ability = selectAbilityRace(horse.console, horse.card, work.recent, work);
-    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card));
+    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card), &work.working.ability);
     showAbilityTime(horse.console, horse.row.name, work.results.abilityTime, horse.settings.displayPause);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ability/conversion_tables.hpp"
 #include "race/race_time.hpp"
+#include "race/working.hpp"
 
 namespace zeltran {
 namespace {
@@ -70,48 +71,77 @@ Decimal variantAllowance(std::int16_t trackVariant) {
     return tenths(variantTenths[static_cast<std::size_t>(index)]);
 }
 
-float roundAbilityTime(Decimal seconds) {
-    Decimal w = Decimal::fromInt(seconds.floorToInt16());
-    Decimal f = (seconds - w).half();
-    if (f >= hundredths(45)) {
-        w = w + Decimal::fromInt(1);
+namespace {
+
+// The rounding to seconds and fifths, with its steps for the working.
+float roundAbilityTime(Decimal seconds, AbilityWorking& w) {
+    Decimal whole = Decimal::fromInt(seconds.floorToInt16());
+    Decimal f = (seconds - whole).half();
+    w.wholeSeconds = whole;
+    w.fifthsPart = f;
+    w.carried = f >= hundredths(45);
+    if (w.carried) {
+        whole = whole + Decimal::fromInt(1);
         f = Decimal();
     }
     // f is below 0.45 here, so only its tenths need rounding.
-    const Decimal v = w + tenths((f * 10).roundToInt16());
+    const Decimal v = whole + tenths((f * 10).roundToInt16());
     return v.toSingle();
 }
 
-float computeAbilityTime(const AbilityRace& race, TargetKind target) {
+}  // namespace
+
+float roundAbilityTime(Decimal seconds) {
+    AbilityWorking scratch;
+    return roundAbilityTime(seconds, scratch);
+}
+
+float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWorking* working) {
+    AbilityWorking scratch;
+    AbilityWorking& w = working ? *working : scratch;
     const std::int16_t code = race.distanceCode;
     const bool sprintRace = isSprintRace(code);
 
-    const Decimal callSeconds = secFifthsToSeconds(race.callTime);
-    const Decimal ownCall = callSeconds + secondsPerLength * wholeLengths(race.callLengths);
+    w.callSeconds = secFifthsToSeconds(race.callTime);
+    w.callWholeLengths = wholeLengths(race.callLengths);
+    w.ownCall = w.callSeconds + secondsPerLength * w.callWholeLengths;
 
-    Decimal endSeconds;
-    if (sprintRace)
-        endSeconds = secFifthsToSeconds(sixFurlongEquivalent(code, race.endTime));
-    else if (target == TargetKind::sprint)
-        endSeconds = secFifthsToSeconds(race.endTime);  // already the 6-furlong call
-    else
-        endSeconds = mileEquivalent(code, secFifthsToSeconds(race.endTime));
+    w.tableLookedUp = sprintRace && !sixFurlongTable(code).empty();
+    w.tableValue.reset();
+    w.routeAllowance = Decimal();
+    if (sprintRace) {
+        w.tableValue = sixFurlongValue(code, race.endTime);
+        w.endTimeSeconds = secFifthsToSeconds(w.tableValue.value_or(race.endTime));
+        w.endSeconds = w.endTimeSeconds;
+    } else if (target == TargetKind::sprint) {
+        w.endTimeSeconds = secFifthsToSeconds(race.endTime);  // already the 6-furlong call
+        w.endSeconds = w.endTimeSeconds;
+    } else {
+        w.endTimeSeconds = secFifthsToSeconds(race.endTime);
+        w.routeAllowance = routeAllowance(code);
+        w.endSeconds = mileEquivalent(code, w.endTimeSeconds);
+    }
 
-    const Decimal fraction = endSeconds - callSeconds;
-    const Decimal adjusted = fraction - secondsPerLength * gainBand(race.callLengths - race.endLengths);
+    w.fraction = w.endSeconds - w.callSeconds;
+    w.lengthsGained = race.callLengths - race.endLengths;
+    w.gainBand = gainBand(w.lengthsGained);
+    w.adjustedFraction = w.fraction - secondsPerLength * w.gainBand;
 
-    Decimal raw;
     if (target == TargetKind::sprint) {
-        raw = ownCall + adjusted;
+        w.raw = w.ownCall + w.adjustedFraction;
     } else if (!sprintRace) {
-        raw = ownCall + adjusted - Decimal::fromInt(60);
+        w.raw = w.ownCall + w.adjustedFraction - Decimal::fromInt(60);
     } else {
         // A sprint carried on to the mile: the horse's own 6-furlong time,
         // a further quarter at the 4-to-6-furlong pace, and a slow-pace credit.
-        const Decimal ownEnd = endSeconds + secondsPerLength * wholeLengths(race.endLengths);
-        raw = ownEnd + adjusted + paceAllowance(ownCall) - Decimal::fromInt(60);
+        w.endWholeLengths = wholeLengths(race.endLengths);
+        w.ownEnd = w.endSeconds + secondsPerLength * w.endWholeLengths;
+        w.paceAllowance = paceAllowance(w.ownCall);
+        w.raw = w.ownEnd + w.adjustedFraction + w.paceAllowance - Decimal::fromInt(60);
     }
-    return roundAbilityTime(raw + variantAllowance(race.trackVariant));
+    w.variantAllowance = variantAllowance(race.trackVariant);
+    w.withVariant = w.raw + w.variantAllowance;
+    return roundAbilityTime(w.withVariant, w);
 }
 
 }  // namespace zeltran

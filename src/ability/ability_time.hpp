@@ -10,6 +10,8 @@
 
 namespace zeltran {
 
+struct AbilityWorking;
+
 // Lengths as whole lengths: nearest to lengths + 0.01 (2.5 gives 3).
 std::int16_t wholeLengths(Decimal lengths);
 
@@ -30,6 +32,8 @@ float roundAbilityTime(Decimal seconds);
 // The stored Ability Time (seconds and fifths) as a single. Codes 6 or less
 // count as sprint races and 7 or more as routes; codes without a table or
 // an allowance take the time as it is.
-float computeAbilityTime(const AbilityRace& race, TargetKind target);
+// With `working`, also keeps every value on the way, from the call's
+// seconds to the rounding.
+float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWorking* working = nullptr);
 
 }  // namespace zeltran

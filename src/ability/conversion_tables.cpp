@@ -116,15 +116,19 @@ std::span<const TimeRow> sixFurlongTable(std::int16_t distanceCode) {
     }
 }
 
-Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime) {
+std::optional<Decimal> sixFurlongValue(std::int16_t distanceCode, Decimal endTime) {
     const std::span<const TimeRow> table = sixFurlongTable(distanceCode);
-    if (table.empty()) return endTime;
+    if (table.empty()) return std::nullopt;
     const std::optional<int> key = wholeFifths(endTime);
-    if (!key) return endTime;
+    if (!key) return std::nullopt;
     const auto row = std::lower_bound(table.begin(), table.end(), *key,
                                       [](const TimeRow& r, int k) { return r.keyFifths < k; });
-    if (row == table.end() || row->keyFifths != *key) return endTime;
+    if (row == table.end() || row->keyFifths != *key) return std::nullopt;
     return secFifthsOf(row->valueFifths);
+}
+
+Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime) {
+    return sixFurlongValue(distanceCode, endTime).value_or(endTime);
 }
 
 Decimal routeAllowance(std::int16_t distanceCode) {

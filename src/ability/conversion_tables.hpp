@@ -3,6 +3,7 @@
 // look-up tables from 5, 5 1/2, 6 1/2 and 7 furlongs to 6 furlongs, and the
 // seconds a route longer than a mile runs past the mile.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "console/decimal.hpp"
@@ -22,6 +23,8 @@ std::span<const TimeRow> sixFurlongTable(std::int16_t distanceCode);
 // A time that is no key, or a code with no table, comes back unchanged;
 // keys match on whole fifths, so a time that is not whole fifths never does.
 Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime);
+// The value of the row whose key is the end time; nothing without one.
+std::optional<Decimal> sixFurlongValue(std::int16_t distanceCode, Decimal endTime);
 
 // The seconds between a mile and the route of the code (8 to 13); 0 else.
 Decimal routeAllowance(std::int16_t distanceCode);

@@ -2,8 +2,8 @@
 
 namespace zeltran {
 
-ReplayDevices::ReplayDevices(CardJournal& journal, std::optional<Devices> live)
-    : journal_(journal), liveDevices_(live), live_(live && !journal.replaying()) {}
+ReplayDevices::ReplayDevices(CardJournal& journal, SettingsFile& settingsFile, std::optional<Devices> live)
+    : journal_(journal), settingsFile_(settingsFile), liveDevices_(live), live_(live && !journal.replaying()) {}
 
 template <typename Step>
 void ReplayDevices::recorded(std::string_view key, Step step) {

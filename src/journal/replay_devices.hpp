@@ -2,8 +2,9 @@
 // The devices of a run with a journal. While the journal is replayed: a
 // clock that jumps to every deadline, nothing drawn, a key only to end a
 // wait for any key, and no hard copy or save repeated (a fault recorded
-// for one is given back). Then the live devices, when there are any, with
-// the faults of the printer and the results files recorded.
+// for one is given back); the settings file is read as in any run. Then
+// the live devices, when there are any, with the faults of the printer and
+// the results files recorded.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -17,12 +18,13 @@ namespace zeltran {
 
 class ReplayDevices {
 public:
-    // Without live devices the run ends with the replay.
-    ReplayDevices(CardJournal& journal, std::optional<Devices> live);
+    // The settings file is read as the live one; without live devices the
+    // run ends with the replay.
+    ReplayDevices(CardJournal& journal, SettingsFile& settingsFile, std::optional<Devices> live);
     ReplayDevices(const ReplayDevices&) = delete;
     ReplayDevices& operator=(const ReplayDevices&) = delete;
 
-    Devices devices() { return Devices{display_, keys_, clock_, printer_, files_}; }
+    Devices devices() { return Devices{display_, keys_, clock_, printer_, files_, settingsFile_}; }
     // The live devices take over; called when the replay ends.
     void goLive() { live_ = liveDevices_.has_value(); }
     bool live() const { return live_; }
@@ -78,6 +80,7 @@ private:
     void recorded(std::string_view key, Step step);
 
     CardJournal& journal_;
+    SettingsFile& settingsFile_;
     std::optional<Devices> liveDevices_;
     bool live_ = false;
     ReplayDisplay display_{*this};

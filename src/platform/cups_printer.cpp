@@ -1,9 +1,17 @@
 #include "platform/cups_printer.hpp"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <dlfcn.h>
+
+#include "platform/terminal_signals.hpp"
 
 namespace zeltran {
 
@@ -89,18 +97,33 @@ struct DestHold {
     }
 };
 
-// A scheduler that went away since the last request must not end the
-// program with SIGPIPE on the connection libcups keeps.
-struct IgnoreSigpipe {
-    struct sigaction previous {};
-    IgnoreSigpipe() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, &previous);
-    }
-    ~IgnoreSigpipe() { ::sigaction(SIGPIPE, &previous, nullptr); }
-};
+// The child's way of telling how a request went: its exit status.
+constexpr int noPrinterStatus = 1;
+
+int exitStatusFor(FaultCode code) { return code == noPrinterFault ? noPrinterStatus : code; }
+
+FaultCode faultForExit(int status) {
+    if (!WIFEXITED(status)) return noPrinterFault;
+    const int code = WEXITSTATUS(status);
+    return code == hardwareFault || code == outOfPaper || code == 0 ? static_cast<FaultCode>(code) : noPrinterFault;
+}
+
+// The child talks to the print service and nothing else: the terminal and
+// the run's signals stay with the program, and Ctrl-Z does not stop it.
+void becomeServiceChild() {
+    disarmEmergencyRestore();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                          SIGABRT})
+        ::sigaction(sig, &standard, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    // SIGPIPE: a scheduler that went away must not end the child silently.
+    for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) ::sigaction(sig, &ignore, nullptr);
+}
 
 cups::Dest* defaultDestination(const CupsPrinter::Library& cups) {
     // NULL both when nothing is the default and when no scheduler answers.
@@ -114,6 +137,42 @@ void throwIfNotReady(const cups::Dest& dest) {
         cupsDestinationFault(optionValue(dest, "printer-state"), optionValue(dest, "printer-state-reasons"),
                              optionValue(dest, "printer-is-accepting-jobs"));
     if (fault) throw OutputFault{*fault};
+}
+
+// The whole job, as one request after another.
+void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std::function<void()>& progress) {
+    DestHold hold{cups};
+    hold.dest = defaultDestination(cups);
+    throwIfNotReady(*hold.dest);
+    progress();
+    hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
+    if (hold.info == nullptr) throw OutputFault{hardwareFault};
+    progress();
+
+    int jobId = 0;
+    const cups::IppStatus created =
+        cups.createDestJob(cups::httpDefault, hold.dest, hold.info, &jobId, jobTitle, 0, nullptr);
+    if (created >= cups::firstFailureStatus || jobId <= 0) {
+        if (jobId > 0) cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+        throw OutputFault{hardwareFault};
+    }
+    progress();
+
+    const bool started = cups.startDestDocument(cups::httpDefault, hold.dest, hold.info, jobId, jobTitle,
+                                                cups::formatText, 0, nullptr, 1) == cups::httpContinue;
+    progress();
+    const bool written =
+        started && cups.writeRequestData(cups::httpDefault, job.data(), job.size()) == cups::httpContinue;
+    progress();
+    // Finishing reads the answer even of a document cut short, which frees
+    // the connection for the cancel.
+    const bool finished =
+        started && cups.finishDestDocument(cups::httpDefault, hold.dest, hold.info) < cups::firstFailureStatus;
+    if (!written || !finished) {
+        // A half-sent job would come out later, on top of the retry.
+        cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+        throw OutputFault{hardwareFault};
+    }
 }
 
 }  // namespace
@@ -135,7 +194,13 @@ std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::strin
     return std::nullopt;
 }
 
-CupsPrinter::CupsPrinter(std::string libraryName) : libraryName_(std::move(libraryName)) {}
+CupsPrinter::CupsPrinter(std::string libraryName, std::chrono::milliseconds requestWait)
+    : libraryName_(std::move(libraryName)), requestWait_(requestWait) {}
+
+void CupsPrinter::giveUpWhen(int wakeFd, std::function<bool()> ending) {
+    wakeFd_ = wakeFd;
+    ending_ = std::move(ending);
+}
 
 // libcups stays loaded: its per-thread state is freed by its own code at
 // thread exit, which must still be there then.
@@ -166,51 +231,87 @@ const CupsPrinter::Library& CupsPrinter::library() {
     return *library_;
 }
 
-void CupsPrinter::checkDestination() {
-    const Library& cups = library();
-    const IgnoreSigpipe quietPipe;
-    DestHold hold{cups};
-    hold.dest = defaultDestination(cups);
-    throwIfNotReady(*hold.dest);
+void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void()>& progress)>& work) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw OutputFault{hardwareFault};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw OutputFault{hardwareFault};
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        becomeServiceChild();
+        const FaultCode code = work([&] {
+            if (::write(fds[1], "+", 1) < 0) {
+            }
+        });
+        ::_exit(exitStatusFor(code));
+    }
+    ::close(fds[1]);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + requestWait_;
+    bool givenUp = false;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            givenUp = true;
+            break;
+        }
+        pollfd waits[2] = {{fds[0], POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(waits, wakeFd_ >= 0 ? 2 : 1, static_cast<int>(left)) < 0) {
+            if (errno == EINTR) continue;
+            givenUp = true;
+            break;
+        }
+        if (wakeFd_ >= 0 && waits[1].revents != 0 && ending_ && ending_()) {
+            givenUp = true;
+            break;
+        }
+        if (waits[0].revents == 0) continue;
+        char progress[16];
+        const ssize_t n = ::read(fds[0], progress, sizeof progress);
+        if (n > 0) deadline = Clock::now() + requestWait_;
+        else if (n == 0 || errno != EINTR) break;  // the child is done
+    }
+    ::close(fds[0]);
+    if (givenUp) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const FaultCode code = givenUp ? noPrinterFault : faultForExit(status);
+    if (code != 0) throw OutputFault{code};
 }
 
 void CupsPrinter::begin() {
     job_.clear();
-    checkDestination();
+    const Library& cups = library();
+    inChild([&](const std::function<void()>&) -> FaultCode {
+        try {
+            DestHold hold{cups};
+            hold.dest = defaultDestination(cups);
+            throwIfNotReady(*hold.dest);
+            return 0;
+        } catch (const OutputFault& fault) {
+            return fault.code;
+        }
+    });
 }
 
 void CupsPrinter::writeLine(std::string_view text) { job_.append(text).append("\r\n"); }
 
 void CupsPrinter::end() {
     const Library& cups = library();
-    const IgnoreSigpipe quietPipe;
-    DestHold hold{cups};
-    hold.dest = defaultDestination(cups);
-    throwIfNotReady(*hold.dest);
-    hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
-    if (hold.info == nullptr) throw OutputFault{hardwareFault};
-
-    int jobId = 0;
-    const cups::IppStatus created =
-        cups.createDestJob(cups::httpDefault, hold.dest, hold.info, &jobId, jobTitle, 0, nullptr);
-    if (created >= cups::firstFailureStatus || jobId <= 0) {
-        if (jobId > 0) cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
-        throw OutputFault{hardwareFault};
-    }
-
-    const bool started = cups.startDestDocument(cups::httpDefault, hold.dest, hold.info, jobId, jobTitle,
-                                                cups::formatText, 0, nullptr, 1) == cups::httpContinue;
-    const bool written =
-        started && cups.writeRequestData(cups::httpDefault, job_.data(), job_.size()) == cups::httpContinue;
-    // Finishing reads the answer even of a document cut short, which frees
-    // the connection for the cancel.
-    const bool finished =
-        started && cups.finishDestDocument(cups::httpDefault, hold.dest, hold.info) < cups::firstFailureStatus;
-    if (!written || !finished) {
-        // A half-sent job would come out later, on top of the retry.
-        cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
-        throw OutputFault{hardwareFault};
-    }
+    inChild([&](const std::function<void()>& progress) -> FaultCode {
+        try {
+            sendJob(cups, job_, progress);
+            return 0;
+        } catch (const OutputFault& fault) {
+            return fault.code;
+        }
+    });
     job_.clear();
 }
 

@@ -2,6 +2,8 @@
 // The hard copy on the user's default CUPS destination, as plain text.
 // libcups is loaded only when a hard copy is first asked for, so the
 // program runs on machines without it.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +15,10 @@ namespace zeltran {
 
 class CupsPrinter : public Printer {
 public:
-    explicit CupsPrinter(std::string libraryName = "libcups.so.2");
+    // Each request to the print service runs in a child process and may
+    // take `requestWait`; past it the service counts as not there.
+    explicit CupsPrinter(std::string libraryName = "libcups.so.2",
+                         std::chrono::milliseconds requestWait = std::chrono::seconds(5));
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -27,13 +32,23 @@ public:
     void writeLine(std::string_view text) override;
     void end() override;
 
+    // While a request is out, a signal that ends the run gives up on it:
+    // `wakeFd` turns readable when a signal comes, `ending` says whether it
+    // is one that ends the run.
+    void giveUpWhen(int wakeFd, std::function<bool()> ending);
+
     struct Library;
 
 private:
     const Library& library();
-    void checkDestination();
+    // Runs `work` in a child process, which calls `progress` after each
+    // request and ends with its fault code (0 for none).
+    void inChild(const std::function<FaultCode(const std::function<void()>& progress)>& work);
 
     std::string libraryName_;
+    std::chrono::milliseconds requestWait_;
+    int wakeFd_ = -1;
+    std::function<bool()> ending_;
     std::unique_ptr<Library> library_;
     std::string job_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 namespace zeltran {
@@ -18,6 +19,14 @@ constexpr FaultCode pathAccessError = 75;
 constexpr FaultCode fileBusy = 57;
 
 [[noreturn]] void fail(FaultCode code) { throw OutputFault{code}; }
+
+// "~/" starts at the user's home folder, as in a shell; nothing else in a
+// name is read. Without a home folder the name stands as typed.
+std::string inHome(const std::string& name) {
+    const char* home = std::getenv("HOME");
+    if (!name.starts_with("~/") || home == nullptr || *home == '\0') return name;
+    return home + name.substr(1);
+}
 
 struct Opened {
     int fd;
@@ -140,7 +149,8 @@ FaultCode resultsFileFaultCode(int error) {
     }
 }
 
-void ResultsFileSystem::append(const std::string& name, std::string_view bytes) {
+void ResultsFileSystem::append(const std::string& typedName, std::string_view bytes) {
+    const std::string name = inHome(typedName);
     // A name that ends in a folder names no file.
     if (name.empty() || name.back() == '/') fail(badFileName);
 

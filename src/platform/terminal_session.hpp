@@ -31,6 +31,8 @@ public:
     int wakeFd() const { return relay_.wakeFd(); }
     // SignalEvent bits since the last call.
     unsigned takeSignals() { return relay_.take(); }
+    // Ctrl-C, SIGTERM or a hang-up has come; takeSignals still sees it.
+    bool endingSignalPending() { return relay_.endingPending(); }
 
     // Ctrl-Z: the shell's mode while stopped; program mode comes back with
     // the next screen update.

@@ -139,6 +139,13 @@ unsigned SignalRelay::take() {
     return pending.exchange(0);
 }
 
+bool SignalRelay::endingPending() {
+    char buffer[64];
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {
+    }
+    return (pending.load() & (signalInterrupt | signalTerminate | signalHangUp)) != 0;
+}
+
 void SignalRelay::stopSelf() {
     const struct sigaction stop = actionFor(SIG_DFL);
     struct sigaction ours{};

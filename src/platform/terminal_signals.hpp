@@ -31,6 +31,9 @@ public:
     int wakeFd() const;
     // The events since the last call.
     unsigned take();
+    // Whether Ctrl-C, SIGTERM or a hang-up has come, for a wait that is not
+    // the key wait. Empties the pipe but leaves the events for take().
+    bool endingPending();
     // Stops the process as Ctrl-Z would without a handler; returns once it
     // is continued.
     void stopSelf();

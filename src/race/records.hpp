@@ -9,6 +9,7 @@
 #include "race/ability_race.hpp"
 #include "race/marks.hpp"
 #include "race/recent_race.hpp"
+#include "race/working.hpp"
 
 namespace zeltran {
 
@@ -70,6 +71,8 @@ struct HorseWork {
     std::int16_t layoffDays = 0;
     RecentRace recent;
     AbilityRace ability;
+    // How each step reached its results, for an explanation.
+    HorseWorking working;
 };
 
 constexpr int maxHorses = 15;

@@ -8,6 +8,7 @@
 namespace zeltran {
 
 struct HorseWork;
+struct LayoffWorking;
 
 // The workout questions, by their letters:
 //  A: a 4 furlong or longer workout within the past 10 days;
@@ -32,7 +33,8 @@ struct LayoffMarks {
 // Rec for a layoff of at least 1 day. Asks only what the layoff band needs,
 // in order: nothing up to 21 days; A, then B only after a no to A, for 22
 // to 28; C alone from 29. Each question is asked at most once.
-LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask);
+// With `working`, also keeps the band and the answers.
+LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask, LayoffWorking* working = nullptr);
 
 // Writes rec; after a long layoff also rl and str longLayoff and the
 // Ability Time in brackets. Leaves the other fields alone.

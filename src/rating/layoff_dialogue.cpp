@@ -92,7 +92,7 @@ void rateLayoffAndWorkouts(Console& console, const RaceCard& card, const std::st
         console.tabTo(10);
         console.printText(text.second);
         return isYes(console.askText(text.key, ""));
-    });
+    }, &work.working.layoff);
     applyLayoffMarks(marks, work);
 }
 

@@ -6,6 +6,7 @@
 #include "console/faults.hpp"
 #include "console/values.hpp"
 #include "race/records.hpp"
+#include "race/working.hpp"
 
 namespace zeltran {
 namespace {
@@ -148,7 +149,7 @@ std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, flo
 }  // namespace
 
 PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std::int16_t distanceCode,
-                                         float sprintFactor, float routeFactor) {
+                                         float sprintFactor, float routeFactor, PerformanceWorking* working) {
     PerformanceClass result;
     const std::int16_t netClassPoints = wrap16(answers.higherClassPoints - answers.lowerClassPoints);
     const std::int16_t beatenDivisor = wrap16(answers.fieldHorses - answers.racesUsed);
@@ -167,6 +168,22 @@ PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std:
     const float finishWeight = toSingle(2.0 / finishSum);
     const float secondCallWeight = toSingle(static_cast<double>(finishWeight) * callWeight);
 
+    if (working) {
+        working->netClassPoints = netClassPoints;
+        working->beatenDivisor = beatenDivisor;
+        working->esiDifference = wrap16(answers.fieldHorses - answers.secondCallTotal);
+        working->fsiDifference = wrap16(answers.fieldHorses - answers.finishTotal);
+        working->routeFactor = distanceCode >= 7;
+        working->factor = factor;
+        working->callWeight = callWeight;
+        working->finishWeight = finishWeight;
+        working->secondCallWeight = secondCallWeight;
+        // Exact in a double: 16-bit totals times singles of like scale.
+        working->pcrDenominator = static_cast<double>(answers.secondCallTotal) * secondCallWeight +
+                                  (static_cast<double>(answers.finishTotal) * finishWeight - netClassPoints);
+        if (working->pcrDenominator != 0)
+            working->pcrQuotient = static_cast<double>(answers.fieldHorses) * 100.0 / working->pcrDenominator;
+    }
     result.pcr = pcrOf(answers, netClassPoints, secondCallWeight, finishWeight);
     return result;
 }

@@ -5,6 +5,7 @@
 namespace zeltran {
 
 struct PerformanceAnswers;
+struct PerformanceWorking;
 
 struct PerformanceClass {
     std::int16_t esi = 0;
@@ -28,7 +29,9 @@ constexpr std::int16_t fullRatingRaces = 5;
 // weights, so 57.5 gives 58 and 62.5 gives 62 without binary noise.
 // Throws ArithmeticFault on a zero divisor (fieldHorses == racesUsed, a PCR
 // denominator of 0, a factor of -100) or a result outside 16 bits.
+// With `working`, also keeps the terms on the way there.
 PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std::int16_t distanceCode,
-                                         float sprintFactor, float routeFactor);
+                                         float sprintFactor, float routeFactor,
+                                         PerformanceWorking* working = nullptr);
 
 }  // namespace zeltran

@@ -125,7 +125,8 @@ void ratePerformanceClass(const HorseContext& horse) {
     row.name = upperCase(console.askText({"name"}, "Name of Horse"));
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
-            computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);
+            computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor,
+                                    settings.routeFactor, &work.working.performance);
         HorseResults& results = work.results;
         results.esi = ratings.esi;
         results.fsi = ratings.fsi;

@@ -6,6 +6,7 @@
 #include "console/decimal.hpp"
 #include "console/values.hpp"
 #include "race/recent_race.hpp"
+#include "race/working.hpp"
 
 namespace zeltran {
 namespace {
@@ -33,16 +34,25 @@ Decimal capped(Decimal lengths) {
     return lengths > limit ? limit : lengths;
 }
 
-bool gainedGround(const Call& a, const Call& b, int gap) {
-    return (a.standing() - Decimal::fromInt(gap) >= b.standing() && a.position > b.position) ||
-           wrap16(a.position - gap) >= b.position;
+enum class Gain { none, standing, positions };
+
+Gain gainedGround(const Call& a, const Call& b, int gap) {
+    if (a.standing() - Decimal::fromInt(gap) >= b.standing() && a.position > b.position) return Gain::standing;
+    return wrap16(a.position - gap) >= b.position ? Gain::positions : Gain::none;
+}
+
+// The working of the step, or a scratch one that nobody reads.
+RaceShapeWorking& workingOr(RaceShapeWorking* working, RaceShapeWorking& scratch) {
+    return working ? *working : scratch;
 }
 
 }  // namespace
 
 std::string RaceShapeComments::text() const { return igPart + sgPart + wPart; }
 
-RaceShapeComments raceShapeComments(const RecentRace& r) {
+RaceShapeComments raceShapeComments(const RecentRace& r, RaceShapeWorking* working) {
+    RaceShapeWorking scratch;
+    RaceShapeWorking& w = workingOr(working, scratch);
     const Call first{r.firstCall.position, capped(r.firstCall.lengths)};
     const Call second{r.secondCall.position, capped(r.secondCall.lengths)};
     const Call stretch{r.stretch.position, capped(r.stretch.lengths)};
@@ -62,48 +72,83 @@ RaceShapeComments raceShapeComments(const RecentRace& r) {
         {stretch, finish, 3},
     }};
 
+    w.firstStanding = first.standing();
+    w.secondStanding = second.standing();
+    w.stretchStanding = stretch.standing();
+    w.finishStanding = finish.standing();
+    w.stretchCapped = stretch.lengths;
+    w.igPair = -1;
     RaceShapeComments comments;
-    for (const Pair& pair : pairs)
-        if (gainedGround(pair.a, pair.b, pair.gap)) comments.igPart = "ig,";
-    if (wrap16(stretch.position - 2) >= finish.position || stretch.lengths - two >= finish.lengths ||
-        stretch.standing() - two >= finish.standing())
-        comments.sgPart = "sg,";
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Gain gain = gainedGround(pairs[i].a, pairs[i].b, pairs[i].gap);
+        if (gain == Gain::none) continue;
+        comments.igPart = "ig,";
+        if (w.igPair < 0) {
+            w.igPair = static_cast<int>(i);
+            w.igByStanding = gain == Gain::standing;
+        }
+    }
+    w.sgTest = wrap16(stretch.position - 2) >= finish.position ? 0
+               : stretch.lengths - two >= finish.lengths      ? 1
+               : stretch.standing() - two >= finish.standing() ? 2
+                                                               : -1;
+    if (w.sgTest >= 0) comments.sgPart = "sg,";
     if (finish.position == 1) comments.wPart = "w,";
     return comments;
 }
 
 ShapeMark raceShapeRL(const RecentRace& r, float cardFurlongs, const RaceShapeComments& comments,
-                      const AskRaceShape& ask) {
+                      const AskRaceShape& ask, RaceShapeWorking* working) {
+    RaceShapeWorking scratch;
+    RaceShapeWorking& w = workingOr(working, scratch);
     const Decimal t = closeMargin(r);
+    w.closeMargin = t;
+    w.distanceGain = distanceGain(r, cardFurlongs);
+    const auto row = [&w](int number, ShapeMark mark) {
+        w.rlRow = number;
+        return mark;
+    };
     const bool firstClose = r.firstCall.lengths <= t;
     const bool secondClose = r.secondCall.lengths <= t;
     const bool finishClose = r.finish.lengths <= t;
-    if (r.stretch.lengths <= t) return firstClose && secondClose && finishClose ? ShapeMark::plus : ShapeMark::neutral;
-    if (ask(RaceShapeQuestion::E)) return ShapeMark::neutral;
-    if (distanceGain(r, cardFurlongs) >= one && secondClose) return ShapeMark::neutral;
-    if (!comments.igPart.empty()) return ShapeMark::neutral;
-    if (ask(RaceShapeQuestion::D) && (firstClose || secondClose || finishClose)) return ShapeMark::neutral;
-    return ShapeMark::minus;
+    if (r.stretch.lengths <= t)
+        return firstClose && secondClose && finishClose ? row(1, ShapeMark::plus) : row(2, ShapeMark::neutral);
+    w.evenly = ask(RaceShapeQuestion::E);
+    if (*w.evenly) return row(3, ShapeMark::neutral);
+    if (w.distanceGain >= one && secondClose) return row(4, ShapeMark::neutral);
+    if (!comments.igPart.empty()) return row(5, ShapeMark::neutral);
+    w.droppingClass = ask(RaceShapeQuestion::D);
+    if (*w.droppingClass && (firstClose || secondClose || finishClose)) return row(6, ShapeMark::neutral);
+    return row(7, ShapeMark::minus);
 }
 
-ShapeMark raceShapeStr(const RecentRace& r, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask) {
+ShapeMark raceShapeStr(const RecentRace& r, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask,
+                       RaceShapeWorking* working) {
+    RaceShapeWorking scratch;
+    RaceShapeWorking& w = workingOr(working, scratch);
+    const auto row = [&w](int number, ShapeMark mark) {
+        w.strRow = number;
+        return mark;
+    };
     if (r.finish.position == 1 && r.finish.lead >= three && r.finish.lead >= r.stretch.lead &&
         r.secondCall.lead <= two)
-        return ShapeMark::plus;
-    if (rl == ShapeMark::minus) return ShapeMark::neutral;
-    const bool weakened = r.finish.position > 1 &&
-                          ((r.stretch.position == 1 && r.finish.lengths + r.stretch.lead > one) ||
-                           (r.stretch.position > 1 && r.finish.lengths >= r.stretch.lengths + one));
-    if (!weakened) return ShapeMark::neutral;
-    if (ask(RaceShapeQuestion::F)) return ShapeMark::neutral;
-    if (distanceGain(r, cardFurlongs) < one) return ShapeMark::minus;
-    return r.stretch.lengths >= r.secondCall.lengths + one ? ShapeMark::minus : ShapeMark::neutral;
+        return row(1, ShapeMark::plus);
+    if (rl == ShapeMark::minus) return row(2, ShapeMark::neutral);
+    w.weakened = r.finish.position > 1 &&
+                 ((r.stretch.position == 1 && r.finish.lengths + r.stretch.lead > one) ||
+                  (r.stretch.position > 1 && r.finish.lengths >= r.stretch.lengths + one));
+    if (!w.weakened) return row(7, ShapeMark::neutral);
+    w.longGap = ask(RaceShapeQuestion::F);
+    if (*w.longGap) return row(3, ShapeMark::neutral);
+    if (distanceGain(r, cardFurlongs) < one) return row(4, ShapeMark::minus);
+    return r.stretch.lengths >= r.secondCall.lengths + one ? row(5, ShapeMark::minus) : row(6, ShapeMark::neutral);
 }
 
-RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask) {
-    const RaceShapeComments comments = raceShapeComments(recent);
-    const ShapeMark rl = raceShapeRL(recent, cardFurlongs, comments, ask);
-    const ShapeMark str = raceShapeStr(recent, cardFurlongs, rl, ask);
+RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask,
+                              RaceShapeWorking* working) {
+    const RaceShapeComments comments = raceShapeComments(recent, working);
+    const ShapeMark rl = raceShapeRL(recent, cardFurlongs, comments, ask, working);
+    const ShapeMark str = raceShapeStr(recent, cardFurlongs, rl, ask, working);
     return {comments.text(), rl, str};
 }
 

@@ -18,6 +18,7 @@
 namespace zeltran {
 
 struct RecentRace;
+struct RaceShapeWorking;
 
 // The questions, by their letters:
 //  E: did the horse run "evenly" in that race;
@@ -43,17 +44,22 @@ struct RaceShapeMarks {
     ShapeMark str = ShapeMark::unrated;  // plus, neutral or minus
 };
 
+// With `working`, each step also keeps its standings, the rule that set
+// its mark and the answers it was given.
+
 // The "ig,", "sg," and "w," codes. Asks nothing.
-RaceShapeComments raceShapeComments(const RecentRace& recent);
+RaceShapeComments raceShapeComments(const RecentRace& recent, RaceShapeWorking* working = nullptr);
 
 // RL; may ask E and then D.
 ShapeMark raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
-                      const AskRaceShape& ask);
+                      const AskRaceShape& ask, RaceShapeWorking* working = nullptr);
 
 // Str, given the RL just set; may ask F.
-ShapeMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask);
+ShapeMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask,
+                       RaceShapeWorking* working = nullptr);
 
 // All three in order: comments, RL, Str.
-RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask);
+RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask,
+                              RaceShapeWorking* working = nullptr);
 
 }  // namespace zeltran

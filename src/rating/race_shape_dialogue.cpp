@@ -37,13 +37,14 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
         return isYes(console.askText(key, ""));
     };
 
-    const RaceShapeComments comments = raceShapeComments(work.recent);
+    RaceShapeWorking& working = work.working.shape;
+    const RaceShapeComments comments = raceShapeComments(work.recent, &working);
     HorseResults& results = work.results;
     results.comments = comments.text();
     console.clearViewport();
-    results.rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
+    results.rl = raceShapeRL(work.recent, card.furlongs, comments, ask, &working);
     console.clearViewport();
-    results.str = raceShapeStr(work.recent, card.furlongs, results.rl, ask);
+    results.str = raceShapeStr(work.recent, card.furlongs, results.rl, ask, &working);
 }
 
 }  // namespace zeltran

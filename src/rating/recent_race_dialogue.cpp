@@ -19,14 +19,17 @@ RaceCall askCall(Console& console, AnswerKey positionKey, const char* positionPr
     return call;
 }
 
-SecFifths askTime(Console& console, AnswerKey key, const char* prompt) {
-    return toSecFifths(Decimal::ofSingle(console.askReal(key, prompt)));
+// The time as held; `typed` keeps it as typed, minutes and all.
+SecFifths askTime(Console& console, AnswerKey key, const char* prompt, Decimal& typed) {
+    typed = Decimal::ofSingle(console.askReal(key, prompt));
+    return toSecFifths(typed);
 }
 
 }  // namespace
 
 void enterRecentRace(Console& console, const std::string& name, HorseWork& work) {
     RecentRace& r = work.recent;
+    RecentRaceWorking& typed = work.working.recent;
     for (;;) {
         console.clearViewport();
         printDistanceMenu(console);
@@ -39,9 +42,12 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
         console.clearViewport();
         console.printLine("          Now enter some data from that past performance...");
         console.printLine();
-        r.firstCallTime = askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)");
-        r.secondCallTime = askTime(console, {"second-call-time"}, "          Time at second call (minsec.fifths)");
-        r.finalTime = askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)");
+        r.firstCallTime =
+            askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)", typed.firstCallTyped);
+        r.secondCallTime = askTime(console, {"second-call-time"}, "          Time at second call (minsec.fifths)",
+                                   typed.secondCallTyped);
+        r.finalTime =
+            askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)", typed.finalTyped);
         console.printLine();
         r.firstCall = askCall(console, {"first-call-position"}, "          Position at first call        ",
                               {"first-call-lengths"}, "          Lengths behind at first call  ");

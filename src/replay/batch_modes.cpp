@@ -8,11 +8,11 @@
 
 namespace zeltran {
 
-int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, const WriteText& out,
-               const WriteText& err) {
+int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
+               const WriteText& out, const WriteText& err) {
     if (kind == BatchKind::csv) out(resultsCsvHeader());
     const ReplayRun run = replayJournal(
-        readJournal(journalText), [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+        readJournal(journalText), settingsFile, [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
             out(kind == BatchKind::report ? reportBytes(raceReport(card, table, ratedCount, fileClosingLines))
                                           : resultsCsvRows(card, table, ratedCount));
         });

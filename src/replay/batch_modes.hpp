@@ -6,6 +6,8 @@
 
 namespace zeltran {
 
+class SettingsFile;
+
 enum class BatchKind { report, csv };
 
 using WriteText = std::function<void(std::string_view)>;
@@ -13,7 +15,7 @@ using WriteText = std::function<void(std::string_view)>;
 // Writes the reports or the CSV of the journal text to `out`, and to `err`
 // one message naming the file, the line and the question where a journal
 // that does not fit stops. The exit status: 0, or 1 for such a journal.
-int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, const WriteText& out,
-               const WriteText& err);
+int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
+               const WriteText& out, const WriteText& err);
 
 }  // namespace zeltran

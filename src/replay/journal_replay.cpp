@@ -13,9 +13,10 @@ struct ReplayStopped {
 
 }  // namespace
 
-ReplayRun replayJournal(const JournalRead& journal, const RaceRated& raceRated, std::size_t replayLimit) {
+ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
+                        std::size_t replayLimit) {
     CardJournal replay(nullptr, journal, replayLimit);
-    ReplayDevices devices(replay, std::nullopt);
+    ReplayDevices devices(replay, settingsFile, std::nullopt);
     Console console(devices.devices());
     console.setJournal(&replay);
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });

@@ -18,7 +18,8 @@ struct ReplayRun {
     std::size_t linesTaken = 0;
 };
 
-ReplayRun replayJournal(const JournalRead& journal, const RaceRated& raceRated = {},
+// The settings come from `settingsFile`, as in the run that is replayed.
+ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated = {},
                         std::size_t replayLimit = SIZE_MAX);
 
 }  // namespace zeltran

@@ -4,7 +4,7 @@ namespace zeltran {
 
 JournaledRun::JournaledRun(Devices live, JournalStore* store, std::optional<JournalRead> replay,
                            std::size_t replayLimit)
-    : live_(live), journal_(store, std::move(replay), replayLimit), devices_(journal_, live),
+    : live_(live), journal_(store, std::move(replay), replayLimit), devices_(journal_, live.settingsFile, live),
       console_(devices_.devices()) {
     console_.setJournal(&journal_);
     journal_.onReplayEnd([this](const ReplayEnd&) { goLive(); });

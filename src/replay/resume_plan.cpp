@@ -23,9 +23,9 @@ std::string asNotes(std::string_view text) {
 
 }  // namespace
 
-ResumePlan planResume(const JournalRead& read, std::string_view journalText) {
+ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile) {
     ResumePlan plan;
-    const ReplayRun whole = replayJournal(read);
+    const ReplayRun whole = replayJournal(read, settingsFile);
     if (whole.runEnd == RunEnd::farewell) {
         plan.finished = true;
         return plan;
@@ -33,7 +33,7 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText) {
     if (whole.runEnd == RunEnd::generalFailure) {
         // The last line taken is the answer that caused it.
         plan.replayLimit = whole.linesTaken > 0 ? whole.linesTaken - 1 : 0;
-        plan.stop = replayJournal(read, {}, plan.replayLimit).end;
+        plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
         plan.notice = {"Line " + std::to_string(plan.stop ? plan.stop->line : 0) +
                            " of the journal ended the run with the general failure.",
                        "That question is asked again."};

@@ -26,6 +26,6 @@ struct ResumePlan {
     std::vector<std::string> notice;
 };
 
-ResumePlan planResume(const JournalRead& read, std::string_view journalText);
+ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile);
 
 }  // namespace zeltran

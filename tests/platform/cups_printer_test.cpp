@@ -111,6 +111,7 @@ public:
     }
 
     const fs::path& dir() const { return dir_; }
+    pid_t pid() const { return pid_; }
 
     ~PrivateScheduler() {
         stop();
@@ -293,6 +294,57 @@ TEST_F(CupsPrinterTest, NoSchedulerIsNoPrinter) {
     // Back again: the same printer object prints once more.
     ASSERT_EQ(cups().ensureRunning(), "");
     ASSERT_TRUE(eventually([&] { return faultOf(printer, report) == std::nullopt; }));
+}
+
+// The scheduler stopped in its tracks (SIGSTOP) for as long as this lives:
+// it takes connections and requests and answers none.
+class FrozenScheduler {
+public:
+    explicit FrozenScheduler(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~FrozenScheduler() { ::kill(pid_, SIGCONT); }
+
+private:
+    pid_t pid_;
+};
+
+TEST_F(CupsPrinterTest, AServiceThatDoesNotAnswerIsNoPrinterAfterTheWait) {
+    ASSERT_EQ(faultOf(printer, report), std::nullopt);  // a connection held from before does not help
+    {
+        const FrozenScheduler frozen(cups().pid());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(faultOf(printer, report), noPrinterFault);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, 5s);
+        EXPECT_LT(waited, 8s);
+    }
+    ASSERT_TRUE(eventually([&] { return faultOf(printer, report) == std::nullopt; }));
+}
+
+TEST_F(CupsPrinterTest, ASignalThatEndsTheRunGivesUpOnTheServiceAtOnce) {
+    int wake[2];
+    ASSERT_EQ(::pipe(wake), 0);
+    int asked = 0;
+    printer.giveUpWhen(wake[0], [&] {
+        char byte;
+        if (::read(wake[0], &byte, 1) < 0) ADD_FAILURE() << "woken with nothing to read";
+        return ++asked == 2;  // the first is a signal that does not end the run
+    });
+    {
+        const FrozenScheduler frozen(cups().pid());
+        std::thread signals([&] {
+            for (int i = 0; i < 2; ++i) {
+                std::this_thread::sleep_for(300ms);
+                if (::write(wake[1], "s", 1) != 1) ADD_FAILURE();
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(faultOf(printer, report), noPrinterFault);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+        signals.join();
+    }
+    EXPECT_EQ(asked, 2);
+    ::close(wake[0]);
+    ::close(wake[1]);
 }
 
 TEST(CupsPrinterLibrary, ALibraryThatCannotBeLoadedIsNoPrinter) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -240,7 +241,7 @@ struct SaveDialogue {
     test::TempDir dir;
     test::Session s;
     ResultsFileSystem files;
-    Console console{Devices{s.display, s.keys, s.clock, s.printer, files}};
+    Console console{Devices{s.display, s.keys, s.clock, s.printer, files, s.settingsFile}};
     RaceCard card = test::mapleDowns();
     HorseTable table = test::workedExampleTable();
     ResultsLayout layout{2, 18};
@@ -250,6 +251,55 @@ struct SaveDialogue {
         return s.run([&] { offerResultsFile(console, card, table, layout, counts); });
     }
 };
+
+// HOME for the length of a test, or unset.
+class HomeFolder {
+public:
+    explicit HomeFolder(const char* home) {
+        if (const char* old = std::getenv("HOME")) previous_ = old;
+        if (home) ::setenv("HOME", home, 1);
+        else ::unsetenv("HOME");
+    }
+    ~HomeFolder() {
+        if (previous_) ::setenv("HOME", previous_->c_str(), 1);
+        else ::unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(ResultsFileSystem, ALeadingTildeSlashIsTheHomeFolderAndNothingElseIsRead) {
+    const struct {
+        const char* home;  // nullptr: unset
+        const char* name;
+        const char* savedAs;  // under the working directory
+    } cases[] = {
+        {"home", "~/races/card.zel", "home/races/card.zel"},
+        {"home/", "~/races/card.zel", "home/races/card.zel"},
+        {"home", "~/card.zel", "home/card.zel"},
+        // Taken as typed: a folder named "~" in the working directory.
+        {nullptr, "~/card.zel", "~/card.zel"},
+        {"", "~/card.zel", "~/card.zel"},
+        {"home", "~card.zel", "~card.zel"},
+        {"home", "races/~/card.zel", "races/~/card.zel"},
+        {"home", "$HOME/card.zel", "$HOME/card.zel"},
+    };
+    const std::string report = fileReport(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        for (const char* folder : {"home/races", "~", "races/~", "$HOME"}) fs::create_directories(folder);
+        const std::string home = c.home ? (dir.path() / c.home).string() : "";
+        const HomeFolder homeFolder(c.home == nullptr ? nullptr : *c.home ? home.c_str() : "");
+        ASSERT_EQ(faultOf(c.name, report), std::nullopt);
+        EXPECT_EQ(readFile(c.savedAs), report);
+    }
+    // No home folder to be had: a name under "~" alone is a missing folder.
+    test::TempDir dir;
+    const HomeFolder homeFolder(nullptr);
+    EXPECT_EQ(faultOf("~/card.zel", report), 76);
+}
 
 TEST(ResultsFileSystem, ANameInAMissingFolderIsAskedAgain) {
     SaveDialogue d;

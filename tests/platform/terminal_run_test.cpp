@@ -3,6 +3,8 @@
 // the terminal backend, not the handicapping rules.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <cstdlib>
 #include <functional>
@@ -419,7 +421,7 @@ protected:
         if (IsSkipped()) return;
         Tmux& tmux = start({"env", "-u", "ENV", "PS1=$ ", "/bin/sh"});
         ASSERT_TRUE(tmux.waitForText("$ ")) << tmux.screen();
-        tmux.answer("stty -g >mode.before; sh -c 'echo $$ >pid; exec env LC_ALL=C.UTF-8 " +
+        tmux.answer("stty -g >mode.before; sh -c 'echo $$ >pid; exec env " + environment + "LC_ALL=C.UTF-8 " +
                     std::string(ZELTRAN_BINARY) + "'; echo $? >status; stty -g >mode.after; touch done");
         toFirstQuestion(tmux);
         pid = std::stoi(readFile(dir.path() / "pid"));
@@ -432,6 +434,8 @@ protected:
     std::string file(const char* name) { return readFile(dir.path() / name); }
 
     pid_t pid = 0;
+    // More for env to set (or unset) for the program, ending in a blank.
+    std::string environment;
 };
 
 struct Interruption {
@@ -481,6 +485,90 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     EXPECT_EQ(file("mode.stopped"), file("mode.before"));
     EXPECT_EQ(file("mode.after"), file("mode.before"));
 }
+
+// A print service that takes connections and never answers, as a scheduler
+// stopped with SIGSTOP does; the program finds it through the environment.
+class SilentPrintService {
+public:
+    explicit SilentPrintService(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder / "etc");
+        std::filesystem::create_directories(folder / "home");
+        const std::string path = (folder / "cups.sock").string();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd_, 16), 0);
+        environment = "-u LPDEST -u PRINTER CUPS_SERVER=" + path + " CUPS_SERVERROOT=" + (folder / "etc").string() +
+                      " HOME=" + (folder / "home").string() + " ";
+    }
+    ~SilentPrintService() { ::close(fd_); }
+    SilentPrintService(const SilentPrintService&) = delete;
+    SilentPrintService& operator=(const SilentPrintService&) = delete;
+
+    std::string environment;
+
+private:
+    int fd_ = -1;
+};
+
+class PrintingRun : public ShellRun, public testing::WithParamInterface<Interruption> {
+protected:
+    PrintingRun() { environment = service.environment; }
+
+    // The one-horse race up to its hard copy, asked for.
+    void askForTheHardCopy() {
+        Tmux& tmux = pane();
+        for (const Step& step : oneHorseRace) {
+            ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+            if (step.prompt.starts_with("Do you want to print")) {
+                tmux.answer("y");
+                return;
+            }
+            tmux.answer(step.answer);
+        }
+    }
+
+    SilentPrintService service{dir.path() / "cups"};
+};
+
+TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
+    askForTheHardCopy();
+    Tmux& tmux = pane();
+    ASSERT_TRUE(tmux.waitForText("No printer is set up.  We'll skip printing...")) << tmux.screen();
+    PaneUser user(tmux);
+    user.answer("Do you want to save a file with these results (y/n)? ", "n");
+    user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), "0\n");
+}
+
+// The service waits 5 seconds for an answer; these end the run long before.
+TEST_P(PrintingRun, ASignalWhilePrintingEndsTheRunAtOnce) {
+    askForTheHardCopy();
+    Tmux& tmux = pane();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = std::chrono::steady_clock::now();
+    if (GetParam().signal == 0) {
+        tmux.press(GetParam().key);
+    } else {
+        ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    }
+    ASSERT_TRUE(pollUntil([&] { return processGone(pid); }, std::chrono::seconds(2), std::chrono::milliseconds(20)))
+        << tmux.screen();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), GetParam().status);
+    EXPECT_EQ(file("mode.after"), file("mode.before"));
+    EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PrintingRun,
+                         testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},
+                                         Interruption{"Terminate", SIGTERM, nullptr, "1\n"},
+                                         Interruption{"HangUp", SIGHUP, nullptr, "1\n"}),
+                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
                          testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},

@@ -67,7 +67,7 @@ TypedCard typeCard(const Typed& typed, const std::function<void(Session&)>& faul
     if (faults) faults(s);
     StringStore store;
     store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files}, &store);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
     s.keys.type(" ");  // the title screen's key
     script(s, typed);
     TypedCard card;
@@ -87,8 +87,9 @@ struct Batch {
 
 Batch batch(BatchKind kind, const std::string& journal) {
     Batch b;
+    scripted::FakeSettingsFile settings;
     b.status = writeBatch(
-        kind, "card.journal", journal, [&](std::string_view t) { b.out += t; }, [&](std::string_view t) { b.err += t; });
+        kind, "card.journal", journal, settings, [&](std::string_view t) { b.out += t; }, [&](std::string_view t) { b.err += t; });
     return b;
 }
 
@@ -263,13 +264,12 @@ Resumed resume(const Typed& first, const Typed& rest) {
     Resumed r;
     r.first = typeCard(first);
     const JournalRead read = readJournal(r.first.journal);
-    r.plan = planResume(read, r.first.journal);
-
     Session s;
+    r.plan = planResume(read, r.first.journal, s.settingsFile);
     StringStore store;
     store.text = r.first.journal;
     if (r.plan.stop && r.plan.stop->cut) store.text = store.text.substr(0, *r.plan.stop->cut) + r.plan.tail;
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files}, &store, read, r.plan.replayLimit);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, r.plan.replayLimit);
     run.setResumeNotice(r.plan.notice);
     script(s, rest);
     r.card.end = runToEnd(run);
@@ -346,11 +346,11 @@ TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) 
     Session s;
     StringStore store;
     const JournalRead read = readJournal(edited);
-    const ResumePlan plan = planResume(read, edited);
+    const ResumePlan plan = planResume(read, edited, s.settingsFile);
     ASSERT_TRUE(plan.stop);
     EXPECT_EQ(plan.stop->kind, ReplayEnd::Kind::badLine);
     store.text = edited.substr(0, *plan.stop->cut) + plan.tail;
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files}, &store, read, plan.replayLimit);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, plan.replayLimit);
     run.setResumeNotice(plan.notice);
     script(s, Typed().answers(Answers(whole.begin() + 7, whole.end())));
     EXPECT_EQ(runToEnd(run), RunEnd::farewell);

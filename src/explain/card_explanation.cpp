@@ -1,0 +1,57 @@
+#include "explain/card_explanation.hpp"
+
+#include "explain/horse_explanation.hpp"
+#include "explain/ranking.hpp"
+
+namespace zeltran {
+namespace {
+
+RankedHorse rankedOf(const ExplainedHorse& horse, int notes) {
+    const HorseResults& r = horse.row.results;
+    return {horse.row.name, r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets, r.abilityInBrackets, notes};
+}
+
+std::string textOf(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string explainTitle(const RaceCard& card) {
+    return textOf({"ZELTRAN Thoroughbred Handicapper: how the figures were reached", "Track: " + card.track,
+                   "Date:  " + card.dateText});
+}
+
+std::string explainRace(const ExplainedRace& race) {
+    Lines lines = explainRaceHeading(race.card, race.settings);
+    std::vector<RankedHorse> ranked;
+    int number = 0;
+    for (const ExplainedHorse& horse : race.horses) {
+        const Notes notes = horseNotes(race.card, horse.work);
+        for (std::string& line : explainHorse(race.card, ++number, horse.row, horse.work, notes))
+            lines.push_back(std::move(line));
+        ranked.push_back(rankedOf(horse, static_cast<int>(notes.size())));
+    }
+    lines.push_back("");
+    lines.push_back(std::string(explainWidth, '='));
+    if (race.failed)
+        addWrapped(lines,
+                   "The run ended here: the figures of horse " + std::to_string(number + 1) +
+                       " could not be worked out (\"You must have screwed up.  You'll have to start over...\"), "
+                       "and the horses of this race were lost.",
+                   0);
+    else
+        for (std::string& line : rankingLines(race.card.raceNumber, ranked)) lines.push_back(std::move(line));
+    return textOf(lines);
+}
+
+std::string explainCard(const std::vector<ExplainedRace>& races) {
+    if (races.empty()) return {};
+    std::string text = explainTitle(races.front().card);
+    for (const ExplainedRace& race : races) text += explainRace(race);
+    return text;
+}
+
+}  // namespace zeltran

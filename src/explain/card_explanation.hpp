@@ -1,0 +1,34 @@
+#pragma once
+// The explanation of a whole card: per race its heading, each horse's
+// working and notes, and the ranking; plain text that fits 80 columns.
+#include <string>
+#include <vector>
+
+#include "race/records.hpp"
+#include "race/settings.hpp"
+
+namespace zeltran {
+
+// One rated horse as the run left it.
+struct ExplainedHorse {
+    HorseRow row;
+    HorseWork work;  // its answers and the working of its steps
+};
+
+struct ExplainedRace {
+    RaceCard card;
+    Settings settings;  // in force for the race
+    std::vector<ExplainedHorse> horses;
+    // The general failure ended the run while this horse was rated.
+    bool failed = false;
+};
+
+// Every line ends with a line feed. The title names the card's track and
+// date; each race follows it as it is rated.
+std::string explainTitle(const RaceCard& card);
+std::string explainRace(const ExplainedRace& race);
+
+// The title and every race.
+std::string explainCard(const std::vector<ExplainedRace>& races);
+
+}  // namespace zeltran

@@ -1,0 +1,110 @@
+#include "explain/explain_text.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zeltran {
+
+namespace {
+
+// An operator keeps its neighbours on its line: "24.6 - 0.2 x 1 = 24.4"
+// is never broken.
+bool isOperator(std::string_view word) {
+    return word == "x" || word == "=" || word == "-" || word == "+" || word == "/" || word == ">=" || word == ">";
+}
+
+// The words, with the ones an operator joins held together.
+std::vector<std::string> unitsOf(std::string_view text) {
+    std::vector<std::string> units;
+    bool glue = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        const bool op = isOperator(word);
+        if (!units.empty() && (glue || op))
+            units.back() += " " + std::string(word);
+        else
+            units.emplace_back(word);
+        glue = op;
+    }
+    return units;
+}
+
+}  // namespace
+
+void addWrapped(Lines& lines, std::string_view text, std::size_t indent) {
+    std::string line(indent, ' ');
+    bool empty = true;
+    for (const std::string& unit : unitsOf(text)) {
+        if (!empty && line.size() + 1 + unit.size() > explainWidth) {
+            lines.push_back(line);
+            line.assign(indent + 2, ' ');
+            empty = true;
+        }
+        if (!empty) line += ' ';
+        line += unit;
+        empty = false;
+    }
+    lines.push_back(line);
+}
+
+std::string number(Decimal value) { return value.toString(); }
+
+std::string seconds(Decimal value) {
+    std::string text = value.toString();
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string single(float value) { return Decimal::ofSingle(value).toString(); }
+
+std::string signedTerm(long long value) {
+    return value < 0 ? "(" + std::to_string(value) + ")" : std::to_string(value);
+}
+
+std::string quotient(long long numerator, long long denominator) {
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    unsigned long long n = negative ? 0ULL - static_cast<unsigned long long>(numerator)
+                                    : static_cast<unsigned long long>(numerator);
+    const auto d = static_cast<unsigned long long>(denominator);
+    std::string text = (negative ? "-" : "") + std::to_string(n / d);
+    unsigned long long rest = n % d;
+    std::string digits;
+    for (int i = 0; i < 4 && rest != 0; ++i) {
+        rest *= 10;
+        digits += static_cast<char>('0' + rest / d);
+        rest %= d;
+    }
+    if (rest != 0) return text + "." + digits.substr(0, 2) + "...";
+    return digits.empty() ? text : text + "." + digits;
+}
+
+std::string quotient(double value) {
+    // Four decimals show it whole when it has no more.
+    const double scaled = value * 10000;
+    if (std::fabs(scaled) < 9e15 && scaled == std::floor(scaled))
+        return quotient(static_cast<long long>(scaled), 10000);
+    const double cut = std::trunc(value * 100) / 100;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f...", cut);
+    std::string text = buffer;
+    if (value < 0 && cut == 0) text.insert(0, "-");
+    return text;
+}
+
+std::string roundedTo(long long numerator, long long denominator, std::int16_t rounded) {
+    const std::string q = quotient(numerator, denominator);
+    if (q == std::to_string(rounded)) return "= " + q;
+    const bool half = q.size() > 2 && q.compare(q.size() - 2, 2, ".5") == 0;
+    return "= " + q + (half ? ", a half to even: " : ", rounded: ") + std::to_string(rounded);
+}
+
+}  // namespace zeltran

@@ -1,0 +1,26 @@
+#pragma once
+// How one horse's figures were reached, from its answers and the working
+// its rating steps kept; and the notes of the checks on what was typed.
+#include <cstdint>
+
+#include "explain/checks.hpp"
+#include "explain/explain_text.hpp"
+
+namespace zeltran {
+
+struct RaceCard;
+struct Settings;
+struct HorseRow;
+struct HorseWork;
+
+// The notes on the typed figures of one horse.
+Notes horseNotes(const RaceCard& card, const HorseWork& work);
+
+// The lines of one horse, its notes included.
+Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work,
+                   const Notes& notes);
+
+// The heading of a race: its length, its kind and the settings in force.
+Lines explainRaceHeading(const RaceCard& card, const Settings& settings);
+
+}  // namespace zeltran
