@@ -4,16 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "flow/main_flow.hpp"
-#include "support/scripted_devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace {
 
@@ -81,18 +78,19 @@ struct Outcome {
 };
 
 Outcome runRace(const Answers& answers) {
-    zeltran::test::VirtualClock clock;
-    zeltran::test::ScriptedKeys keys(clock);
+    zeltran::scripted::VirtualClock clock;
+    zeltran::scripted::ScriptedKeys keys(clock);
     CountingDisplay display;
-    zeltran::test::FakePrinter printer;
-    zeltran::test::FakeResultsFiles files;
+    zeltran::scripted::FakePrinter printer;
+    zeltran::scripted::FakeResultsFiles files;
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : answers) keys.type(answer + "\n");
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
+    zeltran::scripted::FakeSettingsFile settingsFile;
+    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
     Outcome out;
     try {
         out.farewell = zeltran::runProgram(console) == RunEnd::farewell;
-    } catch (const zeltran::test::ScriptEnded&) {
+    } catch (const zeltran::scripted::ScriptEnded&) {
         return out;
     }
     out.allTyped = keys.exhausted();
@@ -127,34 +125,9 @@ void BM_RaceWithReport(benchmark::State& state) { raceBenchmark(state, true); }
 BENCHMARK(BM_Race)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceWithReport)->Arg(15)->Unit(benchmark::kMicrosecond);
 
-// The program reads (and creates) its settings file in the working folder.
-class WorkFolder {
-public:
-    WorkFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeltran-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~WorkFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(path_.parent_path(), ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    WorkFolder folder;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -36,48 +36,40 @@ void Watchdog::inputTaken() {
 
 std::int64_t VirtualClock::nowMs() {
     watchdog_.clockRead();
-    return now_;
+    return scripted::VirtualClock::nowMs();
 }
-
-void VirtualClock::advanceTo(std::int64_t ms) { now_ = std::max(now_, ms); }
 
 void DialoguePrinter::begin() {
     if (inJob_) finding("a printer job begun inside another");
     inJob_ = true;
-    lineInJob_ = 0;
-    if (!failures_.empty() && failures_.front().line == 0) {
-        const FaultCode code = failures_.front().code;
-        failures_.pop_front();
+    try {
+        FakePrinter::begin();
+    } catch (const OutputFault&) {
         inJob_ = false;
-        throw OutputFault{code};
+        throw;
     }
 }
 
-void DialoguePrinter::writeLine(std::string_view) {
+void DialoguePrinter::writeLine(std::string_view text) {
     if (!inJob_) finding("a printer line outside a job");
-    ++lineInJob_;
-    if (!failures_.empty() && failures_.front().line == lineInJob_) {
-        const FaultCode code = failures_.front().code;
-        failures_.pop_front();
+    try {
+        FakePrinter::writeLine(text);
+    } catch (const OutputFault&) {
         inJob_ = false;
-        throw OutputFault{code};
+        throw;
     }
 }
 
 void DialoguePrinter::end() {
     if (!inJob_) finding("a printer job ended that was never begun");
     inJob_ = false;
+    FakePrinter::end();
 }
 
 void DialogueFiles::append(const std::string& name, std::string_view bytes) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zel") != 0)
         finding("a results file name without .zel");
-    if (!failures_.empty()) {
-        const FaultCode code = failures_.front();
-        failures_.pop_front();
-        throw OutputFault{code};
-    }
-    sizes_[name] += bytes.size();
+    FakeResultsFiles::append(name, bytes);
 }
 
 void DialogueDisplay::show(const Screen&) { watchdog_.frameShown(); }

@@ -1,18 +1,19 @@
 #pragma once
-// Devices for the whole-program fuzzer: a clock that jumps when the program
-// waits, keys played from a decoded script, a display, a printer and results
-// files that fail on request. They watch the program as it runs: it must
-// ask for input within a bounded amount of work, every timed wait must end,
-// and the cursor must stay inside the viewport.
+// Devices for the whole-program fuzzer: the scripted clock, printer and
+// results files with watches of their own, a display that only counts, and
+// keys played from a decoded script. They watch the program as it runs: it
+// must ask for input within a bounded amount of work, every timed wait must
+// end, printer jobs must not overlap, and the cursor must stay inside the
+// viewport.
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran {
 class Screen;
@@ -48,18 +49,16 @@ private:
     long timedWaits_ = 0;
 };
 
-class VirtualClock : public Clock {
+// Every reading of the program's counts as its work.
+class VirtualClock : public scripted::VirtualClock {
 public:
     explicit VirtualClock(Watchdog& watchdog) : watchdog_(watchdog) {}
     std::int64_t nowMs() override;
     // The time without counting it as the program's work.
-    std::int64_t peek() const { return now_; }
-    void advanceTo(std::int64_t ms);
-    void advanceBy(std::int64_t ms) { now_ += ms; }
+    std::int64_t peek() { return scripted::VirtualClock::nowMs(); }
 
 private:
     Watchdog& watchdog_;
-    std::int64_t now_ = 1'000'000;
 };
 
 // One thing the script does, in order.
@@ -77,31 +76,21 @@ struct Step {
     FaultCode code = 0;
 };
 
-class DialoguePrinter : public Printer {
+// A job is begun, written and ended, never one inside another.
+class DialoguePrinter : public scripted::FakePrinter {
 public:
     void begin() override;
     void writeLine(std::string_view text) override;
     void end() override;
-    void failAt(int line, FaultCode code) { failures_.push_back({line, code}); }
 
 private:
-    struct Failure {
-        int line;
-        FaultCode code;
-    };
-    std::deque<Failure> failures_;
     bool inJob_ = false;
-    int lineInJob_ = 0;
 };
 
-class DialogueFiles : public ResultsFiles {
+// Every results file name ends in .zel.
+class DialogueFiles : public scripted::FakeResultsFiles {
 public:
     void append(const std::string& name, std::string_view bytes) override;
-    void failNext(FaultCode code) { failures_.push_back(code); }
-
-private:
-    std::deque<FaultCode> failures_;
-    std::map<std::string, std::size_t> sizes_;
 };
 
 class DialogueDisplay : public Display {

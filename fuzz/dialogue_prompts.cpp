@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<fs::path> inputs = inputsOf(first, argc, argv);
-    zeltran::fuzz::makeScratchFolder();
 
     std::map<std::string, int> filesReaching;
     std::map<DialogueEnd, int> ends;

@@ -1,13 +1,8 @@
 #include "dialogue_run.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 
@@ -17,55 +12,22 @@
 #include "dialogue_script.hpp"
 #include "flow/main_flow.hpp"
 #include "race/records.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran::fuzz {
 namespace {
 
-constexpr const char* settingsFileName = "ZELTRAN.CFG";
 constexpr std::string_view farewellText = "Thanks for using the ZELTRAN Thoroughbred Handicapper.";
 constexpr std::string_view failureText = "You must have screwed up.  You'll have to start over...";
 
-std::filesystem::path scratchFolder;
-int previousFolder = -1;
-
-void removeScratchFolder() {
-    std::error_code ec;
-    if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder, ec);
-}
-
-// The working folder is the scratch folder while this lives. The fuzzer
-// reads and writes its corpus relative to the folder it was started in, so
-// the run goes back there when it ends.
-class InScratch {
-public:
-    InScratch() {
-        if (scratchFolder.empty()) finding("no scratch folder: makeScratchFolder was not called");
-        if (::chdir(scratchFolder.c_str()) != 0) finding("cannot enter the scratch folder");
-    }
-    ~InScratch() {
-        if (::fchdir(previousFolder) != 0) finding("cannot leave the scratch folder");
-    }
-    InScratch(const InScratch&) = delete;
-    InScratch& operator=(const InScratch&) = delete;
-};
-
-void prepareSettings(const SettingsChoice& choice) {
-    std::error_code ec;
-    std::filesystem::remove_all(settingsFileName, ec);
-    if (ec) finding("cannot clear ZELTRAN.CFG in the scratch folder");
+// The file the script chose, in memory.
+std::optional<std::string> settingsBytes(const SettingsChoice& choice) {
     switch (choice.kind) {
-        case SettingsChoice::Kind::none:
-            break;
-        case SettingsChoice::Kind::file: {
-            std::ofstream out(settingsFileName, std::ios::binary | std::ios::trunc);
-            out.write(choice.bytes.data(), static_cast<std::streamsize>(choice.bytes.size()));
-            if (!out) finding("cannot write ZELTRAN.CFG in the scratch folder");
-            break;
-        }
-        case SettingsChoice::Kind::folder:
-            if (!std::filesystem::create_directory(settingsFileName, ec)) finding("cannot make the ZELTRAN.CFG folder");
-            break;
+        case SettingsChoice::Kind::none: return std::string();  // created empty
+        case SettingsChoice::Kind::file: return choice.bytes;
+        case SettingsChoice::Kind::folder: break;                // cannot be read
     }
+    return std::nullopt;
 }
 
 bool screenShows(const Screen& screen, std::string_view text) {
@@ -101,20 +63,8 @@ private:
 
 }  // namespace
 
-void makeScratchFolder() {
-    if (!scratchFolder.empty()) return;
-    previousFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (previousFolder < 0) finding("cannot open the working folder");
-    std::string pattern = (std::filesystem::temp_directory_path() / "zeltran-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) finding("cannot make a scratch folder");
-    scratchFolder = pattern;
-    std::atexit(removeScratchFolder);
-}
-
 DialogueResult runDialogue(const std::uint8_t* data, std::size_t size, bool logPrompts) {
     Script script = decodeScript(data, size);
-    const InScratch here;
-    prepareSettings(script.settings);
 
     Watchdog watchdog;
     VirtualClock clock{watchdog};
@@ -122,7 +72,9 @@ DialogueResult runDialogue(const std::uint8_t* data, std::size_t size, bool logP
     DialoguePrinter printer;
     DialogueFiles files;
     DialogueKeys keys{clock, watchdog, printer, files, std::move(script.steps)};
-    Console console{Devices{display, keys, clock, printer, files}};
+    scripted::FakeSettingsFile settingsFile;
+    settingsFile.bytes = settingsBytes(script.settings);
+    Console console{Devices{display, keys, clock, printer, files, settingsFile}};
     keys.watch(console.screen());
     DialogueResult result;
     if (logPrompts) keys.logPrompts(result.prompts);

@@ -16,12 +16,8 @@ struct DialogueResult {
     std::vector<std::string> prompts;
 };
 
-// Makes the process's scratch folder, where every run finds its own
-// ZELTRAN.CFG; removed when the process exits normally. Call once.
-void makeScratchFolder();
-
-// Runs the program in the scratch folder (the working folder is the old one
-// again afterwards). Aborts on any finding.
+// Runs the program on the decoded script, ZELTRAN.CFG as it chose, all in
+// memory. Aborts on any finding.
 DialogueResult runDialogue(const std::uint8_t* data, std::size_t size, bool logPrompts = false);
 
 }  // namespace zeltran::fuzz

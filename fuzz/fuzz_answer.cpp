@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "console/answer.hpp"
+#include "fuzz_check.hpp"
 
 using namespace zeltran;
 
@@ -14,9 +14,7 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 void checkItem(std::string_view line) {
     const auto item = answerItem(line);

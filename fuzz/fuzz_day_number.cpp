@@ -4,21 +4,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/conversions.hpp"
 #include "console/faults.hpp"
+#include "fuzz_check.hpp"
 
 using namespace zeltran;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 std::optional<float> tryDayNumber(std::string_view text) {
     try {

@@ -4,11 +4,11 @@
 // can be typed round-trips exactly.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
+#include "fuzz_check.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
 
@@ -16,9 +16,7 @@ using namespace zeltran;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 bool sameEntries(const JournalRead& a, const JournalRead& b) {
     if (a.entries.size() != b.entries.size()) return false;

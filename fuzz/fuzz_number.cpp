@@ -4,20 +4,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/answer.hpp"
 #include "console/conversions.hpp"
+#include "fuzz_check.hpp"
 
 using namespace zeltran;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 bool same(float a, float b) { return a == b || (a == 0 && b == 0); }
 

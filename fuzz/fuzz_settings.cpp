@@ -3,19 +3,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "race/settings.hpp"
 
 using namespace zeltran;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 bool sameSettings(const SettingsRead& a, const SettingsRead& b) {
     return a.pauseOutOfRange == b.pauseOutOfRange && a.settings.sprintFactor == b.settings.sprintFactor &&

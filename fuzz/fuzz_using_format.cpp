@@ -5,20 +5,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/using_format.hpp"
+#include "fuzz_check.hpp"
 
 using namespace zeltran;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using zeltran::fuzz::check;
 
 struct Field {
     bool plus = false;

@@ -14,8 +14,9 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 # The rooms each room may include. The steps (rating, ability, output) sit
 # side by side on the model and see none of each other; the explanations
-# read the steps' working; the journal is text only; platform sees only
-# console and the journal's text, and main.cpp wires everything.
+# read the steps' working; the journal is text only; platform (the real
+# devices) and scripted (the devices of replays and tests) see only console
+# and the journal's text, and main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -25,6 +26,7 @@ ALLOWED = {
     "explain": STEPS | {"race", "console"},
     "flow": STEPS | {"explain", "journal", "race", "console"},
     "platform": {"journal", "console"},
+    "scripted": {"journal", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 
@@ -89,20 +91,29 @@ def check():
     return report(faults)
 
 
+def io_fault(path, text, match):
+    line = text.count("\n", 0, match.start()) + 1
+    return f"file or terminal call outside platform/: {path.relative_to(SRC)}:{line}: {match.group(0)}"
+
+
 def io():
     faults = []
     for path in sources():
         if room_of(path) in ("platform", "main"):
             continue
         text = strip_comments(path.read_text())
-        for match in list(IO_CALL.finditer(text)) + list(IO_TEXT.finditer(text)):
-            # A member call (x.read(...), x->open(...)) goes through a seam.
-            before = text[max(0, match.start() - 2):match.start()]
-            if before.endswith(".") or before.endswith("->"):
+        for match in IO_CALL.finditer(text):
+            # A member call (x.read(...), x->open(...)), a member definition
+            # (File::read) or a declaration (Bytes read(...)) is no call of
+            # the system's function.
+            before = text[:match.start()]
+            if re.search(r'(\.|->|\w::|\w)$', before):
                 continue
-            line = text.count("\n", 0, match.start()) + 1
-            faults.append(f"file or terminal call outside platform/: "
-                          f"{path.relative_to(SRC)}:{line}: {match.group(0)}")
+            previous = re.search(r'([\w>&*]+)\s+$', before)
+            if previous and previous.group(1) not in ("return", "else", "case", "co_return"):
+                continue
+            faults.append(io_fault(path, text, match))
+        faults += [io_fault(path, text, match) for match in IO_TEXT.finditer(text)]
     return report(faults)
 
 

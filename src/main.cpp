@@ -11,6 +11,7 @@
 #include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/results_file_system.hpp"
+#include "platform/settings_file_system.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
@@ -76,7 +77,8 @@ int runOnTerminal() {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files});
+    zeltran::SettingsFileSystem settingsFile;
+    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
 
     int status = failed;
     bool terminalLost = false;

@@ -1,117 +1,41 @@
 #include "screen_shots.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <initializer_list>
-#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <system_error>
 
 #include "console/console.hpp"
 #include "console/devices.hpp"
 #include "flow/main_flow.hpp"
 #include "flow/screens.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran::images {
 namespace {
 
-// Time passes only when the program waits.
-class StillClock : public Clock {
-public:
-    std::int64_t nowMs() override { return now_; }
-    void advanceTo(std::int64_t ms) { now_ = std::max(now_, ms); }
-
-private:
-    std::int64_t now_ = 0;
-};
-
-struct ScriptDone {};
-
-// Each answer is typed at the next wait without a time limit; timed pauses
-// run their full length. When the answers run out, the picture is taken.
-class TypedAnswers : public KeySource {
-public:
-    TypedAnswers(StillClock& clock, std::deque<std::string> answers) : clock_(clock), answers_(std::move(answers)) {}
-
-    void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) override {
-        if (deadlineMs) {
-            clock_.advanceTo(*deadlineMs);
-            return;
-        }
-        if (answers_.empty()) throw ScriptDone{};
-        for (const char c : answers_.front()) keys.push_back(static_cast<unsigned char>(c));
-        answers_.pop_front();
-    }
-
-private:
-    StillClock& clock_;
-    std::deque<std::string> answers_;
-};
-
-class NoDisplay : public Display {
-public:
-    void show(const Screen&) override {}
-};
-
-// Never reached: the script ends before anything is printed or saved.
-class NoPrinter : public Printer {
-public:
-    void begin() override { throw OutputFault{noPrinterFault}; }
-    void writeLine(std::string_view) override {}
-    void end() override {}
-};
-
-class NoFiles : public ResultsFiles {
-public:
-    void append(const std::string&, std::string_view) override { throw OutputFault{75}; }
-};
-
-// A console on the devices above, running `step` until the script is done.
+// A console on the scripted devices, running `step` until the answers are
+// used up: each is typed at the next wait without a time limit, and timed
+// pauses run their full length. ZELTRAN.CFG reads as a new, empty file.
 template <typename Step>
 Screen shoot(std::deque<std::string> answers, Step step) {
-    StillClock clock;
-    TypedAnswers keys(clock, std::move(answers));
-    NoDisplay display;
-    NoPrinter printer;
-    NoFiles files;
-    Console console(Devices{display, keys, clock, printer, files});
+    scripted::VirtualClock clock;
+    scripted::ScriptedKeys keys(clock);
+    for (const std::string& answer : answers) keys.type(answer);
+    scripted::RecordingDisplay display;
+    scripted::FakePrinter printer;
+    scripted::FakeResultsFiles files;
+    scripted::FakeSettingsFile settingsFile;
+    Console console(Devices{display, keys, clock, printer, files, settingsFile});
     try {
         step(console);
-    } catch (const ScriptDone&) {
+    } catch (const scripted::ScriptEnded&) {
         return console.screen();
     }
     throw std::logic_error("the screen script ended before its last wait");
 }
-
-// A fresh folder that is the working directory while it lives.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeltran-images-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 // One line of typed answers per question, Enter included.
 std::deque<std::string> lines(std::initializer_list<std::string_view> answers) {
@@ -154,7 +78,6 @@ Screen resultsScreenShot() {
              "n",  // no more horses
          }))
         typed.push_back(std::move(line));
-    ScratchFolder folder;  // the defaults of a missing ZELTRAN.CFG
     return shoot(std::move(typed), [](Console& console) { runProgram(console); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The seams between the console and the world. main.cpp builds the real
 // ones; tests build scripted ones.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -64,12 +65,23 @@ public:
     virtual void append(const std::string& name, std::string_view bytes) = 0;
 };
 
+// ZELTRAN.CFG, the settings file in the working directory.
+class SettingsFile {
+public:
+    virtual ~SettingsFile() = default;
+    // Its first `limit` bytes, creating it empty when it is missing; never
+    // writes it. Nothing when it cannot be opened, created or read, or is
+    // no plain file (a folder, a pipe).
+    virtual std::optional<std::string> read(std::size_t limit) = 0;
+};
+
 struct Devices {
     Display& display;
     KeySource& keys;
     Clock& clock;
     Printer& printer;
     ResultsFiles& files;
+    SettingsFile& settingsFile;
 };
 
 }  // namespace zeltran

@@ -6,10 +6,9 @@ namespace zeltran {
 
 class Console;
 
-// Reads ZELTRAN.CFG in the working directory, creating it empty when
-// missing; never writes it. When the file cannot be read, or only its
-// pause is out of range, a notice saying which stays at the cursor for 2
-// seconds.
+// Reads ZELTRAN.CFG through the console's settings file. When the file
+// cannot be read, or only its pause is out of range, a notice saying which
+// stays at the cursor for 2 seconds.
 Settings loadSettings(Console& console);
 
 }  // namespace zeltran

@@ -296,7 +296,6 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
 
 // Two races on the card, each horse on another path, typed in full.
 TEST(AbilityRace, EveryRowFieldOfAFullCard) {
-    test::TempDir dir;
     Session s;
     s.keys.type(" ");
     s.answer("belmont").answer("06/15/94");

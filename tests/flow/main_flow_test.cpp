@@ -38,7 +38,6 @@ TEST(MainFlow, AnotherHorseTakesOnlyAOneLetterYes) {
         int horses;
     };
     for (const Case c : {Case{"Y", 2}, Case{"y", 2}, Case{"yes", 1}, Case{"N", 1}, Case{"", 1}}) {
-        test::TempDir dir;
         Session s;
         int count = 0;
         startCard(s);
@@ -60,7 +59,6 @@ TEST(MainFlow, AnotherHorseTakesOnlyAOneLetterYes) {
 }
 
 TEST(MainFlow, TheAnotherHorseQuestionAtColumnTen) {
-    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -75,7 +73,6 @@ TEST(MainFlow, AnotherRaceTakesOnlyAOneLetterYesAndKeepsTheCard) {
         bool anotherRace;
     };
     for (const Case c : {Case{"y", true}, Case{"Y", true}, Case{"yes", false}, Case{"N", false}, Case{"", false}}) {
-        test::TempDir dir;
         Session s;
         int count = 0;
         startCard(s);
@@ -96,7 +93,6 @@ TEST(MainFlow, AnotherRaceTakesOnlyAOneLetterYesAndKeepsTheCard) {
 }
 
 TEST(MainFlow, FarewellAfterAClearedScreenAndASecond) {
-    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -116,7 +112,6 @@ TEST(MainFlow, FarewellAfterAClearedScreenAndASecond) {
 }
 
 TEST(MainFlow, FifteenthHorseEndsTheRaceWithoutTheQuestion) {
-    test::TempDir dir;
     Session s;
     int count = 0;
     startCard(s);
@@ -134,7 +129,6 @@ TEST(MainFlow, FifteenthHorseEndsTheRaceWithoutTheQuestion) {
 TEST(MainFlow, TheBannerFrameComesBackAfterMoreThanTenHorses) {
     const std::string frameTop = "\xC9" + std::string(78, '\xCD') + "\xBB";
     for (const int horses : {10, 11}) {
-        test::TempDir dir;
         Session s;
         int count = 0;
         startCard(s);
@@ -167,7 +161,6 @@ TEST(MainFlow, TheBannerFrameComesBackAfterMoreThanTenHorses) {
 }
 
 TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
-    test::TempDir dir;
     Session s;
     startCard(s);
     raceHeader(s);
@@ -188,7 +181,6 @@ TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
 }
 
 TEST(MainFlow, FaultInTheSecondRaceEndsTheRunToo) {
-    test::TempDir dir;
     Session s;
     startCard(s);
     raceHeader(s);

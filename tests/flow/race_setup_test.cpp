@@ -16,7 +16,6 @@ namespace {
 
 using test::matchesGolden;
 using test::Session;
-using test::TempDir;
 
 // The dialogue runs inside the banner frame, as in the program.
 class RaceSetup : public ::testing::Test {
@@ -220,7 +219,6 @@ TEST(RaceSetupAnswers, DistanceCodesMapThroughTheTable) {
 }
 
 TEST(RaceSetupAnswers, ASecondRaceAsksOnlyNumberAndLength) {
-    TempDir dir;  // the run reads and creates ZELTRAN.CFG
     std::vector<RaceCard> cards;
     const auto rate = [&](const HorseContext& horse) {
         cards.push_back(horse.card);

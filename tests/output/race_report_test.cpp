@@ -6,7 +6,7 @@
 
 #include "race/records.hpp"
 #include "sample_race.hpp"
-#include "support/scripted_devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran {
 namespace {
@@ -89,7 +89,7 @@ TEST(RaceReport, RaceNumberInTheUnformattedIntegerForm) {
 }
 
 TEST(RaceReport, ThePrinterGetsEachLineOnceInOneJob) {
-    test::FakePrinter printer;
+    scripted::FakePrinter printer;
     const RaceReport report = raceReport(test::mapleDowns(), test::workedExampleTable(), 2, printerClosingLines);
     writeRaceReport(printer, report);
     EXPECT_EQ(printer.jobsStarted, 1);

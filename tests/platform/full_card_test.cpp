@@ -24,8 +24,6 @@
 namespace zeltran::test {
 namespace {
 
-const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
-
 const std::string workoutA = "past 10 days (y/n)? ";
 const std::string workoutB = "past 21 days, followed by at least one of 3 furlongs (y/n)? ";
 const std::string workoutC = "within the past 10 days (y/n)? ";
@@ -138,12 +136,7 @@ void saveAs(PaneUser& u, const std::string& name) {
 }
 
 ::testing::AssertionResult paneMatches(Tmux& tmux, const std::string& name) {
-    const std::string actual = tmux.screen();
-    const std::filesystem::path golden = fixtures / (name + ".txt");
-    if (std::filesystem::exists(golden) && readFile(golden) == actual) return ::testing::AssertionSuccess();
-    writeFile(fixtures / (name + ".actual.txt"), actual);
-    return ::testing::AssertionFailure() << "the pane differs from " << golden << "\n--- actual ---\n"
-                                         << actual;
+    return matchesGolden(tmux.screen(), name);
 }
 
 

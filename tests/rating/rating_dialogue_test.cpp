@@ -423,7 +423,6 @@ TEST_F(RaceShapeDialogue, FarBackWithoutGainAsksEThenD) {
 
 // A race of three horses through the main flow, without the Ability Time.
 TEST(RatingRace, EveryRowFieldButTheAbilityTime) {
-    test::TempDir dir;
     Session s;
     s.keys.type(" ");
     s.answer("saratoga").answer("03/01/94").answer("5").answer("4");

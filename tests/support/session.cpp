@@ -42,8 +42,11 @@ int Session::rowOf(const std::string& text) const {
 }
 
 ::testing::AssertionResult matchesGolden(const Screen& screen, const std::string& name) {
+    return matchesGolden(screen.toText() + "\n", name);
+}
+
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name) {
     const std::filesystem::path golden = std::filesystem::path(ZELTRAN_GOLDEN_DIR) / (name + ".txt");
-    const std::string actual = screen.toText() + "\n";
     std::string expected;
     if (std::filesystem::exists(golden)) expected = readFile(golden);
     if (expected == actual) return ::testing::AssertionSuccess();

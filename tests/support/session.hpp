@@ -9,9 +9,17 @@
 
 #include "console/console.hpp"
 #include "flow/main_flow.hpp"
-#include "support/scripted_devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran::test {
+
+using scripted::FakePrinter;
+using scripted::FakeResultsFiles;
+using scripted::FakeSettingsFile;
+using scripted::RecordingDisplay;
+using scripted::ScriptedKeys;
+using scripted::ScriptEnded;
+using scripted::VirtualClock;
 
 class Session {
 public:
@@ -22,7 +30,8 @@ public:
     RecordingDisplay display;
     FakePrinter printer;
     FakeResultsFiles files;
-    Console console{Devices{display, keys, clock, printer, files}};
+    FakeSettingsFile settingsFile;
+    Console console{Devices{display, keys, clock, printer, files, settingsFile}};
 
     // Types the text and Enter at the next question.
     Session& answer(const std::string& text);
@@ -51,8 +60,10 @@ public:
 };
 
 // The current screen against tests/golden/<name>.txt. On a difference the
-// actual screen is written beside it as <name>.actual.txt.
+// actual screen is written beside it as <name>.actual.txt (ignored by git).
 ::testing::AssertionResult matchesGolden(const Screen& screen, const std::string& name);
+// The same for a screen as text, such as a tmux pane.
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name);
 
 // A fresh temporary folder that is the working directory while it lives.
 class TempDir {

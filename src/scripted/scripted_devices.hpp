@@ -1,7 +1,9 @@
 #pragma once
-// Devices for tests: a clock that jumps when the program waits, keys typed
+// Scripted devices: a clock that jumps when the program waits, keys typed
 // as a person would, a display that keeps every frame, and an in-memory
-// printer and results files that can be told to fail.
+// printer, results files and settings file that can be told to fail.
+// No test framework: the tests, the fuzzer, the benchmark and the screen
+// pictures use them, and so can a run that replays typed answers.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -12,7 +14,7 @@
 #include "console/devices.hpp"
 #include "console/screen.hpp"
 
-namespace zeltran::test {
+namespace zeltran::scripted {
 
 class VirtualClock : public Clock {
 public:
@@ -117,4 +119,13 @@ private:
     std::deque<FaultCode> failures_;
 };
 
-}  // namespace zeltran::test
+// ZELTRAN.CFG in memory: an empty file unless told otherwise.
+class FakeSettingsFile : public SettingsFile {
+public:
+    std::optional<std::string> read(std::size_t limit) override;
+    // Nothing: the file cannot be read.
+    std::optional<std::string> bytes = std::string();
+    int reads = 0;
+};
+
+}  // namespace zeltran::scripted

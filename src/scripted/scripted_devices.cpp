@@ -1,6 +1,6 @@
-#include "support/scripted_devices.hpp"
+#include "scripted/scripted_devices.hpp"
 
-namespace zeltran::test {
+namespace zeltran::scripted {
 
 void ScriptedKeys::type(const std::string& text) { script_.push_back({Kind::typed, text}); }
 
@@ -95,4 +95,10 @@ void FakeResultsFiles::failNext(FaultCode code, int times) {
     for (int i = 0; i < times; ++i) failures_.push_back(code);
 }
 
-}  // namespace zeltran::test
+std::optional<std::string> FakeSettingsFile::read(std::size_t limit) {
+    ++reads;
+    if (!bytes) return std::nullopt;
+    return bytes->substr(0, limit);
+}
+
+}  // namespace zeltran::scripted
