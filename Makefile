@@ -1,6 +1,6 @@
 # The two user commands, `make run` and `make test`, and a few more.
 BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3 python3
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 # Where the release build goes and where CMake puts the program in it.
