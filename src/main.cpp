@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/product.hpp"
 #include "flow/main_flow.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return ok;
         case Mode::version:
-            std::puts("ZELTRAN Thoroughbred Handicapper 3.0");
+            std::printf("%.*s %.*s\n", static_cast<int>(zeltran::productName.size()), zeltran::productName.data(),
+                        static_cast<int>(zeltran::productVersion.size()), zeltran::productVersion.data());
             return ok;
         case Mode::unknown:
             std::fprintf(stderr, "zeltran: unknown argument \"%s\"\nTry \"zeltran --help\" for more information.\n",
