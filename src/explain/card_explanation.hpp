@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "race/records.hpp"
+#include "race/settings.hpp"
 
 namespace zeltran {
-
-struct Settings;
 
 // One rated horse as the run left it.
 struct ExplainedHorse {
@@ -18,12 +17,18 @@ struct ExplainedHorse {
 
 struct ExplainedRace {
     RaceCard card;
+    Settings settings;  // in force for the race
     std::vector<ExplainedHorse> horses;
     // The general failure ended the run while this horse was rated.
     bool failed = false;
 };
 
-// Every line ends with a line feed.
-std::string explainCard(const Settings& settings, const std::vector<ExplainedRace>& races);
+// Every line ends with a line feed. The title names the card's track and
+// date; each race follows it as it is rated.
+std::string explainTitle(const RaceCard& card);
+std::string explainRace(const ExplainedRace& race);
+
+// The title and every race.
+std::string explainCard(const std::vector<ExplainedRace>& races);
 
 }  // namespace zeltran

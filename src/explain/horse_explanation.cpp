@@ -397,7 +397,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
 
 // ---------------------------------------------------------------- checks
 
-void recentNotes(const RaceCard&, const HorseWork& work, const RecentRaceWorking& w, Notes& notes) {
+void recentNotes(const HorseWork& work, const RecentRaceWorking& w, Notes& notes) {
     const RecentRace& r = work.recent;
     const bool sprint = isSprint(r.distanceCode);
     const std::optional<Decimal> firstAt = Decimal::fromInt(sprint ? 2 : 4);
@@ -466,7 +466,7 @@ Notes horseNotes(const RaceCard& card, const HorseWork& work) {
     const PerformanceAnswers& a = work.performance;
     if (a.racesUsed >= 3) checkPositionTotals(a.fieldHorses, a.secondCallTotal, a.finishTotal, notes);
     checkLayoff(work.lastRaceDate, work.layoffDays, notes);
-    recentNotes(card, work, working.recent, notes);
+    recentNotes(work, working.recent, notes);
     abilityNotes(card, work, working.ability, notes);
     return notes;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -31,6 +32,26 @@ std::string whyNoScreen() {
     if (capability("clear").empty()) return "it cannot clear the screen";
     return {};
 }
+
+// Setting the terminal mode from the background stops the process with
+// SIGTTOU unless the signal is blocked. The shell's mode must go back all
+// the same when the shell has taken the terminal back already (Ctrl-Z
+// stopped a parent shell first).
+class TtouBlocked {
+public:
+    TtouBlocked() {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &previous_);
+    }
+    ~TtouBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    TtouBlocked(const TtouBlocked&) = delete;
+    TtouBlocked& operator=(const TtouBlocked&) = delete;
+
+private:
+    sigset_t previous_{};
+};
 
 }  // namespace
 
@@ -102,6 +123,7 @@ TerminalSession::~TerminalSession() { restore(); }
 void TerminalSession::restore(std::string_view lastScreen) {
     if (curses_ == nullptr) return;
     disarmEmergencyRestore();
+    const TtouBlocked toShellMode;
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
@@ -115,8 +137,11 @@ void TerminalSession::restore(std::string_view lastScreen) {
 int TerminalSession::inputFd() const { return STDIN_FILENO; }
 
 void TerminalSession::suspend() {
-    endwin();
-    std::fflush(output_);
+    {
+        const TtouBlocked toShellMode;
+        endwin();
+        std::fflush(output_);
+    }
     relay_.stopSelf();
 }
 

@@ -52,6 +52,11 @@ Emergency emergency;
 
 void relaySignal(int sig) {
     const int savedErrno = errno;
+    // Continued before a Ctrl-Z was acted on: the process was stopped all
+    // the same (with its job, or by SIGTTOU for changing the terminal mode
+    // while the shell had it), and stopping once more would leave it
+    // stopped with nobody to continue it.
+    if (sig == SIGCONT) pending.fetch_and(~unsigned{signalSuspend});
     for (const Relayed& r : relayed)
         if (r.signal == sig) pending.fetch_or(r.event);
     const char byte = 0;
@@ -102,6 +107,8 @@ SignalRelay::SignalRelay() {
     struct sigaction restore{};
     restore.sa_sigaction = restoreAndGoOn;
     sigemptyset(&restore.sa_mask);
+    // The shell's mode goes back from the background too.
+    sigaddset(&restore.sa_mask, SIGTTOU);
     restore.sa_flags = SA_SIGINFO;
     for (Fatal& f : fatal) sigaction(f.signal, &restore, &f.previous);
 
@@ -147,6 +154,8 @@ bool SignalRelay::endingPending() {
 }
 
 void SignalRelay::stopSelf() {
+    // The same when a continue came while the screen was being put away.
+    if (pending.load() & signalContinue) return;
     const struct sigaction stop = actionFor(SIG_DFL);
     struct sigaction ours{};
     sigaction(SIGTSTP, &stop, &ours);

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <initializer_list>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "explain/card_recorder.hpp"
+#include "explain/horse_explanation.hpp"
 #include "flow/main_flow.hpp"
 #include "race/settings.hpp"
 #include "support/session.hpp"
+#include "support/settings_records.hpp"
 
 namespace zeltran::test {
 namespace {
@@ -27,15 +34,16 @@ const std::filesystem::path expected = std::filesystem::path(__FILE__).parent_pa
     return ::testing::AssertionFailure() << "the explanation differs from " << file;
 }
 
-std::vector<ExplainedRace> rated(std::initializer_list<const char*> answers) {
+std::vector<ExplainedRace> rated(const std::vector<std::string>& answers, const std::string& settings = {}) {
     Session s;
+    s.settingsFile.bytes = settings;
     s.keys.type(" ");  // the title screen's key
-    for (const char* a : answers) s.answer(a);
+    for (const std::string& a : answers) s.answer(a);
     std::vector<ExplainedRace> races;
     const HorseRow* last = nullptr;
     const RateHorse record = [&](const HorseContext& horse) {
         rateHorse(horse);
-        if (last == nullptr || &horse.row <= last) races.push_back({horse.card, {}, false});
+        if (last == nullptr || &horse.row <= last) races.push_back({horse.card, horse.settings, {}, false});
         last = &horse.row;
         HorseRow row{horse.row.name, horse.work.results};
         races.back().horses.push_back({row, horse.work});
@@ -57,7 +65,7 @@ TEST(CardExplanation, WorkedExample) {
         "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
         "n", "n", "n", "n", "n",
     });
-    EXPECT_TRUE(matchesExpected(explainCard(Settings{}, races), "worked_example"));
+    EXPECT_TRUE(matchesExpected(explainCard(races), "worked_example"));
 }
 
 // Two races of one card: a sprint, then a route whose horses take their
@@ -88,7 +96,148 @@ TEST(CardExplanation, TwoRaces) {
         "y", "11", "111.4", "2", "3", "150.2", "1", "2", "28", "y", "n",
         "n", "n", "n",
     });
-    EXPECT_TRUE(matchesExpected(explainCard(Settings{}, races), "two_races"));
+    EXPECT_TRUE(matchesExpected(explainCard(races), "two_races"));
+}
+
+// RIVER LANTERN of the worked example alone: no note.
+const std::vector<std::string> lanternCard = {
+    "belmont", "06/15/94", "3", "4",
+    "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94",
+    "3", "22.2", "45.4", "104.3", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",
+    "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y",
+    "n", "n", "n", "n",
+};
+// Where its answers stand in that list.
+enum Answer : std::size_t {
+    lastRaceDate = 12,
+    finishTotal = 8,
+    firstCallTime = 14,
+    secondCallTime = 15,
+    finalTime = 16,
+    finishPosition = 23,
+    otherCode = 28,
+    otherCallTime = 29,
+    otherEndTime = 32,
+    otherEndLengths = 34,
+};
+
+struct Slip {
+    const char* name;
+    std::vector<std::pair<Answer, const char*>> typed;
+    const char* note;
+    std::vector<std::string> extra = {};  // answers to questions the slip brings, after the last one changed
+};
+void PrintTo(const Slip& c, std::ostream* out) { *out << c.name; }
+
+class MistypedCard : public testing::TestWithParam<Slip> {};
+
+TEST_P(MistypedCard, GivesItsNote) {
+    const Slip& slip = GetParam();
+    std::vector<std::string> answers = lanternCard;
+    std::size_t last = 0;
+    for (const auto& [at, text] : slip.typed) {
+        answers[at] = text;
+        last = std::max<std::size_t>(last, at);
+    }
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(last + 1), slip.extra.begin(), slip.extra.end());
+    const auto races = rated(answers);
+    ASSERT_EQ(races.size(), 1u);
+    ASSERT_EQ(races[0].horses.size(), 1u);
+    EXPECT_EQ(horseNotes(races[0].card, races[0].horses[0].work), Notes{slip.note});
+    EXPECT_NE(explainCard(races).find("  Notes on the typed figures: 1, on 1 of the 1 horses\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MistypedCard, testing::Values(
+    Slip{"FifthsDigit", {{secondCallTime, "45.7"}},
+         "\"Time at second call (minsec.fifths)\" was typed 45.7: the digit after the point counts fifths of a "
+         "second, 0 to 4, and 7 fifths are more than a second."},
+    Slip{"Hundredths", {{firstCallTime, "22.45"}},
+         "\"Time at first call (minsec.fifths)\" was typed 22.45: more than one digit after the point looks like "
+         "hundredths of a second; the digit after the point counts fifths, 0 to 4."},
+    Slip{"CallsThatDoNotGrow", {{otherCallTime, "55.4"}, {otherEndTime, "55.3"}},
+         "\"Time at end of race (in minsec.fifths)\" was typed 55.3, no later than \"Time after 4 furlongs (in "
+         "minsec.fifths)\", typed 55.4: the times of a race grow from one point to the next."},
+    Slip{"CallAfterTheFinalTime", {{secondCallTime, "55.4"}, {finalTime, "55.3"}},
+         "\"Time at end of race (minsec.fifths)\" was typed 55.3, no later than \"Time at second call "
+         "(minsec.fifths)\", typed 55.4: the times of a race grow from one point to the next."},
+    Slip{"FinalTimeFarTooSlow", {{finalTime, "118"}},
+         "\"Time at end of race (minsec.fifths)\" was typed 118: 78 seconds for 5 1/2 furlongs is slower than 14 "
+         "seconds a furlong, far slower than horses run."},
+    Slip{"LeaderWithLengthsBehind", {{otherEndLengths, "3"}},
+         "\"Lengths behind at end of race\" was typed 3 with \"Position at end of race\" 1: a leader is no lengths "
+         "behind, so 3 looks like its lead over the second horse; it counted as 0."},
+    Slip{"PositionLargerThanTheField", {{finishPosition, "25"}},
+         "\"Position at finish\" was typed 25: more than the 20 horses of the largest fields."},
+    Slip{"TotalLargerThanTheField", {{finishTotal, "50"}},
+         "The total of all the finish positions was typed 50, more than the 45 horses in the fields of those "
+         "races: no position is larger than its field."},
+    Slip{"LayoffOverAYear", {{lastRaceDate, "06/01/93"}},
+         "The last race date was typed 06/01/93: a layoff of 379 days is over a year; is the year right?",
+         {"y"}},  // the long layoff's workout question
+    Slip{"AbilityRaceFarFromTheTarget", {{otherCode, "9"}, {otherEndTime, "111.3"}},
+         "The Ability Time race, 1 mile 70 yds., is 2 furlongs or more longer than the 6 furlongs of a sprint's "
+         "Ability Time: its time says less the farther it is carried."}));
+
+// A route factor of 110 gives weights that are no whole numbers: the
+// singles as held, and the quotient cut, not rounded, before the rounding.
+TEST(CardExplanation, PcrWithWeightsOfTheRouteFactor) {
+    std::vector<std::string> answers = lanternCard;
+    answers[3] = "7";  // a mile: the route factor weighs the calls
+    const auto races = rated(answers, enabled("100", "110", "3"));
+    ASSERT_EQ(races.size(), 1u);
+    const Lines lines = explainHorse(races[0].card, 1, races[0].horses[0].row, races[0].horses[0].work, {});
+    const auto at = std::find(lines.begin(), lines.end(), "  Performance Class Rating");
+    ASSERT_NE(at, lines.end());
+    const Lines pcr(at + 8, at + 12);
+    EXPECT_EQ(pcr, (Lines{
+        "    Weights from the route factor: call 110 / 100 = 1.1, finish",
+        "      2 / (1.1 + 1) = 0.95238096, 2nd call 0.95238096 x 1.1 = 1.0476191",
+        "    PCR      45 / (20 x 1.0476191 + (18 x 0.95238096 - 2)) x 100",
+        "             = 45 / 36.09... x 100 = 124.67..., rounded: 125",
+    }));
+}
+
+// The general failure in the second horse: the first one is explained, and
+// the race ends with what happened instead of a ranking.
+TEST(CardRecorder, KeepsTheRaceTheGeneralFailureStopped) {
+    Session s;
+    s.keys.type(" ");
+    std::vector<std::string> answers = lanternCard;
+    answers.resize(answers.size() - 4);
+    for (const char* a : {"y", "zero divisor", "5", "5"}) answers.push_back(a);  // as many horses as races
+    for (const std::string& a : answers) s.answer(a);
+    for (const char* a : {"1", "1", "1", "1", "y"}) s.answer(a);
+    CardRecorder recorder;
+    const RateHorse record = [&](const HorseContext& horse) {
+        recorder.horseStarted(horse);
+        rateHorse(horse);
+        recorder.horseRated(horse);
+    };
+    std::optional<RunEnd> end;
+    EXPECT_TRUE(s.run([&] { end = runProgram(s.console, record); }));
+    EXPECT_EQ(end, RunEnd::generalFailure);
+    const auto race = recorder.unfinished();
+    ASSERT_TRUE(race.has_value());
+    ASSERT_EQ(race->horses.size(), 1u);
+    EXPECT_EQ(race->horses[0].row.name, "RIVER LANTERN");
+    const std::string text = explainRace(*race);
+    EXPECT_NE(text.find("Horse 1: RIVER LANTERN\n"), std::string::npos);
+    const std::string ending =
+        "The run ended here: the figures of horse 2 could not be worked\n"
+        "out, and the horses of this race were lost:\n"
+        "  \"You must have screwed up.  You'll have to start over...\"\n";
+    EXPECT_TRUE(text.ends_with(ending)) << text.substr(text.size() - 300);
+    EXPECT_EQ(text.find("Ranking"), std::string::npos);
+}
+
+TEST(MistypedCard, NoneOnAFairCard) {
+    const auto races = rated(lanternCard);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_TRUE(horseNotes(races[0].card, races[0].horses[0].work).empty());
+    const std::string text = explainCard(races);
+    EXPECT_EQ(text.find("Notes on what was typed"), std::string::npos);
+    EXPECT_NE(text.find("  Notes on the typed figures: none\n"), std::string::npos);
 }
 
 }  // namespace

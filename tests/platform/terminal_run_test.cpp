@@ -438,6 +438,73 @@ protected:
     std::string environment;
 };
 
+// The fields of /proc/PID/stat after the command's name: state, parent,
+// process group, session, terminal, the terminal's foreground group.
+struct ProcessStat {
+    char state = '?';
+    long group = 0;
+    long foreground = -1;
+};
+ProcessStat processStat(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    ProcessStat result;
+    if (end == std::string::npos) return result;
+    std::istringstream fields(stat.substr(end + 1));
+    long parentPid = 0, session = 0, tty = 0;
+    fields >> result.state >> parentPid >> result.group >> session >> tty >> result.foreground;
+    return result;
+}
+bool stopped(pid_t pid) { return processStat(pid).state == 'T' || processStat(pid).state == 't'; }
+bool inTheForeground(pid_t pid) { return processStat(pid).group == processStat(pid).foreground; }
+
+// Under a shell that stays to wait for it, the program is not the only
+// process of its job: Ctrl-Z stops both, fg continues both. Stopped at
+// moments all over its start and its redraws, it comes back every time.
+TEST_F(TerminalRun, CtrlZAndFgUnderAWaitingShellComeBackEveryTime) {
+    Tmux& tmux = start({"env", "-u", "ENV", "PS1=$ ", "/bin/sh"});
+    ASSERT_TRUE(tmux.waitForText("$ ")) << tmux.screen();
+    tmux.answer("sh -c 'echo $$ >parent; env LC_ALL=C.UTF-8 " + std::string(ZELTRAN_BINARY) + "; echo'");
+    pid_t parent = 0;
+    pid_t program = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        if (parent == 0 && readFile(dir.path() / "parent").ends_with("\n"))
+            parent = std::stoi(readFile(dir.path() / "parent"));
+        if (parent == 0) return false;
+        std::istringstream children(readFile("/proc/" + std::to_string(parent) + "/task/" +
+                                             std::to_string(parent) + "/children"));
+        return static_cast<bool>(children >> program);
+    }));
+    const auto within = std::chrono::seconds(15);
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        // From the start, then from the redraw after fg, at moments spread
+        // over its first 300 ms.
+        std::this_thread::sleep_for(std::chrono::milliseconds(trial * 15));
+        tmux.press("C-z");
+        ASSERT_TRUE(pollUntil([&] { return stopped(parent) && stopped(program) && !inTheForeground(program); }, within))
+            << "the job did not stop as one: the shell " << processStat(parent).state << ", the program "
+            << processStat(program).state << "\n"
+            << tmux.history();
+        tmux.answer("fg");
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                return !stopped(program) && tmux.format("#{alternate_on}") == "1" &&
+                       tmux.screen().find("Thoroughbred Handicap") != std::string::npos;
+            },
+            within))
+            << "not back after fg: the program " << processStat(program).state << "\n" << tmux.screen();
+    }
+    ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+    tmux.type(" ");
+    ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
+    tmux.answer("SAR");
+    ASSERT_TRUE(tmux.waitForText("Date of race being handicapped (mm/dd/yy)? ")) << tmux.screen();
+    // Ctrl-C ends the waiting shell too.
+    tmux.press("C-c");
+    EXPECT_TRUE(waitUntil([&] { return processGone(program); })) << tmux.screen();
+}
+
 struct Interruption {
     const char* name;
     int signal;       // 0: `key` typed
