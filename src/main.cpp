@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/product.hpp"
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
@@ -306,7 +307,8 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return ok;
         case Mode::version:
-            std::puts("ZELTRAN Thoroughbred Handicapper 3.0");
+            std::printf("%.*s %.*s\n", static_cast<int>(zeltran::productName.size()), zeltran::productName.data(),
+                        static_cast<int>(zeltran::productVersion.size()), zeltran::productVersion.data());
             return ok;
         case Mode::unknown:
             std::fprintf(stderr, "zeltran: %s\nTry \"zeltran --help\" for more information.\n", line.problem.c_str());

@@ -29,15 +29,15 @@ void refuse(Console& console, const char* message) {
 
 // The distance refusals shared by both paths; nothing when the code will do.
 std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKind target, Next onShortOrLong) {
-    if (code == 1) {
+    if (code == shortestDistanceCode) {
         refuse(console, "Don't use such a short race -- choose another...");
         return onShortOrLong;
     }
-    if (code == 14) {
+    if (code == longestDistanceCode) {
         refuse(console, "Don't use such a long race -- choose another...");
         return onShortOrLong;
     }
-    if (target == TargetKind::sprint && code > 12) {
+    if (target == TargetKind::sprint && code > longestCodeForASprintAbilityTime) {
         console.printLine();
         console.tabTo(10);
         console.printLine("A race that long isn't useful for computing an Ability Time to be");
@@ -47,7 +47,7 @@ std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKi
         return Next::choice;
     }
     // Off the menu: there is no end time or distance to work with.
-    if (code < 1 || code > 14) {
+    if (!distanceOf(code)) {
         refuse(console, "That race length isn't on the menu -- choose another...");
         return onShortOrLong;
     }
@@ -130,7 +130,7 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
         race = AbilityRace{};
         race.distanceCode = code;
         console.clearViewport();
-        const bool sprintRace = code <= 6;
+        const bool sprintRace = isSprint(code);
         Point call{"Time after 4 furlongs (in minsec.fifths)", "Position after 4 furlongs",
                    "Lengths behind after 4 furlongs", false};
         Point end{"Time at end of race (in minsec.fifths)", "Position at end of race", "Lengths behind at end of race",

@@ -14,7 +14,7 @@ void Console::clearViewport() { screen_.clearViewport(); }
 void Console::setViewport(int top, int bottom) { screen_.setViewport(top, bottom); }
 void Console::resetViewport() { screen_.resetViewport(); }
 
-void Console::setColor(int foreground, int background, int /*border*/) {
+void Console::setColor(int foreground, int background) {
     screen_.setColor(static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background));
 }
 

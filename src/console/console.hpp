@@ -35,8 +35,7 @@ public:
     void clearViewport();
     void setViewport(int top, int bottom);
     void resetViewport();
-    // The border colour has no place on a terminal; it is accepted and kept.
-    void setColor(int foreground, int background, int border = 0);
+    void setColor(int foreground, int background);
     void locate(std::optional<int> row, std::optional<int> col = std::nullopt);
     void tabTo(int col);
     void printText(std::string_view text);
