@@ -1,6 +1,7 @@
 // Wires the real devices into the main flow, and the journal into both.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -150,10 +151,14 @@ CommandLine readCommandLine(int argc, char** argv) {
             fail(unknownArgument(arg));
         }
     }
-    if (modes.size() > 1) fail("--resume, --report, --csv and --explain are used one at a time");
+    const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
+    if (modes.size() > 1)
+        fail(explain ? "--explain goes alone: not with --resume, --report or --csv"
+                     : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) fail("--journal and --no-journal do not go together");
-    if ((line.journal || line.noJournal) && batch) fail("--report, --csv and --explain keep no journal");
+    if ((line.journal || line.noJournal) && batch)
+        fail(explain ? "--explain keeps no journal" : "--report and --csv keep no journal");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
     if (help) line.mode = Mode::help;
     else if (!line.problem.empty()) line.mode = Mode::unknown;

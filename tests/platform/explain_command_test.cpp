@@ -69,8 +69,11 @@ TEST(ExplainCommand, AFileItCannotReadAsReportMeetsIt) {
     EXPECT_NE(bare.err.find("\"--explain\" needs a file name"), std::string::npos) << bare.err;
     const CommandResult both = runCommand({ZELTRAN_BINARY, "--explain", missing, "--csv", missing});
     EXPECT_EQ(both.status, 2);
-    EXPECT_NE(both.err.find("--resume, --report, --csv and --explain are used one at a time"), std::string::npos)
+    EXPECT_NE(both.err.find("--explain goes alone: not with --resume, --report or --csv"), std::string::npos)
         << both.err;
+    const CommandResult journal = runCommand({ZELTRAN_BINARY, "--explain", missing, "--no-journal"});
+    EXPECT_EQ(journal.status, 2);
+    EXPECT_NE(journal.err.find("--explain keeps no journal"), std::string::npos) << journal.err;
 }
 
 }  // namespace
