@@ -110,7 +110,8 @@ def io():
             # (File::read) or a declaration (Bytes read(...)) is no call of
             # the system's function.
             before = text[:match.start()]
-            if re.search(r'(\.|->|\w::|\w)$', before):
+            owner = re.search(r'(\w+)$' if match.group(0).startswith("::") else r'(\w+)::$', before)
+            if re.search(r'(\.|->)$', before) or (owner and owner.group(1) != "std"):
                 continue
             previous = re.search(r'([\w>&*]+)\s+$', before)
             if previous and previous.group(1) not in ("return", "else", "case", "co_return"):
