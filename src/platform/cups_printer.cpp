@@ -251,11 +251,11 @@ void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void
     }
     ::close(fds[1]);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point deadline = Clock::now() + requestWait_;
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point deadline = Steady::now() + requestWait_;
     bool givenUp = false;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) {
             givenUp = true;
             break;
@@ -273,7 +273,7 @@ void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void
         if (waits[0].revents == 0) continue;
         char progress[16];
         const ssize_t n = ::read(fds[0], progress, sizeof progress);
-        if (n > 0) deadline = Clock::now() + requestWait_;
+        if (n > 0) deadline = Steady::now() + requestWait_;
         else if (n == 0 || errno != EINTR) break;  // the child is done
     }
     ::close(fds[0]);
