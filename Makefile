@@ -19,7 +19,7 @@ release:
 
 test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTRAN_SANITIZE=ON
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTRAN_SANITIZE=ON -DZELTRAN_DEV_WARNINGS=ON
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 

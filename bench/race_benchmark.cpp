@@ -11,6 +11,7 @@
 #include "console/screen.hpp"
 #include "flow/main_flow.hpp"
 #include "scripted/scripted_devices.hpp"
+#include "support/sample_card.hpp"
 
 namespace {
 
@@ -30,40 +31,16 @@ private:
     std::uint64_t shown_ = 0;
 };
 
-using Answers = std::vector<std::string>;
+using zeltran::test::Answers;
+using zeltran::test::add;
 
 bool scriptOutOfStep = false;
-
-void add(Answers& to, const Answers& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-// The sprint worked example: 14 days off, another past race for the Ability Time.
-Answers horseFromOtherRace(const std::string& name) {
-    return {name, "5", "45", "20", "18", "3", "1", "y",  // PCR
-            "06/01/94",                                  // layoff
-            "3", "46", "58.2", "105", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",  // recent race
-            "y", "3", "46.1", "2", "1.25", "104.3", "1", "3", "22", "y"};                 // ability race
-}
-
-// A route's most recent race for the sprint, 5 days off, kept for the Ability Time.
-Answers horseFromRecentRace(const std::string& name) {
-    return {name, "6", "60", "18", "15", "0", "0", "y",
-            "06/10/94",
-            "11", "46.4", "111.3", "150", "3", "2", "2", "1", "1", "1", "1", "2", "18", "y",
-            "n"};
-}
 
 // One race of `horses` (at most 15) horses on a card; with `report`, the
 // race report is printed and saved.
 Answers race(int horses, bool report) {
-    const char* names[] = {"Lantern",  "Router",  "Blue Comet", "Iron Duke",  "Sea Hawk",
-                           "Gold Leaf", "Night Owl", "Red Fox",  "Tin Cup",    "Last Call",
-                           "Dust Devil", "Paper Moon", "Low Tide", "High Noon", "Silver Bell"};
     Answers a = {"belmont", "06/15/94", "3", "3"};
-    for (int i = 0; i < horses; ++i) {
-        add(a, i % 2 == 0 ? horseFromOtherRace(names[i]) : horseFromRecentRace(names[i]));
-        // After the 15th horse the program asks no more.
-        if (i + 1 < 15) a.push_back(i + 1 < horses ? "y" : "n");
-    }
+    add(a, zeltran::test::raceHorses(horses));
     if (report) add(a, {"y", "y", "results"});
     else add(a, {"n", "n"});
     a.push_back("n");  // no other race: the farewell

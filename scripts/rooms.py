@@ -14,9 +14,10 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 # The rooms each room may include. The steps (rating, ability, output) sit
 # side by side on the model and see none of each other; the explanations
-# read the steps' working; the journal is text only; platform (the real
-# devices) and scripted (the devices of replays and tests) see only console
-# and the journal's text, and main.cpp wires everything.
+# read the steps' working; the journal holds the answers' text and their
+# replay on the console; replay runs the whole program from a journal;
+# platform (the real devices) and scripted (the devices of replays and
+# tests) see only console and the journal, and main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -25,6 +26,7 @@ ALLOWED = {
     **{step: {"race", "console"} for step in STEPS},
     "explain": STEPS | {"race", "console"},
     "flow": STEPS | {"explain", "journal", "race", "console"},
+    "replay": {"flow", "journal", "output", "race", "console"},
     "platform": {"journal", "console"},
     "scripted": {"journal", "console"},
 }

@@ -1,15 +1,25 @@
-// Wires the real devices into the main flow.
+// Wires the real devices into the main flow, and the journal into both.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
+#include "console/product.hpp"
 #include "flow/main_flow.hpp"
+#include "journal/journal_format.hpp"
+#include "journal/journal_reader.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
+#include "platform/journal_files.hpp"
 #include "platform/results_file_system.hpp"
 #include "platform/settings_file_system.hpp"
 #include "platform/real_clock.hpp"
@@ -17,59 +27,240 @@
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
+#include "replay/batch_modes.hpp"
+#include "replay/journaled_run.hpp"
+#include "replay/resume_plan.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* usage =
-    "Usage: zeltran [-h | --help | -V | --version]\n"
+    "Usage: zeltran [--journal FILE | --no-journal]\n"
+    "       zeltran --resume [FILE]\n"
+    "       zeltran --report FILE | --csv FILE\n"
+    "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
-    "files in the current folder.\n";
+    "files in the current folder. Every answer goes to a card journal in\n"
+    "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
+    "  --resume [FILE]  replay the newest journal (or FILE) and go on typing\n"
+    "  --report FILE    the race reports of a journal, on standard output\n"
+    "  --csv FILE       its rated horses as CSV, on standard output\n";
 
 // Exit statuses: 0 after the farewell, 1 for every other end of a run.
 constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode { run, help, version, unknown };
+enum class Mode { run, help, version, unknown, resume, report, csv };
 
 // As GNU tools read options: short ones may be bundled (-hV), a long one
-// may be shortened while it stays unambiguous (--vers), "--" ends the
-// options, and --help anywhere wins. The program takes no other argument.
+// may be shortened while it stays unambiguous (--vers), a value follows
+// as the next argument or after '=', "--" ends the options, and --help
+// anywhere wins. The program takes no other argument.
 struct CommandLine {
     Mode mode = Mode::run;
-    const char* unknown = nullptr;  // the first argument not understood
+    std::string problem;  // for Mode::unknown, the whole message line
+    std::string file;     // of --resume, --report, --csv
+    std::optional<std::string> journal;
+    bool noJournal = false;
 };
 
+enum class Value { none, required, optional };
+
+struct LongOption {
+    std::string_view name;
+    Value value;
+};
+
+constexpr LongOption longOptions[] = {
+    {"help", Value::none},      {"version", Value::none}, {"journal", Value::required}, {"no-journal", Value::none},
+    {"resume", Value::optional}, {"report", Value::required}, {"csv", Value::required},
+};
+
+// The option a long name stands for: itself, or the one it is the start of.
+const LongOption* longOption(std::string_view name) {
+    const LongOption* found = nullptr;
+    int starts = 0;
+    for (const LongOption& option : longOptions) {
+        if (option.name == name) return &option;
+        if (option.name.starts_with(name)) {
+            found = &option;
+            ++starts;
+        }
+    }
+    return starts == 1 ? found : nullptr;
+}
+
+std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + std::string(arg) + "\""; }
+
 CommandLine readCommandLine(int argc, char** argv) {
+    CommandLine line;
     bool help = false;
     bool version = false;
-    const char* unknown = nullptr;
+    std::vector<Mode> modes;
     bool options = true;
+    const auto fail = [&](std::string problem) {
+        if (line.problem.empty()) line.problem = std::move(problem);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        bool known = false;
         if (options && arg == "--") {
             options = false;
             continue;
         }
         if (options && arg.size() > 2 && arg.starts_with("--")) {
-            const std::string_view name = arg.substr(2);
-            if (std::string_view("help").starts_with(name)) known = help = true;
-            else if (std::string_view("version").starts_with(name)) known = version = true;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            known = arg.find_first_not_of("hV", 1) == std::string_view::npos;
-            if (known && arg.find('h') != std::string_view::npos) help = true;
-            if (known && arg.find('V') != std::string_view::npos) version = true;
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos
+                                                                                         : equals - 2);
+            const LongOption* option = longOption(name);
+            if (option == nullptr || (equals != std::string_view::npos && option->value == Value::none)) {
+                fail(unknownArgument(arg));
+                continue;
+            }
+            std::optional<std::string> value;
+            if (equals != std::string_view::npos) {
+                value = std::string(arg.substr(equals + 1));
+            } else if (option->value != Value::none && i + 1 < argc && argv[i + 1][0] != '-') {
+                value = argv[++i];
+            }
+            if (option->value == Value::required && (!value || value->empty())) {
+                fail("\"--" + std::string(option->name) + "\" needs a file name");
+                continue;
+            }
+            if (option->name == "help") help = true;
+            else if (option->name == "version") version = true;
+            else if (option->name == "no-journal") line.noJournal = true;
+            else if (option->name == "journal") line.journal = value;
+            else {
+                modes.push_back(option->name == "resume" ? Mode::resume
+                                : option->name == "report" ? Mode::report
+                                                           : Mode::csv);
+                if (value) line.file = *value;
+            }
+        } else if (options && arg.size() > 1 && arg[0] == '-' &&
+                   arg.find_first_not_of("hV", 1) == std::string_view::npos) {
+            if (arg.find('h') != std::string_view::npos) help = true;
+            if (arg.find('V') != std::string_view::npos) version = true;
+        } else {
+            fail(unknownArgument(arg));
         }
-        if (!known && unknown == nullptr) unknown = argv[i];
     }
-    if (help) return {Mode::help};
-    if (unknown != nullptr) return {Mode::unknown, unknown};
-    return {version ? Mode::version : Mode::run};
+    if (modes.size() > 1) fail("--resume, --report and --csv are used one at a time");
+    const bool batch = !modes.empty() && modes.front() != Mode::resume;
+    if (line.journal && line.noJournal) fail("--journal and --no-journal do not go together");
+    if ((line.journal || line.noJournal) && batch) fail("--report and --csv keep no journal");
+    if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
+    if (help) line.mode = Mode::help;
+    else if (!line.problem.empty()) line.mode = Mode::unknown;
+    else line.mode = version ? Mode::version : modes.empty() ? Mode::run : modes.front();
+    return line;
 }
 
-int runOnTerminal() {
+void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void writeErr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+int runBatch(zeltran::BatchKind kind, const std::string& file) {
+    const zeltran::FileRead read = zeltran::readJournalFile(file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
+        return failed;
+    }
+    zeltran::SettingsFileSystem settingsFile;
+    const int status = zeltran::writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zeltran: standard output could not be written\n", stderr);
+        return failed;
+    }
+    return status;
+}
+
+std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
+
+// What the run on the terminal keeps its answers in, and what it replays.
+struct RunJournal {
+    std::unique_ptr<zeltran::JournalFile> file;
+    std::string startNotice;
+    std::optional<zeltran::JournalRead> replay;
+    zeltran::ResumePlan plan;
+};
+
+RunJournal newJournal(const CommandLine& line) {
+    RunJournal journal;
+    if (line.noJournal) return journal;
+    if (line.journal) {
+        journal.file = zeltran::JournalFile::create(*line.journal);
+    } else if (const std::optional<fs::path> folder = stateFolder()) {
+        fs::path path;
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+    }
+    if (journal.file) journal.file->append(zeltran::journalHeader());
+    if (!journal.file || journal.file->stopped()) {
+        journal.file.reset();
+        journal.startNotice = "The card journal could not be created -- going on without it.";
+    }
+    return journal;
+}
+
+// The journal written last that holds an answer.
+std::optional<fs::path> newestJournal() {
+    const std::optional<fs::path> folder = stateFolder();
+    if (!folder) return std::nullopt;
+    for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
+        const zeltran::FileRead read = zeltran::readJournalFile(path);
+        if (read.bytes && !zeltran::readJournal(*read.bytes).entries.empty()) return path;
+    }
+    return std::nullopt;
+}
+
+// The journal to resume, ready to be replayed and continued; a message
+// when there is none to resume.
+std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
+    fs::path path = line.file;
+    if (path.empty()) {
+        const std::optional<fs::path> newest = newestJournal();
+        if (!newest) {
+            const std::optional<fs::path> folder = stateFolder();
+            error = "no card journal to resume in " + (folder ? folder->string() : std::string("the state folder"));
+            return std::nullopt;
+        }
+        path = *newest;
+    }
+    const std::string name = path.string() + ": ";
+    const zeltran::FileRead read = zeltran::readJournalFile(path);
+    if (!read.bytes) {
+        error = name + read.error;
+        return std::nullopt;
+    }
+    RunJournal journal;
+    journal.replay = zeltran::readJournal(*read.bytes);
+    if (const auto& stop = journal.replay->stop;
+        stop && stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) {
+        error = name + "line 1 " + std::string(zeltran::journalFaultText(stop->fault));
+        return std::nullopt;
+    }
+    zeltran::SettingsFileSystem settingsFile;
+    journal.plan = zeltran::planResume(*journal.replay, *read.bytes, settingsFile);
+    if (journal.plan.finished) {
+        error = name + "the run of this journal came to its end; there is nothing to resume";
+        return std::nullopt;
+    }
+    if (line.noJournal) return journal;
+    if (journal.plan.stop && journal.plan.stop->cut &&
+        !zeltran::replaceJournalTail(path, *journal.plan.stop->cut, journal.plan.tail)) {
+        error = name + "the lines that cannot be replayed could not be set aside";
+        return std::nullopt;
+    }
+    journal.file = zeltran::JournalFile::openToAppend(path);
+    if (!journal.file) {
+        error = name + "cannot be opened to go on with it";
+        return std::nullopt;
+    }
+    return journal;
+}
+
+int runOnTerminal(RunJournal journal) {
     zeltran::TerminalSession session;
     zeltran::CursesDisplay display(session.unicode(), session.colour());
     zeltran::RealClock clock;
@@ -78,13 +269,16 @@ int runOnTerminal() {
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
     zeltran::SettingsFileSystem settingsFile;
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
+    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
+                              std::move(journal.replay), journal.plan.replayLimit);
+    run.setStartNotice(std::move(journal.startNotice));
+    run.setResumeNotice(std::move(journal.plan.notice));
 
     int status = failed;
     bool terminalLost = false;
     std::string error;
     try {
-        status = zeltran::runProgram(console) == zeltran::RunEnd::farewell ? ok : failed;
+        status = run.run() == zeltran::RunEnd::farewell ? ok : failed;
     } catch (const zeltran::TerminalLost&) {
         terminalLost = true;
     } catch (const zeltran::Interrupted&) {
@@ -95,7 +289,8 @@ int runOnTerminal() {
     }
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.
-    session.restore(terminalLost ? std::string() : zeltran::screenTranscript(console.screen(), session.unicode()));
+    session.restore(terminalLost ? std::string()
+                                 : zeltran::screenTranscript(run.console().screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     return status;
 }
@@ -109,13 +304,18 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return ok;
         case Mode::version:
-            std::puts("ZELTRAN Thoroughbred Handicapper 3.0");
+            std::printf("%.*s %.*s\n", static_cast<int>(zeltran::productName.size()), zeltran::productName.data(),
+                        static_cast<int>(zeltran::productVersion.size()), zeltran::productVersion.data());
             return ok;
         case Mode::unknown:
-            std::fprintf(stderr, "zeltran: unknown argument \"%s\"\nTry \"zeltran --help\" for more information.\n",
-                         line.unknown);
+            std::fprintf(stderr, "zeltran: %s\nTry \"zeltran --help\" for more information.\n", line.problem.c_str());
             return badArguments;
+        case Mode::report:
+            return runBatch(zeltran::BatchKind::report, line.file);
+        case Mode::csv:
+            return runBatch(zeltran::BatchKind::csv, line.file);
         case Mode::run:
+        case Mode::resume:
             break;
     }
     if (!isatty(STDIN_FILENO)) {
@@ -123,7 +323,19 @@ int main(int argc, char** argv) {
         return failed;
     }
     try {
-        return runOnTerminal();
+        RunJournal journal;
+        if (line.mode == Mode::resume) {
+            std::string error;
+            std::optional<RunJournal> resumed = resumedJournal(line, error);
+            if (!resumed) {
+                std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+                return failed;
+            }
+            journal = std::move(*resumed);
+        } else {
+            journal = newJournal(line);
+        }
+        return runOnTerminal(std::move(journal));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zeltran: %s\n", e.what());
         return failed;

@@ -29,15 +29,15 @@ void refuse(Console& console, const char* message) {
 
 // The distance refusals shared by both paths; nothing when the code will do.
 std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKind target, Next onShortOrLong) {
-    if (code == 1) {
+    if (code == shortestDistanceCode) {
         refuse(console, "Don't use such a short race -- choose another...");
         return onShortOrLong;
     }
-    if (code == 14) {
+    if (code == longestDistanceCode) {
         refuse(console, "Don't use such a long race -- choose another...");
         return onShortOrLong;
     }
-    if (target == TargetKind::sprint && code > 12) {
+    if (target == TargetKind::sprint && code > longestCodeForASprintAbilityTime) {
         console.printLine();
         console.tabTo(10);
         console.printLine("A race that long isn't useful for computing an Ability Time to be");
@@ -47,7 +47,7 @@ std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKi
         return Next::choice;
     }
     // Off the menu: there is no end time or distance to work with.
-    if (code < 1 || code > 14) {
+    if (!distanceOf(code)) {
         refuse(console, "That race length isn't on the menu -- choose another...");
         return onShortOrLong;
     }
@@ -85,22 +85,30 @@ struct Point {
 
 // A real at column 15: asked with its prompt, or with the prompt printed
 // first and an empty one asked, as the end-point questions are.
-float askAt15(Console& console, const char* prompt, bool printedPrompt) {
+float askAt15(Console& console, AnswerKey key, const char* prompt, bool printedPrompt) {
     console.tabTo(15);
-    if (!printedPrompt) return console.askReal(prompt);
+    if (!printedPrompt) return console.askReal(key, prompt);
     console.printText(prompt);
-    return console.askReal("");
+    return console.askReal(key, "");
 }
 
+// The journal keys of a point's three questions.
+struct PointKeys {
+    AnswerKey time;
+    AnswerKey position;
+    AnswerKey lengths;
+};
+
 // `typed` keeps the three answers as they were typed.
-void askPoint(Console& console, const Point& p, Decimal& time, Decimal& lengths, TypedPoint& typed) {
-    typed.time = Decimal::ofSingle(askAt15(console, p.timePrompt, false));
+void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& time, Decimal& lengths,
+              TypedPoint& typed) {
+    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false));
     time = toSecFifths(typed.time);
     console.printLine();
-    const float position = askAt15(console, p.positionPrompt, p.printedPrompts);
+    const float position = askAt15(console, keys.position, p.positionPrompt, p.printedPrompts);
     typed.position = Decimal::ofSingle(position);
     console.printLine();
-    typed.lengths = Decimal::ofSingle(askAt15(console, p.lengthsPrompt, p.printedPrompts));
+    typed.lengths = Decimal::ofSingle(askAt15(console, keys.lengths, p.lengthsPrompt, p.printedPrompts));
     // A horse in front at that point is 0 lengths behind, whatever was typed.
     lengths = position == 1.0f ? Decimal() : typed.lengths;
 }
@@ -113,7 +121,8 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
         console.clearViewport();
         printDistanceMenu(console);
         console.tabTo(10);
-        const std::int16_t code = console.askInteger("Length of past race from which Ability Time is being computed");
+        const std::int16_t code =
+            console.askInteger({"other-race-length"}, "Length of past race from which Ability Time is being computed");
         if (const auto next = refuseDistance(console, code, target, Next::otherRace)) {
             if (*next == Next::otherRace) continue;
             return *next;
@@ -121,7 +130,7 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
         race = AbilityRace{};
         race.distanceCode = code;
         console.clearViewport();
-        const bool sprintRace = code <= 6;
+        const bool sprintRace = isSprint(code);
         Point call{"Time after 4 furlongs (in minsec.fifths)", "Position after 4 furlongs",
                    "Lengths behind after 4 furlongs", false};
         Point end{"Time at end of race (in minsec.fifths)", "Position at end of race", "Lengths behind at end of race",
@@ -138,15 +147,19 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
             call = {"Time after 6 furlongs (in minsec.fifths)", "Position after 6 furlongs",
                     "Lengths behind after 6 furlongs", false};
         }
-        askPoint(console, call, race.callTime, race.callLengths, working.typedCall);
+        askPoint(console, call, {{"other-call-time"}, {"other-call-position"}, {"other-call-lengths"}}, race.callTime,
+                 race.callLengths, working.typedCall);
         console.printLine();
-        askPoint(console, end, race.endTime, race.endLengths, working.typedEnd);
+        askPoint(console, end, {{"other-end-time"}, {"other-end-position"}, {"other-end-lengths"}}, race.endTime,
+                 race.endLengths, working.typedEnd);
         console.printLine();
         console.tabTo(15);
-        race.trackVariant = console.askInteger("What was the Track Variant for the race in question");
+        race.trackVariant =
+            console.askInteger({"other-race-variant"}, "What was the Track Variant for the race in question");
         if (!variantPasses(console, race.trackVariant)) return Next::choice;
         console.printLine();
-        if (!isNo(console.askText("                  Is all of this information correct (y/n)"))) return Next::accepted;
+        if (!isNo(console.askText({"other-race-correct"}, "                  Is all of this information correct (y/n)")))
+            return Next::accepted;
     }
 }
 
@@ -160,7 +173,7 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         console.tabTo(10);
         console.printLine("Do you want to use a different race for calculating the");
         console.tabTo(10);
-        const bool keepRecent = isNo(console.askText("Ability Time (y/n)"));
+        const bool keepRecent = isNo(console.askText({"other-race"}, "Ability Time (y/n)"));
         const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
                                      : otherRace(console, target, work, race);
         if (next == Next::accepted) {

@@ -1,9 +1,10 @@
 #include "ability/ability_race_from_recent.hpp"
+#include "race/distances.hpp"
 
 namespace zeltran {
 
 RecentAbilityRace abilityRaceFromRecent(const RecentRace& recent, TargetKind target) {
-    const bool sprintRace = recent.distanceCode <= 6;
+    const bool sprintRace = isSprint(recent.distanceCode);
     RecentAbilityRace out;
     out.race.distanceCode = recent.distanceCode;
     out.race.trackVariant = recent.trackVariant;

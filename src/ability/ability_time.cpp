@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ability/conversion_tables.hpp"
+#include "race/distances.hpp"
 #include "race/race_time.hpp"
 #include "race/working.hpp"
 
@@ -40,8 +41,6 @@ constexpr std::array<int, 32> variantTenths = {
     -2, -2, -4, -4, -6, -6, -8, -8, -10, -10,     // 21..30
     -12, -12, -14, -14, -16, -16, -18, -18, -20, -20,  // 31..40
 };
-
-bool isSprintRace(std::int16_t distanceCode) { return distanceCode <= 6; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWork
     AbilityWorking scratch;
     AbilityWorking& w = working ? *working : scratch;
     const std::int16_t code = race.distanceCode;
-    const bool sprintRace = isSprintRace(code);
+    const bool sprintRace = isSprint(code);
 
     w.callSeconds = secFifthsToSeconds(race.callTime);
     w.callWholeLengths = wholeLengths(race.callLengths);

@@ -1,6 +1,7 @@
 #include "console/answer.hpp"
 
 #include "console/number_text.hpp"
+#include "console/values.hpp"
 
 namespace zeltran {
 namespace {
@@ -68,7 +69,7 @@ IntegerAnswer integerAnswer(std::string_view item) {
     const auto magnitude = roundHalfEven(*number);
     if (!magnitude) return {NumberStatus::overflow, 0};
     const long value = number->negative ? -*magnitude : *magnitude;
-    if (value < -32768 || value > 32767) return {NumberStatus::overflow, 0};
+    if (!fitsInt16(value)) return {NumberStatus::overflow, 0};
     return {NumberStatus::ok, static_cast<std::int16_t>(value)};
 }
 

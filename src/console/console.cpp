@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include "console/answer.hpp"
+#include "console/answer_journal.hpp"
 #include "console/keys.hpp"
 #include "console/using_format.hpp"
 
@@ -13,7 +14,7 @@ void Console::clearViewport() { screen_.clearViewport(); }
 void Console::setViewport(int top, int bottom) { screen_.setViewport(top, bottom); }
 void Console::resetViewport() { screen_.resetViewport(); }
 
-void Console::setColor(int foreground, int background, int /*border*/) {
+void Console::setColor(int foreground, int background) {
     screen_.setColor(static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background));
 }
 
@@ -127,12 +128,26 @@ std::string Console::readLine() {
     }
 }
 
+// A replayed answer appears as if it had been typed.
+std::string Console::answerLine(AnswerKey key) {
+    if (journal_) {
+        if (std::optional<std::string> replayed = journal_->replayed(key.name)) {
+            printText(*replayed);
+            screen_.newLine();
+            return std::move(*replayed);
+        }
+    }
+    std::string line = readLine();
+    if (journal_) journal_->record(key.name, line);
+    return line;
+}
+
 template <typename Accept>
-void Console::ask(std::string_view prompt, bool addQuestionMark, Accept accept) {
+void Console::ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, Accept accept) {
     for (;;) {
         printText(prompt);
         if (addQuestionMark) printText("? ");
-        const std::string line = readLine();
+        const std::string line = answerLine(key);
         const std::optional<std::string> item = answerItem(line);
         const NumberStatus status = item ? accept(*item) : NumberStatus::bad;
         if (status == NumberStatus::ok) return;
@@ -142,18 +157,18 @@ void Console::ask(std::string_view prompt, bool addQuestionMark, Accept accept) 
     }
 }
 
-std::string Console::askText(std::string_view prompt, bool addQuestionMark) {
+std::string Console::askText(AnswerKey key, std::string_view prompt, bool addQuestionMark) {
     std::string answer;
-    ask(prompt, addQuestionMark, [&](const std::string& item) {
+    ask(key, prompt, addQuestionMark, [&](const std::string& item) {
         answer = item;
         return NumberStatus::ok;
     });
     return answer;
 }
 
-std::int16_t Console::askInteger(std::string_view prompt) {
+std::int16_t Console::askInteger(AnswerKey key, std::string_view prompt) {
     std::int16_t answer = 0;
-    ask(prompt, true, [&](const std::string& item) {
+    ask(key, prompt, true, [&](const std::string& item) {
         const IntegerAnswer result = integerAnswer(item);
         answer = result.value;
         return result.status;
@@ -161,9 +176,9 @@ std::int16_t Console::askInteger(std::string_view prompt) {
     return answer;
 }
 
-float Console::askReal(std::string_view prompt) {
+float Console::askReal(AnswerKey key, std::string_view prompt) {
     float answer = 0;
-    ask(prompt, true, [&](const std::string& item) {
+    ask(key, prompt, true, [&](const std::string& item) {
         const RealAnswer result = realAnswer(item);
         answer = result.value;
         return result.status;
@@ -171,12 +186,12 @@ float Console::askReal(std::string_view prompt) {
     return answer;
 }
 
-std::string Console::askOnPromptRow(int promptRow, std::string_view prompt, bool addQuestionMark) {
+std::string Console::askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark) {
     locate(promptRow, 12);
     printText(std::string(67, ' '));
     pauseSeconds(1);
     locate(promptRow, 12);
-    return askText(prompt, addQuestionMark);
+    return askText(key, prompt, addQuestionMark);
 }
 
 }  // namespace zeltran

@@ -12,6 +12,14 @@
 
 namespace zeltran {
 
+class AnswerJournal;
+
+// The short, stable name of a question in the card journal: "track",
+// "second-call-total". Lower-case letters, digits and '-'.
+struct AnswerKey {
+    std::string_view name;
+};
+
 class Console {
 public:
     static constexpr std::size_t maxAnswerLength = 255;
@@ -27,8 +35,7 @@ public:
     void clearViewport();
     void setViewport(int top, int bottom);
     void resetViewport();
-    // The border colour has no place on a terminal; it is accepted and kept.
-    void setColor(int foreground, int background, int border = 0);
+    void setColor(int foreground, int background);
     void locate(std::optional<int> row, std::optional<int> col = std::nullopt);
     void tabTo(int col);
     void printText(std::string_view text);
@@ -49,24 +56,30 @@ public:
     void displayPause(std::int16_t displayPause);
 
     // Questions: the prompt, "? " unless told otherwise, then one answer,
-    // asked again until it is good.
-    std::string askText(std::string_view prompt, bool addQuestionMark = true);
-    std::int16_t askInteger(std::string_view prompt);
-    float askReal(std::string_view prompt);
+    // asked again until it is good. Every line ended with Enter goes to the
+    // journal, under the question's key, before it is used.
+    std::string askText(AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
+    std::int16_t askInteger(AnswerKey key, std::string_view prompt);
+    float askReal(AnswerKey key, std::string_view prompt);
     // Wipes the question row, waits a second and asks there at column 12.
-    std::string askOnPromptRow(int promptRow, std::string_view prompt, bool addQuestionMark = true);
+    std::string askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
+
+    // The journal that keeps the answers, and may replay them; none unless set.
+    void setJournal(AnswerJournal* journal) { journal_ = journal; }
 
     // Shows the screen as it is now; done before every wait.
     void refresh();
 
 private:
     template <typename Accept>
-    void ask(std::string_view prompt, bool addQuestionMark, Accept accept);
+    void ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, Accept accept);
+    std::string answerLine(AnswerKey key);
     std::string readLine();
     int nextKey();
     void eraseBack();
 
     Devices devices_;
+    AnswerJournal* journal_ = nullptr;
     Screen screen_;
     std::deque<int> keys_;
 };

@@ -126,22 +126,14 @@ bool Decimal::isMultipleOfTenPower(int negativeDigits) const {
 
 std::int16_t Decimal::roundToInt16() const {
     const Units whole = divideHalfEven(units_, one);
-    if (whole < -32768 || whole > 32767) throw ArithmeticFault("Overflow");
+    if (!fitsInt16(whole)) throw ArithmeticFault("Overflow");
     return static_cast<std::int16_t>(whole);
 }
 
 std::int16_t Decimal::floorToInt16() const {
     const Units whole = floorDiv(units_, one);
-    if (whole < -32768 || whole > 32767) throw ArithmeticFault("Overflow");
+    if (!fitsInt16(whole)) throw ArithmeticFault("Overflow");
     return static_cast<std::int16_t>(whole);
-}
-
-double Decimal::toDouble() const {
-    // Through the decimal text, so the result is the correctly rounded double.
-    const std::string text = toString();
-    double result = 0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
-    return result;
 }
 
 float Decimal::toSingle() const {

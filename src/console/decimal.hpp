@@ -12,8 +12,9 @@ namespace zeltran {
 class Decimal {
 public:
     // A count of 10^-12 units. Magnitudes beyond 10^24 (absurd for any
-    // time or length) are held at that limit, keeping their sign.
-    using Units = __int128;
+    // time or length) are held at that limit, keeping their sign. __int128
+    // is a GCC and Clang extension, said so to -Wpedantic.
+    __extension__ typedef __int128 Units;
     static constexpr int fractionDigits = 12;
     static constexpr Units one = static_cast<Units>(1'000'000'000'000LL);
 
@@ -66,7 +67,6 @@ public:
     // Largest whole number not above; ArithmeticFault outside 16 bits.
     std::int16_t floorToInt16() const;
 
-    double toDouble() const;
     // Nearest single; ArithmeticFault when out of the single range.
     float toSingle() const;
     // Plain decimal text without trailing zeros: "72.3", "-0.25", "8".

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/fault_codes.hpp"
+
 namespace zeltran {
 
 class Screen;
@@ -35,16 +37,9 @@ public:
     virtual void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) = 0;
 };
 
-// The number with which printer and file output report a failure.
-using FaultCode = std::int16_t;
-
 struct OutputFault {
     FaultCode code;
 };
-
-// No printer to print on at all (none set up, or no print service): not a
-// fault of a printer, so it is not retried.
-constexpr FaultCode noPrinterFault = -1;
 
 class Printer {
 public:

@@ -6,6 +6,12 @@
 
 namespace zeltran {
 
+// Whether a whole number is in the range of the system's 16-bit integers.
+template <typename Whole>
+constexpr bool fitsInt16(Whole value) {
+    return value >= -32768 && value <= 32767;
+}
+
 // Unchecked 16-bit sum or difference: wraps like the system's integers.
 std::int16_t wrap16(long long value);
 

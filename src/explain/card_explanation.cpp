@@ -36,12 +36,11 @@ std::string explainRace(const ExplainedRace& race) {
     }
     lines.push_back("");
     lines.push_back(std::string(explainWidth, '='));
-    if (race.failed)
-        addWrapped(lines,
-                   "The run ended here: the figures of horse " + std::to_string(number + 1) +
-                       " could not be worked out (\"You must have screwed up.  You'll have to start over...\"), "
-                       "and the horses of this race were lost.",
-                   0);
+    if (race.failed) {
+        lines.push_back("The run ended here: the figures of horse " + std::to_string(number + 1) + " could not be worked");
+        lines.push_back("out, and the horses of this race were lost:");
+        lines.push_back("  \"You must have screwed up.  You'll have to start over...\"");
+    }
     else
         for (std::string& line : rankingLines(race.card.raceNumber, ranked)) lines.push_back(std::move(line));
     return textOf(lines);

@@ -171,7 +171,7 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
     }
     out.push_back("  Race shape: RL " + std::string(markText(row.results.rl)) + ", Str " + std::string(markText(row.results.str)) + ", " + comments);
     const std::string t = number(w.closeMargin);
-    addWrapped(out, "Close margin " + t + " lengths (that race " + (r.distanceCode <= 6 ? "a sprint" : "a route") +
+    addWrapped(out, "Close margin " + t + " lengths (that race " + (isSprint(r.distanceCode) ? "a sprint" : "a route") +
                         "); distance gain " + number(Decimal::ofSingle(r.furlongs)) + " - " +
                         number(Decimal::ofSingle(card.furlongs)) + " = " + number(w.distanceGain) + " furlongs",
                4);
@@ -302,7 +302,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
                   const AbilityWorking& w) {
     const AbilityRace& race = work.ability;
     const bool routeTarget = targetKindOf(card) == TargetKind::route;
-    const bool sprintRace = race.distanceCode <= 6;
+    const bool sprintRace = isSprint(race.distanceCode);
     const bool marked = row.results.abilityInBrackets;
     const std::string time = trimmed(formatUsing("##.#", row.results.abilityTime));
     const std::string shown = marked ? "[" + time + "]" : time;
@@ -313,7 +313,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
         const auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
         if (isLongLayoff(work.layoffDays)) add("a layoff over 28 days");
         if (w.otherRaceChosen) add("another race than the most recent one was chosen");
-        if (w.otherKind) add(work.recent.distanceCode <= 6 ? "a sprint rated for a route" : "a route rated for a sprint");
+        if (w.otherKind) add(isSprint(work.recent.distanceCode) ? "a sprint rated for a route" : "a route rated for a sprint");
         addWrapped(out, "In brackets: " + why, 4);
     }
     const bool callAtSix = routeTarget && !sprintRace;
@@ -399,7 +399,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
 
 void recentNotes(const HorseWork& work, const RecentRaceWorking& w, Notes& notes) {
     const RecentRace& r = work.recent;
-    const bool sprint = r.distanceCode <= 6;
+    const bool sprint = isSprint(r.distanceCode);
     const std::optional<Decimal> firstAt = Decimal::fromInt(sprint ? 2 : 4);
     const std::optional<Decimal> secondAt = Decimal::fromInt(sprint ? 4 : 6);
     const std::string finalDistance = distanceOf(r.distanceCode) ? std::string(distanceOf(r.distanceCode)->menuText) : "";
@@ -429,7 +429,7 @@ void recentNotes(const HorseWork& work, const RecentRaceWorking& w, Notes& notes
 void abilityNotes(const RaceCard& card, const HorseWork& work, const AbilityWorking& w, Notes& notes) {
     const AbilityRace& race = work.ability;
     const bool routeTarget = targetKindOf(card) == TargetKind::route;
-    const bool sprintRace = race.distanceCode <= 6;
+    const bool sprintRace = isSprint(race.distanceCode);
     const bool callAtSix = routeTarget && !sprintRace;
     const bool endAtSix = !routeTarget && !sprintRace;
     if (!w.fromRecent) {

@@ -45,7 +45,7 @@ void rateHorses(Run& run) {
             return;
         }
         console.tabTo(10);
-        if (!isYes(console.askText("Do you want to rate another horse in this race (y/n)"))) return;
+        if (!isYes(console.askText({"another-horse"}, "Do you want to rate another horse in this race (y/n)"))) return;
     }
 }
 
@@ -69,7 +69,7 @@ void rateHorse(const HorseContext& horse) {
     rateAbilityTime(horse);
 }
 
-RunEnd runProgram(Console& console, const RateHorse& rate) {
+RunEnd runProgram(Console& console, const RateHorse& rate, const RaceRated& raceRated) {
     Run run{console, rate, loadSettings(console), {}, {}, {}, {}};
     console.clearScreen();
     console.clearScreen();
@@ -88,10 +88,11 @@ RunEnd runProgram(Console& console, const RateHorse& rate) {
             return RunEnd::generalFailure;
         }
         layout = showResultsTable(console, run.table);
+        if (raceRated) raceRated(run.card, run.table, layout.ratedCount);
         offerHardCopy(console, run.card, run.table, layout, run.faults);
         offerResultsFile(console, run.card, run.table, layout, run.faults);
-        const std::string again =
-            console.askOnPromptRow(layout.promptRow, "Do you want to handicap another race on this card (y/n)");
+        const std::string again = console.askOnPromptRow(layout.promptRow, {"another-race"},
+                                                         "Do you want to handicap another race on this card (y/n)");
         if (!isYes(again)) break;
         if (run.table.horseCount > 10) drawBannerFrame(console);
     }

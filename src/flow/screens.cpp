@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/product.hpp"
 #include "console/screen.hpp"
 
 namespace zeltran {
@@ -28,16 +29,19 @@ std::string boxLine(char left, std::size_t inner, char fill, char right) {
 // column 80 waits for the next character.
 void titledFrameRow(Console& console, std::size_t shadeBefore, std::string_view title, std::size_t shadeAfter) {
     console.printText(std::string(1, doubleVertical) + run(shadeBefore, lightShade));
-    console.setColor(brightWhite, black, black);
+    console.setColor(brightWhite, black);
     console.printText(title);
-    console.setColor(lightRed, black, black);
+    console.setColor(lightRed, black);
     console.printLine(run(shadeAfter, lightShade) + doubleVertical);
 }
+
+// The frames and lines below are laid out for a version of three characters.
+static_assert(productVersion.size() == 3);
 
 }  // namespace
 
 void showTitleScreen(Console& console) {
-    console.setColor(brightWhite, red, black);
+    console.setColor(brightWhite, red);
     const std::string blankRow = boxLine(doubleVertical, 35, ' ', doubleVertical);
     const std::string box[] = {
         boxLine(doubleTopLeft, 35, doubleHorizontal, doubleTopRight),
@@ -55,11 +59,11 @@ void showTitleScreen(Console& console) {
     }
     console.pauseSeconds(2);
 
-    console.setColor(lightRed, black, black);
+    console.setColor(lightRed, black);
     console.printLine();
     console.printLine();
     console.printText("                            ***  Version ");
-    console.printText("3.0  ***");
+    console.printText(std::string(productVersion) + "  ***");
     console.printLine(" ");
     console.pauseSeconds(2);
     // Keys pressed while the title was building do not count as the answer.
@@ -78,18 +82,18 @@ void drawBannerFrame(Console& console) {
     const std::string bottom = boxLine(doubleBottomLeft, 78, doubleHorizontal, doubleBottomRight);
 
     console.clearScreen();
-    console.setColor(lightRed, black, black);
+    console.setColor(lightRed, black);
     console.printLine(top);
-    titledFrameRow(console, 21, "  ZELTRAN Thoroughbred Handicapper  ", 21);
+    titledFrameRow(console, 21, "  " + std::string(productName) + "  ", 21);
     console.printLine(bottom);
 
     console.locate(21, 1);
     console.printLine(top);
-    titledFrameRow(console, 32, "  Version 3.0  ", 31);
+    titledFrameRow(console, 32, "  Version " + std::string(productVersion) + "  ", 31);
     console.printLine(bottom);
 
     console.setViewport(5, 19);
-    console.setColor(brightWhite, black, black);
+    console.setColor(brightWhite, black);
     console.clearViewport();
 }
 
@@ -97,12 +101,12 @@ void showFarewell(Console& console) {
     console.printLine();
     console.printLine();
     console.printLine();
-    console.setColor(lightRed, black, black);
+    console.setColor(lightRed, black);
     console.tabTo(10);
     console.printText("Thanks for using the ");
-    console.setColor(brightWhite, black, black);
-    console.printLine("ZELTRAN Thoroughbred Handicapper.");
-    console.setColor(lightRed, black, black);
+    console.setColor(brightWhite, black);
+    console.printLine(std::string(productName) + ".");
+    console.setColor(lightRed, black);
     console.printLine();
     console.printLine();
 }

@@ -99,6 +99,7 @@ JournalRead readJournal(std::string_view text) {
         if (parsed.entry) {
             read.entries.push_back(*parsed.entry);
             read.entries.back().line = number;
+            read.entries.back().start = start;
             read.entries.back().end = newline + 1;
         }
         start = newline + 1;

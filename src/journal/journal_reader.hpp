@@ -13,7 +13,8 @@ struct JournalEntry {
     std::string key;
     std::string answer;
     int line = 0;
-    // The offset just past this line's end: the journal as far as here.
+    // Where the line starts, and the offset just past its end.
+    std::size_t start = 0;
     std::size_t end = 0;
 };
 

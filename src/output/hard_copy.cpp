@@ -9,7 +9,7 @@ namespace zeltran {
 void offerHardCopy(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                    OutputFaultCounts& faults) {
     // Asked where the results table left the cursor, with nothing wiped.
-    if (isNo(console.askText("Do you want to print a hard copy of these results (y/n)"))) return;
+    if (isNo(console.askText({"hard-copy"}, "Do you want to print a hard copy of these results (y/n)"))) return;
     const RaceReport report = raceReport(card, table, layout.ratedCount, printerClosingLines);
     for (;;) {
         try {

@@ -11,8 +11,9 @@
 namespace zeltran {
 namespace {
 
-constexpr std::array<FaultCode, 7> badNameCodes{52, 54, 63, 64, 70, 75, 76};
-constexpr std::array<FaultCode, 5> diskCodes{57, 61, 68, 71, 72};
+constexpr std::array<FaultCode, 7> badNameCodes{badFileNameOrNumber, badFileMode, badRecordNumber, badFileName,
+                                                permissionDenied, pathFileAccessError, pathNotFound};
+constexpr std::array<FaultCode, 5> diskCodes{deviceIoError, diskFull, deviceUnavailable, diskNotReady, diskMediaError};
 constexpr int messageColumn = 12;
 constexpr std::int16_t retriesPerRun = 3;
 

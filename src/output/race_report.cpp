@@ -1,5 +1,6 @@
 #include "output/race_report.hpp"
 
+#include "console/product.hpp"
 #include "console/using_format.hpp"
 #include "output/horse_line.hpp"
 #include "race/records.hpp"
@@ -7,17 +8,21 @@
 namespace zeltran {
 namespace {
 
-constexpr std::string_view titleLine =
-    "*********************  ZELTRAN Thoroughbred Handicapper  ********************";
+constexpr std::string_view titleStars = "*********************  ";
+constexpr std::string_view titleStarsAfter = "  ********************";
 constexpr std::string_view headingAvg = "                                       Avg                    Abil";
 constexpr std::string_view headingNames =
     "Odds   Horse                ESI  FSI  Class  PCR  Rec RL Str  Time   Comments";
-constexpr std::string_view versionStart = "***********  Version 3.0  *  ";
+constexpr std::string_view versionStars = "***********  Version ";
+constexpr std::string_view versionStarsAfter = "  *  ";
 constexpr std::string_view versionEnd = "  ***********";
 constexpr std::size_t ruleWidth = 77;
 
-static_assert(titleLine.size() == ruleWidth && headingNames.size() == ruleWidth && headingAvg.size() == 66);
-static_assert(versionStart.size() + creditText.size() + versionEnd.size() == ruleWidth);
+static_assert(titleStars.size() + productName.size() + titleStarsAfter.size() == ruleWidth);
+static_assert(headingNames.size() == ruleWidth && headingAvg.size() == 66);
+static_assert(versionStars.size() + productVersion.size() + versionStarsAfter.size() + creditText.size() +
+                  versionEnd.size() ==
+              ruleWidth);
 
 // Blanks before a line that starts at the given column.
 std::string at(int column, std::string_view text) {
@@ -32,7 +37,7 @@ RaceReport raceReport(const RaceCard& card, const HorseTable& table, int ratedCo
     lines.reserve(static_cast<std::size_t>(18 + ratedCount + closingEmptyLines));
     lines.emplace_back();
     lines.push_back(at(3, doubleRule));
-    lines.push_back(at(3, titleLine));
+    lines.push_back(at(3, std::string(titleStars).append(productName).append(titleStarsAfter)));
     lines.push_back(at(3, doubleRule));
     lines.emplace_back();
     lines.push_back(at(3, "Track:     " + card.track));
@@ -47,7 +52,11 @@ RaceReport raceReport(const RaceCard& card, const HorseTable& table, int ratedCo
     lines.emplace_back();
     lines.emplace_back();
     lines.push_back(at(3, doubleRule));
-    lines.push_back(at(3, std::string(versionStart).append(creditText).append(versionEnd)));
+    lines.push_back(at(3, std::string(versionStars)
+                              .append(productVersion)
+                              .append(versionStarsAfter)
+                              .append(creditText)
+                              .append(versionEnd)));
     lines.push_back(at(3, doubleRule));
     for (int i = 0; i < closingEmptyLines; ++i) lines.emplace_back();
     return lines;

@@ -65,8 +65,6 @@ struct CupsPrinter::Library {
 
 namespace {
 
-constexpr FaultCode hardwareFault = 25;
-constexpr FaultCode outOfPaper = 27;
 constexpr const char* jobTitle = "ZELTRAN race report";
 
 template <typename Function>
@@ -105,7 +103,7 @@ int exitStatusFor(FaultCode code) { return code == noPrinterFault ? noPrinterSta
 FaultCode faultForExit(int status) {
     if (!WIFEXITED(status)) return noPrinterFault;
     const int code = WEXITSTATUS(status);
-    return code == hardwareFault || code == outOfPaper || code == 0 ? static_cast<FaultCode>(code) : noPrinterFault;
+    return code == deviceFault || code == outOfPaper || code == 0 ? static_cast<FaultCode>(code) : noPrinterFault;
 }
 
 // The child talks to the print service and nothing else: the terminal and
@@ -146,7 +144,7 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std
     throwIfNotReady(*hold.dest);
     progress();
     hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
-    if (hold.info == nullptr) throw OutputFault{hardwareFault};
+    if (hold.info == nullptr) throw OutputFault{deviceFault};
     progress();
 
     int jobId = 0;
@@ -154,7 +152,7 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std
         cups.createDestJob(cups::httpDefault, hold.dest, hold.info, &jobId, jobTitle, 0, nullptr);
     if (created >= cups::firstFailureStatus || jobId <= 0) {
         if (jobId > 0) cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
-        throw OutputFault{hardwareFault};
+        throw OutputFault{deviceFault};
     }
     progress();
 
@@ -171,7 +169,7 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std
     if (!written || !finished) {
         // A half-sent job would come out later, on top of the retry.
         cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
-        throw OutputFault{hardwareFault};
+        throw OutputFault{deviceFault};
     }
 }
 
@@ -188,9 +186,9 @@ std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::strin
             if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) return outOfPaper;
             reasons = comma == std::string_view::npos ? std::string_view{} : reasons.substr(comma + 1);
         }
-        return hardwareFault;
+        return deviceFault;
     }
-    if (accepting == "false") return hardwareFault;
+    if (accepting == "false") return deviceFault;
     return std::nullopt;
 }
 
@@ -233,12 +231,12 @@ const CupsPrinter::Library& CupsPrinter::library() {
 
 void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void()>& progress)>& work) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw OutputFault{hardwareFault};
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw OutputFault{deviceFault};
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        throw OutputFault{hardwareFault};
+        throw OutputFault{deviceFault};
     }
     if (pid == 0) {
         ::close(fds[0]);

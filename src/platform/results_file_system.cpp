@@ -13,10 +13,8 @@
 namespace zeltran {
 namespace {
 
-constexpr FaultCode badFileName = 64;
-constexpr FaultCode pathAccessError = 75;
 // Another save held the file past the wait: a device fault to try again.
-constexpr FaultCode fileBusy = 57;
+constexpr FaultCode fileBusy = deviceIoError;
 
 [[noreturn]] void fail(FaultCode code) { throw OutputFault{code}; }
 
@@ -60,7 +58,7 @@ Opened openForAppend(const std::string& name) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        fail(pathAccessError);
+        fail(pathFileAccessError);
     }
     return {fd, created};
 }
@@ -129,23 +127,23 @@ FaultCode resultsFileFaultCode(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return 76;
+        return pathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-        return 70;
+        return permissionDenied;
     case ENAMETOOLONG:
     case EINVAL:
         return badFileName;
     case EISDIR:
     case ENXIO:  // a special file with nothing behind it
-        return pathAccessError;
+        return pathFileAccessError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return 61;
+        return diskFull;
     default:  // EIO, EMFILE, ENFILE and anything else
-        return 57;
+        return deviceIoError;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "race/race_time.hpp"
+#include "console/values.hpp"
 
 #include <cstdint>
-#include <limits>
 
 namespace zeltran {
 
@@ -26,8 +26,7 @@ std::optional<int> wholeFifths(SecFifths time) {
     const Decimal digit = (time - w) * 10;
     if (!digit.isWhole()) return std::nullopt;
     const long long seconds = w.floorWhole();
-    if (seconds < std::numeric_limits<std::int16_t>::min() || seconds > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
+    if (!fitsInt16(seconds)) return std::nullopt;
     return static_cast<int>(seconds * 5 + digit.floorWhole());
 }
 

@@ -2,11 +2,10 @@
 // The race card, the horse table and the working values of one horse.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "race/ability_race.hpp"
+#include "race/distances.hpp"
 #include "race/marks.hpp"
 #include "race/recent_race.hpp"
 #include "race/working.hpp"
@@ -23,9 +22,8 @@ struct RaceCard {
     std::string distanceText;
 };
 
-inline bool isSprint(std::int16_t distanceCode) { return distanceCode < 7; }
 inline TargetKind targetKindOf(const RaceCard& card) {
-    return card.distanceCode > 6 ? TargetKind::route : TargetKind::sprint;
+    return isSprint(card.distanceCode) ? TargetKind::sprint : TargetKind::route;
 }
 
 // A horse's results: worked out in its HorseWork, handed to its HorseRow.
@@ -85,20 +83,6 @@ struct HorseTable {
     const HorseRow& row(int number) const { return rows.at(static_cast<std::size_t>(number - 1)); }
 };
 
-struct DistanceEntry {
-    std::int16_t code;
-    std::string_view menuText;
-    float furlongs;
-    std::string_view distanceText;
-};
-
-// The fourteen race lengths the distance menus offer.
-extern const std::array<DistanceEntry, 14> distanceTable;
-
-// The seven menu lines, code k on the left and k + 7 on the right.
-extern const std::array<std::string_view, 7> distanceMenuLines;
-
-std::optional<DistanceEntry> distanceOf(std::int16_t code);
 
 void resetRace(RaceCard& card, HorseTable& table);
 // Counts the new horse and resets its working values; returns its row.

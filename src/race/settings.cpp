@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/conversions.hpp"
+#include "console/values.hpp"
 
 namespace zeltran {
 namespace {
@@ -41,7 +42,7 @@ SettingsRead parseSettings(std::string_view fileBytes) {
     settings.pauseValue = numberValue(texts[2]);
 
     const double whole = std::floor(static_cast<double>(settings.pauseValue));
-    if (!(whole >= -32768 && whole <= 32767)) {
+    if (!fitsInt16(whole)) {
         settings.pauseValue = Settings{}.pauseValue;
         settings.displayPause = Settings{}.displayPause;
         read.pauseOutOfRange = true;

@@ -11,6 +11,7 @@ namespace zeltran {
 namespace {
 
 struct WorkoutText {
+    AnswerKey key;
     const char* first;
     const char* second;
 };
@@ -18,14 +19,16 @@ struct WorkoutText {
 WorkoutText workoutText(WorkoutQuestion q) {
     switch (q) {
         case WorkoutQuestion::A:
-            return {"Has this horse had a 4 furlong or longer workout within the", "past 10 days (y/n)"};
+            return {{"workout-10-days"}, "Has this horse had a 4 furlong or longer workout within the",
+                    "past 10 days (y/n)"};
         case WorkoutQuestion::B:
-            return {"Has this horse had a 4 furlong or longer workout within the",
+            return {{"workout-21-days"}, "Has this horse had a 4 furlong or longer workout within the",
                     "past 21 days, followed by at least one of 3 furlongs (y/n)"};
         case WorkoutQuestion::C:
             break;
     }
-    return {"Has this horse had a 5 furlong (or strong 4 furlong) workout", "within the past 10 days (y/n)"};
+    return {{"strong-workout"}, "Has this horse had a 5 furlong (or strong 4 furlong) workout",
+            "within the past 10 days (y/n)"};
 }
 
 // The last race's day number; an invalid date is answered here and asked
@@ -35,7 +38,7 @@ float askLastRaceDay(Console& console, const std::string& name, HorseWork& work)
         console.tabTo(10);
         console.printText("Date of ");
         console.printText(name);
-        work.lastRaceDate = console.askText("'s last race (mm/dd/yy)");
+        work.lastRaceDate = console.askText({"last-race-date"}, "'s last race (mm/dd/yy)");
         try {
             return dayNumber(work.lastRaceDate);
         } catch (const InvalidDate&) {
@@ -88,7 +91,7 @@ void rateLayoffAndWorkouts(Console& console, const RaceCard& card, const std::st
         console.printLine(text.first);
         console.tabTo(10);
         console.printText(text.second);
-        return isYes(console.askText(""));
+        return isYes(console.askText(text.key, ""));
     }, &work.working.layoff);
     applyLayoffMarks(marks, work);
 }

@@ -11,6 +11,9 @@
 namespace zeltran {
 namespace {
 
+// Two limbs' worth, for the carries (a GCC and Clang extension).
+__extension__ typedef unsigned __int128 DoubleLimb;
+
 // A two's-complement integer wide enough for the PCR held exactly: a 16-bit
 // total times a single scaled to a common power of two needs about 300 bits
 // at the extremes of the single range.
@@ -40,7 +43,7 @@ public:
         Wide w;
         unsigned carry = 0;
         for (std::size_t i = 0; i < size; ++i) {
-            const unsigned __int128 sum = static_cast<unsigned __int128>(a.limbs_[i]) + b.limbs_[i] + carry;
+            const DoubleLimb sum = static_cast<DoubleLimb>(a.limbs_[i]) + b.limbs_[i] + carry;
             w.limbs_[i] = static_cast<std::uint64_t>(sum);
             carry = static_cast<unsigned>(sum >> 64);
         }
@@ -59,7 +62,7 @@ public:
         Wide w;
         std::uint64_t carry = 0;
         for (std::size_t i = 0; i < size; ++i) {
-            const unsigned __int128 p = static_cast<unsigned __int128>(a.limbs_[i]) * static_cast<std::uint64_t>(k) + carry;
+            const DoubleLimb p = static_cast<DoubleLimb>(a.limbs_[i]) * static_cast<std::uint64_t>(k) + carry;
             w.limbs_[i] = static_cast<std::uint64_t>(p);
             carry = static_cast<std::uint64_t>(p >> 64);
         }
@@ -103,7 +106,7 @@ std::int16_t roundQuotient(Wide numerator, Wide denominator) {
     long long q = low;
     const Wide twiceRest = (numerator - denominator * q) * 2;
     if (denominator < twiceRest || (twiceRest == denominator && q % 2 != 0)) ++q;
-    if (q < -32768 || q > 32767) throw ArithmeticFault("Overflow");
+    if (!fitsInt16(q)) throw ArithmeticFault("Overflow");
     return static_cast<std::int16_t>(q);
 }
 
@@ -161,7 +164,7 @@ PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std:
     result.avgClass = toSingle(static_cast<double>(netClassPoints) / answers.racesUsed);
 
     // Any code that is not below 7 is a route.
-    const float factor = distanceCode < 7 ? sprintFactor : routeFactor;
+    const float factor = isSprint(distanceCode) ? sprintFactor : routeFactor;
     const float callWeight = toSingle(static_cast<double>(factor) / 100.0);
     const double finishSum = static_cast<double>(callWeight) + 1.0;
     if (finishSum == 0.0) throw ArithmeticFault("Division by zero");
@@ -173,7 +176,7 @@ PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std:
         working->beatenDivisor = beatenDivisor;
         working->esiDifference = wrap16(answers.fieldHorses - answers.secondCallTotal);
         working->fsiDifference = wrap16(answers.fieldHorses - answers.finishTotal);
-        working->routeFactor = distanceCode >= 7;
+        working->routeFactor = !isSprint(distanceCode);
         working->factor = factor;
         working->callWeight = callWeight;
         working->finishWeight = finishWeight;

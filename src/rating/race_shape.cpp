@@ -5,6 +5,7 @@
 
 #include "console/decimal.hpp"
 #include "console/values.hpp"
+#include "race/distances.hpp"
 #include "race/recent_race.hpp"
 #include "race/working.hpp"
 
@@ -15,7 +16,7 @@ constexpr Decimal one = Decimal::fromInt(1);
 constexpr Decimal two = Decimal::fromInt(2);
 constexpr Decimal three = Decimal::fromInt(3);
 
-Decimal closeMargin(const RecentRace& recent) { return Decimal::fromInt(recent.distanceCode <= 6 ? 3 : 5); }
+Decimal closeMargin(const RecentRace& recent) { return Decimal::fromInt(isSprint(recent.distanceCode) ? 3 : 5); }
 
 Decimal distanceGain(const RecentRace& recent, float cardFurlongs) {
     return Decimal::ofSingle(recent.furlongs) - Decimal::ofSingle(cardFurlongs);

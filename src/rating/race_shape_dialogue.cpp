@@ -8,6 +8,7 @@ namespace zeltran {
 
 void rateRaceShape(Console& console, const RaceCard& card, const std::string& name, HorseWork& work) {
     const AskRaceShape ask = [&](RaceShapeQuestion q) {
+        AnswerKey key{"ran-evenly"};
         switch (q) {
             case RaceShapeQuestion::E:
                 console.clearViewport();
@@ -19,6 +20,7 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
                 console.printText("comment line) (y/n)");
                 break;
             case RaceShapeQuestion::D:
+                key = {"dropping-in-class"};
                 console.clearViewport();
                 console.tabTo(10);
                 console.printText("Is ");
@@ -26,12 +28,13 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
                 console.printText(" dropping in class (y/n)");
                 break;
             case RaceShapeQuestion::F:
+                key = {"after-28-days"};
                 console.printLine();
                 console.tabTo(10);
                 console.printText("Was that last race more than 28 days after its previous race (y/n)");
                 break;
         }
-        return isYes(console.askText(""));
+        return isYes(console.askText(key, ""));
     };
 
     RaceShapeWorking& working = work.working.shape;

@@ -10,17 +10,18 @@ namespace {
 
 // One point of call: the position, then the figure typed after it, which is
 // the lead when the horse was in front and the lengths behind otherwise.
-RaceCall askCall(Console& console, const char* positionPrompt, const char* lengthsPrompt) {
+RaceCall askCall(Console& console, AnswerKey positionKey, const char* positionPrompt, AnswerKey lengthsKey,
+                 const char* lengthsPrompt) {
     RaceCall call;
-    call.position = console.askInteger(positionPrompt);
-    const Decimal figure = Decimal::ofSingle(console.askReal(lengthsPrompt));
+    call.position = console.askInteger(positionKey, positionPrompt);
+    const Decimal figure = Decimal::ofSingle(console.askReal(lengthsKey, lengthsPrompt));
     (call.position == 1 ? call.lead : call.lengths) = figure;
     return call;
 }
 
 // The time as held; `typed` keeps it as typed, minutes and all.
-SecFifths askTime(Console& console, const char* prompt, Decimal& typed) {
-    typed = Decimal::ofSingle(console.askReal(prompt));
+SecFifths askTime(Console& console, AnswerKey key, const char* prompt, Decimal& typed) {
+    typed = Decimal::ofSingle(console.askReal(key, prompt));
     return toSecFifths(typed);
 }
 
@@ -35,27 +36,31 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
         console.tabTo(10);
         console.printText("Length of ");
         console.printText(name);
-        r.distanceCode = console.askInteger("'s most recent race");
+        r.distanceCode = console.askInteger({"recent-length"}, "'s most recent race");
         if (const auto entry = distanceOf(r.distanceCode)) r.furlongs = entry->furlongs;
 
         console.clearViewport();
         console.printLine("          Now enter some data from that past performance...");
         console.printLine();
-        r.firstCallTime = askTime(console, "          Time at first call  (minsec.fifths)", typed.firstCallTyped);
-        r.secondCallTime = askTime(console, "          Time at second call (minsec.fifths)", typed.secondCallTyped);
-        r.finalTime = askTime(console, "          Time at end of race (minsec.fifths)", typed.finalTyped);
+        r.firstCallTime =
+            askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)", typed.firstCallTyped);
+        r.secondCallTime = askTime(console, {"second-call-time"}, "          Time at second call (minsec.fifths)",
+                                   typed.secondCallTyped);
+        r.finalTime =
+            askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)", typed.finalTyped);
         console.printLine();
-        r.firstCall = askCall(console, "          Position at first call        ",
-                              "          Lengths behind at first call  ");
-        r.secondCall = askCall(console, "          Position at second call       ",
-                               "          Lengths behind at second call ");
-        r.stretch = askCall(console, "          Position at stretch call      ",
-                            "          Lengths behind at stretch call");
-        r.finish = askCall(console, "          Position at finish            ",
-                           "          Lengths behind at finish      ");
-        r.trackVariant = console.askInteger("          What was the Track Variant for the race in question");
+        r.firstCall = askCall(console, {"first-call-position"}, "          Position at first call        ",
+                              {"first-call-lengths"}, "          Lengths behind at first call  ");
+        r.secondCall = askCall(console, {"second-call-position"}, "          Position at second call       ",
+                               {"second-call-lengths"}, "          Lengths behind at second call ");
+        r.stretch = askCall(console, {"stretch-position"}, "          Position at stretch call      ",
+                            {"stretch-lengths"}, "          Lengths behind at stretch call");
+        r.finish = askCall(console, {"finish-position"}, "          Position at finish            ",
+                           {"finish-lengths"}, "          Lengths behind at finish      ");
+        r.trackVariant =
+            console.askInteger({"recent-variant"}, "          What was the Track Variant for the race in question");
         console.printLine();
-        if (!isNo(console.askText("          Is all of this information correct (y/n)"))) return;
+        if (!isNo(console.askText({"recent-correct"}, "          Is all of this information correct (y/n)"))) return;
     }
 }
 

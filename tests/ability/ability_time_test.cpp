@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeAbilityTimeTest,
                     38.0f, "38.0"},
         ComputeCase{"RouteTargetCodeFifteen", typedRace(15, 111.2f, 1.0f, 138.0f, 0.0f, 20), TargetKind::route,
                     38.0f, "38.0"}),
-    [](const testing::TestParamInfo<ComputeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ComputeCase>& tested) { return std::string(tested.param.name); });
 
 // The route worked example comes from the most recent race, with and
 // without the variant that lifts 37.6 to 38.0.

@@ -122,8 +122,8 @@ TEST_P(SixFurlongGridTest, EveryValueLiesInTheSixFurlongBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SixFurlongGridTest, testing::Range<std::size_t>(0, 4),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             return "code" + std::to_string(grids()[info.param].code);
+                         [](const testing::TestParamInfo<std::size_t>& tested) {
+                             return "code" + std::to_string(grids()[tested.param].code);
                          });
 
 struct LookUpCase {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "explain/card_recorder.hpp"
 #include "explain/horse_explanation.hpp"
 #include "flow/main_flow.hpp"
 #include "race/settings.hpp"
@@ -194,6 +196,39 @@ TEST(CardExplanation, PcrWithWeightsOfTheRouteFactor) {
         "    PCR      45 / (20 x 1.0476191 + (18 x 0.95238096 - 2)) x 100",
         "             = 45 / 36.09... x 100 = 124.67..., rounded: 125",
     }));
+}
+
+// The general failure in the second horse: the first one is explained, and
+// the race ends with what happened instead of a ranking.
+TEST(CardRecorder, KeepsTheRaceTheGeneralFailureStopped) {
+    Session s;
+    s.keys.type(" ");
+    std::vector<std::string> answers = lanternCard;
+    answers.resize(answers.size() - 4);
+    for (const char* a : {"y", "zero divisor", "5", "5"}) answers.push_back(a);  // as many horses as races
+    for (const std::string& a : answers) s.answer(a);
+    for (const char* a : {"1", "1", "1", "1", "y"}) s.answer(a);
+    CardRecorder recorder;
+    const RateHorse record = [&](const HorseContext& horse) {
+        recorder.horseStarted(horse);
+        rateHorse(horse);
+        recorder.horseRated(horse);
+    };
+    std::optional<RunEnd> end;
+    EXPECT_TRUE(s.run([&] { end = runProgram(s.console, record); }));
+    EXPECT_EQ(end, RunEnd::generalFailure);
+    const auto race = recorder.unfinished();
+    ASSERT_TRUE(race.has_value());
+    ASSERT_EQ(race->horses.size(), 1u);
+    EXPECT_EQ(race->horses[0].row.name, "RIVER LANTERN");
+    const std::string text = explainRace(*race);
+    EXPECT_NE(text.find("Horse 1: RIVER LANTERN\n"), std::string::npos);
+    const std::string ending =
+        "The run ended here: the figures of horse 2 could not be worked\n"
+        "out, and the horses of this race were lost:\n"
+        "  \"You must have screwed up.  You'll have to start over...\"\n";
+    EXPECT_TRUE(text.ends_with(ending)) << text.substr(text.size() - 300);
+    EXPECT_EQ(text.find("Ranking"), std::string::npos);
 }
 
 TEST(MistypedCard, NoneOnAFairCard) {

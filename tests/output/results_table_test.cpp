@@ -129,7 +129,7 @@ TEST_P(ResultsTableLayout, RowsAndQuestionRow) {
 INSTANTIATE_TEST_SUITE_P(HorseCounts, ResultsTableLayout,
                          testing::Values(LayoutCase{1, 5, 8, 18, false}, LayoutCase{10, 5, 8, 18, false},
                                          LayoutCase{11, 1, 4, 23, true}, LayoutCase{15, 1, 4, 23, true}),
-                         [](const auto& info) { return std::to_string(info.param.horses) + "Horses"; });
+                         [](const auto& tested) { return std::to_string(tested.param.horses) + "Horses"; });
 
 struct RowCase {
     const char* what;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                             r.results.abilityTime = 0.5f;
                         }),
                 "     RIVER LANTERN         85   72  +2.5   104    +  n  -  [ 0.5] ig,w,"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& tested) { return "Case" + std::to_string(tested.index); });
 
 }  // namespace
 }  // namespace zeltran

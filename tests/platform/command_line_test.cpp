@@ -8,7 +8,7 @@
 namespace zeltran::test {
 namespace {
 
-const std::string version = "ZELTRAN Thoroughbred Handicapper 3.0\n";
+const std::string versionLine = "ZELTRAN Thoroughbred Handicapper 3.0\n";
 const std::string usageStart = "Usage: zeltran";
 
 enum class Outcome { help, version, unknown };
@@ -65,7 +65,7 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
                 break;
             case Outcome::version:
                 EXPECT_EQ(result.status, 0);
-                EXPECT_EQ(result.out, version);
+                EXPECT_EQ(result.out, versionLine);
                 EXPECT_EQ(result.err, "");
                 break;
             case Outcome::unknown:

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(HangUps, ClosedTerminal,
                          testing::Values(HangUp{"SignalMidAnswer", true, true},
                                          HangUp{"TerminalOnlyMidAnswer", false, true},
                                          HangUp{"TerminalOnlyInAPause", false, false}),
-                         [](const testing::TestParamInfo<HangUp>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HangUp>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace zeltran::test

@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnusableKeys,
                          testing::Values(UnusableKey{"AccentInTheCLocale", "C", "\xc3\xa9"},
                                          UnusableKey{"InvalidByteInUtf8", "C.UTF-8", "\xff"},
                                          UnusableKey{"StrayLeadByteInUtf8", "C.UTF-8", "\xc3"}),
-                         [](const testing::TestParamInfo<UnusableKey>& key) { return key.param.name; });
+                         [](const testing::TestParamInfo<UnusableKey>& tested) { return tested.param.name; });
 
 TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     Tmux& tmux = start(zeltran());
@@ -635,7 +635,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, PrintingRun,
                          testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},
                                          Interruption{"Terminate", SIGTERM, nullptr, "1\n"},
                                          Interruption{"HangUp", SIGHUP, nullptr, "1\n"}),
-                         [](const testing::TestParamInfo<Interruption>& signal) { return signal.param.name; });
+                         [](const testing::TestParamInfo<Interruption>& tested) { return tested.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
                          testing::Values(Interruption{"CtrlC", 0, "C-c", "1\n"},
@@ -645,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
                                          // whether sent or typed (the kernel's own SIGQUIT).
                                          Interruption{"Quit", SIGQUIT, nullptr, "131\n"},
                                          Interruption{"CtrlBackslash", 0, "C-\\", "131\n"}),
-                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Interruption>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace zeltran::test

@@ -1,6 +1,7 @@
 #include "tmux_driver.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +94,39 @@ std::optional<ProcessUsage> processUsage(pid_t pid) {
     return usage;
 }
 
+namespace {
+
+// The processes still alive in session `sid`.
+std::vector<pid_t> sessionMembers(pid_t sid) {
+    std::vector<pid_t> members;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = readFile("/proc/" + name + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        long ppid = 0, pgrp = 0, session = 0;
+        fields >> state >> ppid >> pgrp >> session;
+        if (session == sid && state != "Z") members.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return members;
+}
+
+// A program still running when the server goes gets its hang-up; one that
+// has not ended shortly after (a sanitizer's exit-time leak check can wait
+// forever on a stop signal the hang-up's SIGCONT cancelled) is killed, so
+// no test leaves a process behind.
+void endSession(pid_t sid) {
+    if (sid <= 1) return;
+    if (pollUntil([&] { return sessionMembers(sid).empty(); }, std::chrono::seconds(3))) return;
+    for (const pid_t pid : sessionMembers(sid)) ::kill(pid, SIGKILL);
+}
+
+}  // namespace
+
 bool processGone(pid_t pid) {
     const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
@@ -119,14 +153,18 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
                                      "-c",          "\"$@\"; echo $? >\"$0\"",
                                      statusFile_.string(), "env",
                                      "-u",          "LINES",
-                                     "-u",          "COLUMNS"};
+                                     "-u",          "COLUMNS",
+                                     // Card journals of the run stay in the private folder.
+                                     "XDG_STATE_HOME=" + (configDir_ / "state").string()};
     args.insert(args.end(), command.begin(), command.end());
     const CommandResult started = tmux(args);
     if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
+    session_ = static_cast<pid_t>(std::strtol(format("#{pane_pid}").c_str(), nullptr, 10));
 }
 
 Tmux::~Tmux() {
     tmux({"kill-server"});
+    endSession(session_);
     std::error_code ignored;
     std::filesystem::remove_all(configDir_, ignored);
 }

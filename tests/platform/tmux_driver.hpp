@@ -94,6 +94,7 @@ private:
     std::filesystem::path configDir_;
     std::string socket_;
     std::filesystem::path statusFile_;
+    pid_t session_ = 0;  // the pane's shell leads the session of everything it starts
 };
 
 }  // namespace zeltran::test

@@ -1,0 +1,94 @@
+#include "journal/card_journal.hpp"
+
+#include <charconv>
+
+#include "journal/journal_format.hpp"
+
+namespace zeltran {
+namespace {
+
+std::optional<FaultCode> faultCodeOf(std::string_view text) {
+    FaultCode code = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return code;
+}
+
+}  // namespace
+
+std::string replayEndText(const ReplayEnd& end) {
+    std::string text = "line " + std::to_string(end.line);
+    const std::string question = "the question \"" + end.expected + "\"";
+    switch (end.kind) {
+    case ReplayEnd::Kind::done:
+        return text + ": the journal ends before " + question;
+    case ReplayEnd::Kind::mismatch:
+        return text + ": expected an answer to " + question + ", found \"" + end.found + "\"";
+    case ReplayEnd::Kind::badLine:
+        return text + " " + std::string(journalFaultText(end.fault)) + "; expected an answer to " + question;
+    case ReplayEnd::Kind::held:
+        return text + ": not replayed; " + question + " is asked again";
+    }
+    return text;
+}
+
+CardJournal::CardJournal(JournalStore* store, std::optional<JournalRead> recorded, std::size_t replayLimit)
+    : store_(store), recorded_(recorded ? std::move(*recorded) : JournalRead{}), limit_(replayLimit),
+      replaying_(recorded.has_value()) {}
+
+void CardJournal::endReplay(const ReplayEnd& end) {
+    replaying_ = false;
+    if (ended_) ended_(end);
+}
+
+std::optional<std::string> CardJournal::replayed(std::string_view key) {
+    if (!replaying_) return std::nullopt;
+    ReplayEnd end;
+    end.expected = std::string(key);
+    if (next_ >= recorded_.entries.size()) {
+        if (recorded_.stop) {
+            end.kind = ReplayEnd::Kind::badLine;
+            end.line = recorded_.stop->line;
+            end.fault = recorded_.stop->fault;
+            end.cut = recorded_.stop->start;
+        } else {
+            end.line = recorded_.entries.empty() ? 2 : recorded_.entries.back().line + 1;
+        }
+        endReplay(end);
+        return std::nullopt;
+    }
+    const JournalEntry& entry = recorded_.entries[next_];
+    end.line = entry.line;
+    end.cut = entry.start;
+    if (next_ >= limit_) {
+        end.kind = ReplayEnd::Kind::held;
+        endReplay(end);
+        return std::nullopt;
+    }
+    if (entry.key != key) {
+        end.kind = ReplayEnd::Kind::mismatch;
+        end.found = entry.key;
+        endReplay(end);
+        return std::nullopt;
+    }
+    ++next_;
+    return entry.answer;
+}
+
+void CardJournal::record(std::string_view key, std::string_view answer) {
+    if (store_) store_->append(journalLine(key, answer));
+}
+
+std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
+    if (!replaying_ || next_ >= recorded_.entries.size() || next_ >= limit_) return std::nullopt;
+    const JournalEntry& entry = recorded_.entries[next_];
+    if (entry.key != key) return std::nullopt;
+    // A fault line that does not hold a code is reported at the next question.
+    const std::optional<FaultCode> code = faultCodeOf(entry.answer);
+    if (code) ++next_;
+    return code;
+}
+
+void CardJournal::recordFault(std::string_view key, FaultCode code) { record(key, std::to_string(code)); }
+
+}  // namespace zeltran

@@ -1,0 +1,82 @@
+#pragma once
+// The journal of a run: every answer is appended to the store before it is
+// used, and a journal read back is replayed first, answer by answer, to the
+// questions the dialogue asks.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/answer_journal.hpp"
+#include "console/devices.hpp"
+#include "journal/journal_reader.hpp"
+
+namespace zeltran {
+
+// Keys of the lines that record what a device did to the dialogue: a hard
+// copy or a save that failed with a fault code. A line only when it failed.
+constexpr std::string_view printerFaultKey = "printer-fault";
+constexpr std::string_view fileFaultKey = "file-fault";
+
+// Why a replay ended: the answers ran out, or the line that comes next
+// cannot be replayed at the question asked.
+struct ReplayEnd {
+    enum class Kind {
+        done,      // every line replayed
+        mismatch,  // a line with the key of another question
+        badLine,   // a line that does not read
+        held,      // the replay was told to stop before this line
+    };
+    Kind kind = Kind::done;
+    // The line not replayed; for `done` the line after the last.
+    int line = 0;
+    // The key of the question asked when the replay ended.
+    std::string expected;
+    // The key found on the line (mismatch).
+    std::string found;
+    JournalFault fault = JournalFault::noKey;  // badLine
+    // Where the lines not replayed start, so that new answers can take
+    // their place; nothing when the journal was replayed to its end.
+    std::optional<std::size_t> cut;
+};
+
+// "line 12: ..." with the question that was expected there.
+std::string replayEndText(const ReplayEnd& end);
+
+class CardJournal : public AnswerJournal {
+public:
+    // Appends to `store` when there is one (a new journal gets the header
+    // from the caller). Replays `recorded` first, when given, at most
+    // `replayLimit` lines of it; even an empty one until the first question.
+    explicit CardJournal(JournalStore* store, std::optional<JournalRead> recorded = std::nullopt,
+                         std::size_t replayLimit = SIZE_MAX);
+
+    // Called once, when the first question comes that the journal does not
+    // answer; from then on the user types. It may throw to end the run.
+    void onReplayEnd(std::function<void(const ReplayEnd&)> ended) { ended_ = std::move(ended); }
+
+    bool replaying() const { return replaying_; }
+    // Journal lines taken so far, answers and faults.
+    std::size_t replayedCount() const { return next_; }
+
+    std::optional<std::string> replayed(std::string_view key) override;
+    void record(std::string_view key, std::string_view answer) override;
+
+    // In a replay, the fault recorded for the device when the next line is
+    // one; nothing means it worked.
+    std::optional<FaultCode> replayedFault(std::string_view key);
+    void recordFault(std::string_view key, FaultCode code);
+
+private:
+    void endReplay(const ReplayEnd& end);
+
+    JournalStore* store_;
+    JournalRead recorded_;
+    std::size_t limit_;
+    std::size_t next_ = 0;
+    bool replaying_;
+    std::function<void(const ReplayEnd&)> ended_;
+};
+
+}  // namespace zeltran

@@ -1,0 +1,69 @@
+#include "output/results_csv.hpp"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "console/using_format.hpp"
+#include "output/csv_text.hpp"
+#include "race/records.hpp"
+
+namespace zeltran {
+namespace {
+
+std::string plain(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string yesNo(bool value) { return value ? "yes" : "no"; }
+
+// " (4-1/2 furlongs)" as "4-1/2 furlongs".
+std::string lengthText(std::string_view distanceText) {
+    std::string text = plain(distanceText);
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+// The time as shown is seconds and fifths ("70.2" is 70 2/5 seconds); for
+// a route it is the mile less its first minute.
+std::string secondsOf(const std::string& shown, bool route) {
+    const std::size_t point = shown.find('.');
+    if (shown.empty() || point == std::string::npos || point + 2 != shown.size()) return {};
+    const bool negative = shown.front() == '-';
+    const std::string whole = shown.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
+    if (whole.find_first_not_of("0123456789") != std::string::npos) return {};
+    long tenths = std::atol(whole.c_str()) * 10 + (shown[point + 1] - '0') * 2;
+    if (negative) tenths = -tenths;
+    if (route) tenths += 600;
+    const long magnitude = std::labs(tenths);
+    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+}
+
+}  // namespace
+
+std::string resultsCsvHeader() {
+    return csvRow({"track", "date", "race", "length", "horse", "name", "ESI", "FSI", "AvgClass", "PCR",
+                   "PCR bracketed", "Rec", "RL", "Str", "Ability Time", "Ability Time seconds",
+                   "Ability Time bracketed", "comments"});
+}
+
+std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+    std::string rows;
+    for (int i = 1; i <= ratedCount; ++i) {
+        const HorseRow& row = table.row(i);
+        const HorseResults& r = row.results;
+        const std::string time = plain(formatUsing("##.#", r.abilityTime));
+        rows += csvRow({card.track, card.dateText, std::to_string(card.raceNumber), lengthText(card.distanceText),
+                        std::to_string(i), row.name, plain(formatUsing("###", r.esi)),
+                        plain(formatUsing("###", r.fsi)), plain(formatUsing("+#.#", r.avgClass)),
+                        plain(formatUsing("###", r.pcr)), yesNo(r.ratingInBrackets), std::string(markText(r.rec)),
+                        std::string(markText(r.rl)), std::string(markText(r.str)), time,
+                        secondsOf(time, targetKindOf(card) == TargetKind::route), yesNo(r.abilityInBrackets),
+                        r.comments});
+    }
+    return rows;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,21 @@
+#pragma once
+// --report and --csv: a journal replayed without a terminal, every race
+// whose results were shown written out as it comes.
+#include <functional>
+#include <string_view>
+
+namespace zeltran {
+
+class SettingsFile;
+
+enum class BatchKind { report, csv };
+
+using WriteText = std::function<void(std::string_view)>;
+
+// Writes the reports or the CSV of the journal text to `out`, and to `err`
+// one message naming the file, the line and the question where a journal
+// that does not fit stops. The exit status: 0, or 1 for such a journal.
+int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
+               const WriteText& out, const WriteText& err);
+
+}  // namespace zeltran

@@ -1,0 +1,34 @@
+#include "replay/journal_replay.hpp"
+
+#include "console/console.hpp"
+#include "journal/replay_devices.hpp"
+
+namespace zeltran {
+namespace {
+
+// Ends the program where the journal ends.
+struct ReplayStopped {
+    ReplayEnd end;
+};
+
+}  // namespace
+
+ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
+                        std::size_t replayLimit) {
+    CardJournal replay(nullptr, journal, replayLimit);
+    ReplayDevices devices(replay, settingsFile, std::nullopt);
+    Console console(devices.devices());
+    console.setJournal(&replay);
+    replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });
+
+    ReplayRun run;
+    try {
+        run.runEnd = runProgram(console, rateHorse, raceRated);
+    } catch (const ReplayStopped& stopped) {
+        run.end = stopped.end;
+    }
+    run.linesTaken = replay.replayedCount();
+    return run;
+}
+
+}  // namespace zeltran

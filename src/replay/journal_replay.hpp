@@ -1,0 +1,25 @@
+#pragma once
+// A journal run through the whole program on the replay devices, with no
+// terminal: the reports, the CSV and the plan of a resume are made from it.
+#include <cstddef>
+#include <optional>
+
+#include "flow/main_flow.hpp"
+#include "journal/card_journal.hpp"
+
+namespace zeltran {
+
+struct ReplayRun {
+    // How the program ended inside the journal; nothing when the journal
+    // ended first (or did not fit), which `end` then tells.
+    std::optional<RunEnd> runEnd;
+    std::optional<ReplayEnd> end;
+    // Journal lines taken, answers and faults.
+    std::size_t linesTaken = 0;
+};
+
+// The settings come from `settingsFile`, as in the run that is replayed.
+ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated = {},
+                        std::size_t replayLimit = SIZE_MAX);
+
+}  // namespace zeltran

@@ -1,0 +1,31 @@
+#pragma once
+// What a resume does with a journal: how far it is replayed, and what
+// takes the place of the lines that cannot be.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/card_journal.hpp"
+
+namespace zeltran {
+
+struct ResumePlan {
+    // The run of the journal came to its end: there is nothing to resume.
+    bool finished = false;
+    std::size_t replayLimit = SIZE_MAX;
+    // Where the replay stops before the end of the journal: at a line that
+    // does not fit, or before the answer that ended the run with the
+    // general failure; nothing when every answer is replayed.
+    std::optional<ReplayEnd> stop;
+    // From stop->cut on, the journal becomes this: the lines not replayed,
+    // kept as notes, so the new answers follow the replayed ones.
+    std::string tail;
+    // Shown on a screen of its own before the user goes on.
+    std::vector<std::string> notice;
+};
+
+ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile);
+
+}  // namespace zeltran

@@ -1,0 +1,122 @@
+#include "journal/card_journal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "journal/journal_format.hpp"
+
+namespace zeltran {
+namespace {
+
+struct StringStore : JournalStore {
+    void append(std::string_view lines) override { text += lines; }
+    std::string text;
+};
+
+const std::string card = journalHeader() +
+                         "track: belmont\n"
+                         "# the date as typed\n"
+                         "race-date: 12/19/26\n"
+                         "printer-fault: 25\n"
+                         "name: river lantern\n";
+
+struct Replay {
+    explicit Replay(const std::string& text, std::size_t limit = SIZE_MAX)
+        : journal(&store, readJournal(text), limit) {
+        journal.onReplayEnd([this](const ReplayEnd& e) { ends.push_back(e); });
+    }
+    StringStore store;
+    CardJournal journal;
+    std::vector<ReplayEnd> ends;
+};
+
+TEST(CardJournalTest, ReplaysAnswersInOrderThenHandsOverOnceAndRecordsWhatFollows) {
+    Replay r(card);
+    EXPECT_TRUE(r.journal.replaying());
+    EXPECT_EQ(r.journal.replayed("track"), "belmont");
+    EXPECT_EQ(r.journal.replayedFault(printerFaultKey), std::nullopt);  // the next line is an answer
+    EXPECT_EQ(r.journal.replayed("race-date"), "12/19/26");
+    EXPECT_EQ(r.journal.replayedFault(fileFaultKey), std::nullopt);
+    EXPECT_EQ(r.journal.replayedFault(printerFaultKey), FaultCode{25});
+    EXPECT_EQ(r.journal.replayed("name"), "river lantern");
+    EXPECT_TRUE(r.ends.empty());
+
+    EXPECT_EQ(r.journal.replayed("races-used"), std::nullopt);
+    ASSERT_EQ(r.ends.size(), 1u);
+    EXPECT_EQ(r.ends[0].kind, ReplayEnd::Kind::done);
+    EXPECT_EQ(r.ends[0].expected, "races-used");
+    EXPECT_EQ(r.ends[0].cut, std::nullopt);
+    EXPECT_FALSE(r.journal.replaying());
+    EXPECT_EQ(r.journal.replayed("races-used"), std::nullopt);
+    EXPECT_EQ(r.journal.replayedFault(printerFaultKey), std::nullopt);
+    EXPECT_EQ(r.ends.size(), 1u);
+
+    // Replayed answers are in the file already; only new ones are added.
+    EXPECT_EQ(r.store.text, "");
+    r.journal.record("races-used", " 3");
+    r.journal.recordFault(fileFaultKey, 61);
+    EXPECT_EQ(r.store.text, "races-used: \" 3\"\nfile-fault: 61\n");
+}
+
+TEST(CardJournalTest, AnEmptyJournalIsLiveFromTheStart) {
+    StringStore store;
+    CardJournal journal(&store);
+    EXPECT_FALSE(journal.replaying());
+    EXPECT_EQ(journal.replayed("track"), std::nullopt);
+    journal.record("track", "belmont");
+    EXPECT_EQ(store.text, "track: belmont\n");
+    CardJournal unrecorded(nullptr);
+    unrecorded.record("track", "belmont");  // no journal: nothing to do
+}
+
+TEST(CardJournalTest, StopsAtALineThatDoesNotFitAndSaysWhereTheRestStarts) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        ReplayEnd::Kind kind;
+        int line;
+        std::string found;
+        std::string message;
+    };
+    const std::string head = "zeltran card journal 1\ntrack: belmont\n";
+    const Case cases[] = {
+        {head + "name: river lantern\n", SIZE_MAX, ReplayEnd::Kind::mismatch, 3, "name",
+         "line 3: expected an answer to the question \"race-date\", found \"name\""},
+        {head + "race-date 12/19/26\n", SIZE_MAX, ReplayEnd::Kind::badLine, 3, "",
+         "line 3 does not start with a question key and a colon (\"key: answer\"); expected an answer to the "
+         "question \"race-date\""},
+        {head + "race-date: 12/1", SIZE_MAX, ReplayEnd::Kind::badLine, 3, "",
+         "line 3 is cut short: the file ends inside it; expected an answer to the question \"race-date\""},
+        {head + "race-date: 12/19/26\n", 1, ReplayEnd::Kind::held, 3, "",
+         "line 3: not replayed; the question \"race-date\" is asked again"},
+        {head, SIZE_MAX, ReplayEnd::Kind::done, 3, "", "line 3: the journal ends before the question \"race-date\""},
+    };
+    for (const Case& c : cases) {
+        Replay r(c.text, c.limit);
+        EXPECT_EQ(r.journal.replayed("track"), "belmont");
+        EXPECT_EQ(r.journal.replayed("race-date"), std::nullopt);
+        ASSERT_EQ(r.ends.size(), 1u) << c.message;
+        const ReplayEnd& end = r.ends[0];
+        EXPECT_EQ(end.kind, c.kind) << c.message;
+        EXPECT_EQ(end.line, c.line) << c.message;
+        EXPECT_EQ(end.found, c.found) << c.message;
+        EXPECT_EQ(replayEndText(end), c.message);
+        if (c.kind != ReplayEnd::Kind::done) {
+            EXPECT_EQ(end.cut, head.size()) << c.message;
+        }
+    }
+}
+
+TEST(CardJournalTest, AFaultLineWithoutACodeIsLeftForTheNextQuestion) {
+    Replay r("zeltran card journal 1\nprinter-fault: jammed\nname: x\n");
+    EXPECT_EQ(r.journal.replayedFault(printerFaultKey), std::nullopt);
+    EXPECT_EQ(r.journal.replayed("name"), std::nullopt);
+    ASSERT_EQ(r.ends.size(), 1u);
+    EXPECT_EQ(r.ends[0].kind, ReplayEnd::Kind::mismatch);
+    EXPECT_EQ(r.ends[0].line, 2);
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -1,0 +1,368 @@
+// Cards typed on the scripted devices with their journal kept, then the
+// journal replayed: reports, CSV, edited answers, journals that do not fit,
+// and a run resumed where it stopped.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "journal/journal_format.hpp"
+#include "replay/batch_modes.hpp"
+#include "replay/journaled_run.hpp"
+#include "replay/resume_plan.hpp"
+#include "support/sample_card.hpp"
+#include "support/session.hpp"
+
+namespace zeltran {
+namespace {
+
+using test::Answers;
+using test::Session;
+
+struct StringStore : JournalStore {
+    void append(std::string_view lines) override { text += lines; }
+    std::string text;
+};
+
+// What to type: answers, and single keys for the waits for any key.
+struct Typed {
+    std::vector<std::string> steps;  // an answer, or "\x01" + keys for a wait
+    Typed& answers(const Answers& a) {
+        for (const std::string& s : a) steps.push_back(s);
+        return *this;
+    }
+    Typed& key() {
+        steps.push_back("\x01 ");
+        return *this;
+    }
+};
+
+// A card typed through the journaled run, as the program runs it.
+struct TypedCard {
+    std::string journal;
+    std::map<std::string, std::string> files;
+    std::string paper;
+    std::optional<RunEnd> end;
+    std::string lastScreen;
+};
+
+void script(Session& s, const Typed& typed) {
+    for (const std::string& step : typed.steps) {
+        if (step.starts_with('\x01')) s.keys.type(step.substr(1));
+        else s.answer(step);
+    }
+}
+
+std::optional<RunEnd> runToEnd(JournaledRun& run) {
+    try {
+        return run.run();
+    } catch (const test::ScriptEnded&) {
+        return std::nullopt;
+    }
+}
+
+TypedCard typeCard(const Typed& typed, const std::function<void(Session&)>& faults = {}) {
+    Session s;
+    if (faults) faults(s);
+    StringStore store;
+    store.append(journalHeader());
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
+    s.keys.type(" ");  // the title screen's key
+    script(s, typed);
+    TypedCard card;
+    card.end = runToEnd(run);
+    card.journal = store.text;
+    card.files = s.files.files;
+    card.paper = s.printer.paper;
+    card.lastScreen = run.console().screen().toText();
+    return card;
+}
+
+struct Batch {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Batch batch(BatchKind kind, const std::string& journal) {
+    Batch b;
+    scripted::FakeSettingsFile settings;
+    b.status = writeBatch(
+        kind, "card.journal", journal, settings, [&](std::string_view t) { b.out += t; }, [&](std::string_view t) { b.err += t; });
+    return b;
+}
+
+// Race 3 of two horses, saved; then the farewell, or race 4 of one horse,
+// saved too.
+Answers firstRace(bool another, const std::string& finishTotal = "18") {
+    Answers a = {"belmont", "06/15/94", "3", "3"};
+    Answers horses = test::raceHorses(2);
+    horses[4] = finishTotal;  // the first horse's finish total
+    test::add(a, horses);
+    test::add(a, {"n", "y", "card", another ? "y" : "n"});
+    return a;
+}
+
+Answers twoRaces(const std::string& finishTotal = "18") {
+    Answers a = firstRace(true, finishTotal);
+    test::add(a, {"4", "10"});
+    test::add(a, test::raceHorses(1));
+    test::add(a, {"n", "y", "card", "n"});
+    return a;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(JournalReplay, TheReportOfAJournalIsTheResultsFileOfTheCardAsTyped) {
+    const TypedCard card = typeCard(Typed().answers(twoRaces()));
+    ASSERT_EQ(card.end, RunEnd::farewell);
+    ASSERT_EQ(card.files.count("card.zel"), 1u);
+    const Batch report = batch(BatchKind::report, card.journal);
+    EXPECT_EQ(report.status, 0);
+    EXPECT_EQ(report.err, "");
+    EXPECT_EQ(report.out, card.files.at("card.zel"));
+
+    // Keys declared at the questions, readable in the journal.
+    EXPECT_NE(card.journal.find("\ntrack: belmont\nrace-date: 06/15/94\nrace-number: 3\nrace-length: 3\n"
+                                "name: Lantern\nraces-used: 5\nfield-horses: 45\nsecond-call-total: 20\n"),
+              std::string::npos)
+        << card.journal;
+}
+
+TEST(JournalReplay, RefusedAnswersAndDeviceFaultsAreReplayedOnTheSamePath) {
+    // A refused number, a hard copy that needs attention once, a save that
+    // meets a disk problem once: each changes the questions that follow.
+    Answers a = {"belmont", "06/15/94", "3", "3"};
+    Answers horse = test::horseFromRecentRace("Router");
+    horse.insert(horse.begin() + 1, "five");  // races-used refused, asked again
+    test::add(a, horse);
+    test::add(a, {"n", "y"});
+    Typed typed;
+    typed.answers(a).key().answers({"y", "card"}).key().answers({"card", "n"});
+    const TypedCard card = typeCard(typed, [](Session& s) {
+        s.printer.failAt(3, 25);
+        s.files.failNext(61);
+    });
+    ASSERT_EQ(card.end, RunEnd::farewell) << card.lastScreen;
+    EXPECT_NE(card.journal.find("name: Router\nraces-used: five\nraces-used: 6\n"), std::string::npos);
+    EXPECT_NE(card.journal.find("hard-copy: y\nprinter-fault: 25\nsave-file: y\nfile-name: card\nfile-fault: 61\n"
+                                "file-name: card\nanother-race: n\n"),
+              std::string::npos)
+        << card.journal;
+
+    const Batch report = batch(BatchKind::report, card.journal);
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, card.files.at("card.zel"));
+}
+
+TEST(JournalReplay, AnAnswerEditedByHandGivesTheReportOfTheEditedCard) {
+    const TypedCard original = typeCard(Typed().answers(twoRaces("18")));
+    const TypedCard retyped = typeCard(Typed().answers(twoRaces("11")));
+    const std::string edited =
+        replaced(original.journal, "second-call-total: 20\nfinish-total: 18\n", "second-call-total: 20\n"
+                                                                               "# was 18, a typo\n"
+                                                                               "finish-total:   11  \n");
+    const Batch report = batch(BatchKind::report, edited);
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, retyped.files.at("card.zel"));
+    EXPECT_NE(report.out, original.files.at("card.zel"));
+}
+
+TEST(JournalReplay, CsvHasAHeaderAndOneRowPerRatedHorse) {
+    const TypedCard card = typeCard(Typed().answers(twoRaces()));
+    const Batch csv = batch(BatchKind::csv, card.journal);
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < csv.out.size();) {
+        const std::size_t end = csv.out.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        rows.push_back(csv.out.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 4u) << csv.out;
+    EXPECT_EQ(rows[0],
+              "track,date,race,length,horse,name,ESI,FSI,AvgClass,PCR,PCR bracketed,Rec,RL,Str,Ability Time,"
+              "Ability Time seconds,Ability Time bracketed,comments");
+    EXPECT_TRUE(rows[1].starts_with("BELMONT,06/15/94,3,5-1/2 furlongs,1,LANTERN,")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("BELMONT,06/15/94,3,5-1/2 furlongs,2,ROUTER,")) << rows[2];
+    EXPECT_TRUE(rows[3].starts_with("BELMONT,06/15/94,4,1-1/16 miles,1,LANTERN,")) << rows[3];
+}
+
+TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBeforeIt) {
+    const TypedCard card = typeCard(Typed().answers(twoRaces()));
+    const std::string& journal = card.journal;
+    // Race 3's report as a results file holds it.
+    const std::string race3 = typeCard(Typed().answers(firstRace(false))).files.at("card.zel");
+    const std::size_t secondRace = journal.find("race-number: 4\n");
+    ASSERT_NE(secondRace, std::string::npos);
+    const int lineOfSecondRace =
+        1 + static_cast<int>(std::count(journal.begin(), journal.begin() + static_cast<long>(secondRace), '\n'));
+    const std::string at = "zeltran: card.journal: line " + std::to_string(lineOfSecondRace);
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string err;
+        bool firstRaceReported;
+    };
+    const Case cases[] = {
+        {"AnotherQuestionsKey", replaced(journal, "race-number: 4\n", "name: 4\n"),
+         at + ": expected an answer to the question \"race-number\", found \"name\"\n", true},
+        {"NoKey", replaced(journal, "race-number: 4\n", "race number 4\n"),
+         at + " does not start with a question key and a colon (\"key: answer\"); expected an answer to the "
+              "question \"race-number\"\n",
+         true},
+        {"Binary", replaced(journal, "race-number: 4\n", std::string("race-number: \0\x04\n", 16)),
+         at + " holds a byte that is not text; expected an answer to the question \"race-number\"\n", true},
+        {"CutShort", journal.substr(0, secondRace + 13),
+         at + " is cut short: the file ends inside it; expected an answer to the question \"race-number\"\n", true},
+        {"UnknownFormat", replaced(journal, "zeltran card journal 1", "zeltran card journal 7"),
+         "zeltran: card.journal: line 1 names a version of the card journal this program does not read; expected "
+         "an answer to the question \"track\"\n",
+         false},
+        {"NotAJournal", "Dear diary,\n",
+         "zeltran: card.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "expected an answer to the question \"track\"\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const BatchKind kind : {BatchKind::report, BatchKind::csv}) {
+            const Batch b = batch(kind, c.text);
+            EXPECT_EQ(b.status, 1) << c.name;
+            EXPECT_EQ(b.err, c.err) << c.name;
+            if (kind == BatchKind::report) EXPECT_EQ(b.out, c.firstRaceReported ? race3 : "") << c.name;
+            else EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), c.firstRaceReported ? 3 : 1) << c.name;
+        }
+    }
+}
+
+TEST(JournalReplay, AJournalOfAStoppedRunReportsItsFinishedRaces) {
+    const TypedCard card = typeCard(Typed().answers(twoRaces()));
+    const std::size_t cut = card.journal.find("name: Lantern\n", card.journal.find("race-number: 4\n"));
+    const Batch report = batch(BatchKind::report, card.journal.substr(0, cut));
+    EXPECT_EQ(report.status, 0);
+    EXPECT_EQ(report.out, typeCard(Typed().answers(firstRace(false))).files.at("card.zel"));
+    EXPECT_NE(report.err.find("the journal ends before the question \"name\""), std::string::npos) << report.err;
+}
+
+// The first run types `first` and stops; the resumed run replays its
+// journal and the user types `rest`.
+struct Resumed {
+    TypedCard first;
+    ResumePlan plan;
+    std::string shownAtResume;  // the first screen drawn after the replay
+    std::vector<std::string> notice;
+    TypedCard card;
+};
+
+Resumed resume(const Typed& first, const Typed& rest) {
+    Resumed r;
+    r.first = typeCard(first);
+    const JournalRead read = readJournal(r.first.journal);
+    Session s;
+    r.plan = planResume(read, r.first.journal, s.settingsFile);
+    StringStore store;
+    store.text = r.first.journal;
+    if (r.plan.stop && r.plan.stop->cut) store.text = store.text.substr(0, *r.plan.stop->cut) + r.plan.tail;
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, r.plan.replayLimit);
+    run.setResumeNotice(r.plan.notice);
+    script(s, rest);
+    r.card.end = runToEnd(run);
+    r.card.journal = store.text;
+    r.card.files = s.files.files;
+    r.card.paper = s.printer.paper;
+    const std::vector<Screen>& frames = s.display.frames();
+    const std::size_t dialogue = r.plan.notice.empty() ? 0 : 1;
+    if (frames.size() > dialogue) r.shownAtResume = frames[dialogue].toText();
+    if (!r.plan.notice.empty() && !frames.empty()) r.notice.push_back(frames[0].toText());
+    return r;
+}
+
+TEST(JournalResume, GoesOnAtTheSameQuestionWithTheSameScreenAndTheSameResults) {
+    const Answers whole = twoRaces();
+    const TypedCard uninterrupted = typeCard(Typed().answers(whole));
+    // Stopped in the middle of the second horse's answers of race 3.
+    for (const std::size_t stop : {std::size_t{45}, std::size_t{4}, std::size_t{0}}) {
+        const Answers first(whole.begin(), whole.begin() + static_cast<long>(stop));
+        const Answers rest(whole.begin() + static_cast<long>(stop), whole.end());
+        const Resumed r = resume(Typed().answers(first), Typed().answers(rest));
+        EXPECT_FALSE(r.plan.stop) << stop;
+        EXPECT_TRUE(r.plan.notice.empty()) << stop;
+        EXPECT_EQ(r.shownAtResume, r.first.lastScreen) << stop;
+        ASSERT_EQ(r.card.end, RunEnd::farewell) << stop;
+        EXPECT_EQ(r.card.files, uninterrupted.files) << stop;
+        EXPECT_EQ(r.card.journal, uninterrupted.journal) << stop;
+    }
+}
+
+TEST(JournalResume, SavingAndPrintingInTheJournalAreNotRepeated) {
+    Answers whole = twoRaces();
+    const std::size_t afterFirstSave = static_cast<std::size_t>(
+        std::find(whole.begin(), whole.end(), "card") - whole.begin() + 1);
+    const Answers first(whole.begin(), whole.begin() + static_cast<long>(afterFirstSave));
+    const Answers rest(whole.begin() + static_cast<long>(afterFirstSave), whole.end());
+    const Resumed r = resume(Typed().answers(first), Typed().answers(rest));
+    ASSERT_EQ(r.card.end, RunEnd::farewell);
+    // Only race 4 is saved by the resumed run; race 3 went into the file before.
+    EXPECT_EQ(r.first.files.at("card.zel") + r.card.files.at("card.zel"), typeCard(Typed().answers(whole)).files.at("card.zel"));
+}
+
+TEST(JournalResume, AfterTheGeneralFailureTheAnswerThatCausedItIsAskedAgain) {
+    // As many horses as races: the ESI divides by zero once confirmed.
+    const Answers broke = {"belmont", "06/15/94", "3", "3", "Broke", "5", "5", "1", "1", "0", "0", "y"};
+    // Told no, the totals are asked again: the race goes on with other ones.
+    Answers rest = test::horseFromOtherRace("Broke");
+    rest.front() = "n";
+    test::add(rest, {"n", "n", "n", "n"});
+    const Resumed r = resume(Typed().answers(broke), Typed().answers(rest));
+    EXPECT_EQ(r.first.end, RunEnd::generalFailure);
+    ASSERT_TRUE(r.plan.stop);
+    EXPECT_EQ(r.plan.stop->kind, ReplayEnd::Kind::held);
+    EXPECT_EQ(r.plan.stop->expected, "totals-correct");
+    EXPECT_NE(r.shownAtResume.find("Is all of this information correct (y/n)?"), std::string::npos)
+        << r.shownAtResume;
+    EXPECT_NE(r.notice.at(0).find("of the journal ended the run with the general failure."), std::string::npos);
+    EXPECT_EQ(r.card.end, RunEnd::farewell);
+    // The answer that caused it stays in the journal as a note.
+    EXPECT_NE(r.card.journal.find("lower-class-points: 0\n# Not replayed on resuming: line 15: not replayed; the "
+                                  "question \"totals-correct\" is asked again\n# totals-correct: y\n"
+                                  "totals-correct: n\nraces-used: 5\n"),
+              std::string::npos)
+        << r.card.journal;
+    EXPECT_FALSE(readJournal(r.card.journal).stop);
+}
+
+TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) {
+    const Answers whole = twoRaces();
+    const Answers first(whole.begin(), whole.begin() + 10);
+    TypedCard typed = typeCard(Typed().answers(first));
+    const std::string edited = replaced(typed.journal, "second-call-total: 20\n", "second-call-total 20\n");
+
+    Session s;
+    StringStore store;
+    const JournalRead read = readJournal(edited);
+    const ResumePlan plan = planResume(read, edited, s.settingsFile);
+    ASSERT_TRUE(plan.stop);
+    EXPECT_EQ(plan.stop->kind, ReplayEnd::Kind::badLine);
+    store.text = edited.substr(0, *plan.stop->cut) + plan.tail;
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, plan.replayLimit);
+    run.setResumeNotice(plan.notice);
+    script(s, Typed().answers(Answers(whole.begin() + 7, whole.end())));
+    EXPECT_EQ(runToEnd(run), RunEnd::farewell);
+    ASSERT_FALSE(s.display.frames().empty());
+    const std::string notice = s.display.frames().front().toText();
+    EXPECT_NE(notice.find("The journal is replayed up to line 11:"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("expected an answer to the question \"second-call-total\""), std::string::npos) << notice;
+    EXPECT_EQ(s.files.files, typeCard(Typed().answers(whole)).files);
+    // The bad line and the ones after it are notes now; the journal reads to its end.
+    EXPECT_NE(store.text.find("# second-call-total 20\n# finish-total: 18\n"), std::string::npos) << store.text;
+    EXPECT_FALSE(readJournal(store.text).stop);
+}
+
+}  // namespace
+}  // namespace zeltran
