@@ -92,10 +92,11 @@ JournalRead readJournal(std::string_view text) {
             if (const std::optional<JournalFault> fault = formatFault(line)) return stop(*fault);
         }
         const Parsed parsed = number == 1 ? Parsed{} : parseLine(line);
-        if (parsed.fault) return stop(*parsed.fault);
-        // The last line of a file cut while it was written: even when it
-        // reads well, its answer may have lost characters.
+        if (parsed.fault == JournalFault::notText) return stop(*parsed.fault);
+        // The last line of a file cut while it was written: whatever it
+        // reads as, its answer may have lost characters.
         if (newline == std::string_view::npos) return stop(JournalFault::cutShort);
+        if (parsed.fault) return stop(*parsed.fault);
         if (parsed.entry) {
             read.entries.push_back(*parsed.entry);
             read.entries.back().line = number;
