@@ -19,12 +19,13 @@ release:
 
 test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTRAN_SANITIZE=ON -DZELTRAN_DEV_WARNINGS=ON
+	cmake --preset debug
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
-# then whole races of the core on scripted devices. Prints; fails only
+# then whole races of the core on scripted devices, then the program's
+# --report of a card of 12 races beside its cold start. Prints; fails only
 # when it cannot run.
 bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
@@ -33,6 +34,8 @@ bench:
 	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
+	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/race_benchmark
+	python3 bench/report_bench.py build/bench/src/zeltran build/bench/card.journal
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:

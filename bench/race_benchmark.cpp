@@ -4,12 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "flow/main_flow.hpp"
+#include "journal/journal_format.hpp"
+#include "replay/batch_modes.hpp"
+#include "replay/journaled_run.hpp"
 #include "scripted/scripted_devices.hpp"
 #include "support/sample_card.hpp"
 
@@ -102,9 +107,77 @@ void BM_RaceWithReport(benchmark::State& state) { raceBenchmark(state, true); }
 BENCHMARK(BM_Race)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceWithReport)->Arg(15)->Unit(benchmark::kMicrosecond);
 
+struct StringStore : zeltran::JournalStore {
+    void append(std::string_view lines) override { text += lines; }
+    std::string text;
+};
+
+// The journal of a card of `races` races of 15 horses, typed on the scripted
+// devices; empty when the script falls out of step.
+std::string cardJournal(int races) {
+    Answers a = {"belmont", "06/15/94"};
+    for (int r = 1; r <= races; ++r) {
+        add(a, {std::to_string(r), "3"});
+        add(a, zeltran::test::raceHorses(15));
+        add(a, {"n", "n", r < races ? "y" : "n"});
+    }
+    zeltran::scripted::VirtualClock clock;
+    zeltran::scripted::ScriptedKeys keys(clock);
+    CountingDisplay display;
+    zeltran::scripted::FakePrinter printer;
+    zeltran::scripted::FakeResultsFiles files;
+    zeltran::scripted::FakeSettingsFile settingsFile;
+    keys.type(" ");  // the title screen's key
+    for (const std::string& answer : a) keys.type(answer + "\n");
+    StringStore store;
+    store.append(zeltran::journalHeader());
+    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, &store);
+    try {
+        if (run.run() != RunEnd::farewell || !keys.exhausted()) return {};
+    } catch (const zeltran::scripted::ScriptEnded&) {
+        return {};
+    }
+    return store.text;
+}
+
+// --report of a whole card in the process: replaying the journal, the
+// dialogue of every race and the report bytes.
+void BM_ReportOfCard(benchmark::State& state) {
+    const std::string journal = cardJournal(static_cast<int>(state.range(0)));
+    if (journal.empty()) {
+        state.SkipWithError("the typed card did not reach the farewell as scripted");
+        scriptOutOfStep = true;
+        return;
+    }
+    zeltran::scripted::FakeSettingsFile settingsFile;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        const int status = zeltran::writeBatch(
+            zeltran::BatchKind::report, "card", journal, settingsFile, [&](std::string_view t) { bytes += t.size(); },
+            [](std::string_view) {});
+        benchmark::DoNotOptimize(status);
+    }
+    state.counters["races"] = static_cast<double>(state.range(0));
+    state.counters["report bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_ReportOfCard)->Arg(12)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The card for timing the program's own --report: written on request.
+    if (const char* path = std::getenv("ZELTRAN_CARD_JOURNAL")) {
+        const std::string journal = cardJournal(12);
+        std::FILE* file = std::fopen(path, "w");
+        if (journal.empty() || file == nullptr || std::fwrite(journal.data(), 1, journal.size(), file) != journal.size() ||
+            std::fclose(file) != 0) {
+            std::fprintf(stderr, "race_benchmark: the card journal could not be written to %s\n", path);
+            return 1;
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

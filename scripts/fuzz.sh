@@ -11,8 +11,7 @@ FUZZ_TIME=${FUZZ_TIME:-20}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 ./scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build libncurses-dev
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
-    -DZELTRAN_FUZZ=ON -DZELTRAN_TESTS=OFF -DZELTRAN_DEV_WARNINGS=ON >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target zeltran_fuzz
 
 out="$root/build/fuzz"
