@@ -15,7 +15,8 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # The rooms each room may include. The steps (rating, ability, output) sit
 # side by side on the model and see none of each other; the explanations
 # read the steps' working; the journal holds the answers' text and their
-# replay on the console; replay runs the whole program from a journal;
+# replay on the console; replay runs the whole program from a journal
+# and writes its reports, CSV and explanations;
 # platform (the real devices) and scripted (the devices of replays and
 # tests) see only console and the journal, and main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
@@ -26,7 +27,7 @@ ALLOWED = {
     **{step: {"race", "console"} for step in STEPS},
     "explain": STEPS | {"race", "console"},
     "flow": STEPS | {"explain", "journal", "race", "console"},
-    "replay": {"flow", "journal", "output", "race", "console"},
+    "replay": {"flow", "journal", "output", "explain", "race", "console"},
     "platform": {"journal", "console"},
     "scripted": {"journal", "console"},
 }
@@ -109,7 +110,8 @@ def io():
             # (File::read) or a declaration (Bytes read(...)) is no call of
             # the system's function.
             before = text[:match.start()]
-            if re.search(r'(\.|->|\w::|\w)$', before):
+            owner = re.search(r'(\w+)$' if match.group(0).startswith("::") else r'(\w+)::$', before)
+            if re.search(r'(\.|->)$', before) or (owner and owner.group(1) != "std"):
                 continue
             previous = re.search(r'([\w>&*]+)\s+$', before)
             if previous and previous.group(1) not in ("return", "else", "case", "co_return"):

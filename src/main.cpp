@@ -1,6 +1,7 @@
 // Wires the real devices into the main flow, and the journal into both.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 constexpr const char* usage =
     "Usage: zeltran [--journal FILE | --no-journal]\n"
     "       zeltran --resume [FILE]\n"
-    "       zeltran --report FILE | --csv FILE\n"
+    "       zeltran --report FILE | --csv FILE | --explain FILE\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
@@ -46,14 +47,16 @@ constexpr const char* usage =
     "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
     "  --resume [FILE]  replay the newest journal (or FILE) and go on typing\n"
     "  --report FILE    the race reports of a journal, on standard output\n"
-    "  --csv FILE       its rated horses as CSV, on standard output\n";
+    "  --csv FILE       its rated horses as CSV, on standard output\n"
+    "  --explain FILE   how every figure of it was reached, with notes on\n"
+    "                   answers that look mistyped, on standard output\n";
 
 // Exit statuses: 0 after the farewell, 1 for every other end of a run.
 constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode { run, help, version, unknown, resume, report, csv };
+enum class Mode { run, help, version, unknown, resume, report, csv, explain };
 
 // As GNU tools read options: short ones may be bundled (-hV), a long one
 // may be shortened while it stays unambiguous (--vers), a value follows
@@ -62,7 +65,7 @@ enum class Mode { run, help, version, unknown, resume, report, csv };
 struct CommandLine {
     Mode mode = Mode::run;
     std::string problem;  // for Mode::unknown, the whole message line
-    std::string file;     // of --resume, --report, --csv
+    std::string file;     // of --resume, --report, --csv, --explain
     std::optional<std::string> journal;
     bool noJournal = false;
 };
@@ -76,7 +79,7 @@ struct LongOption {
 
 constexpr LongOption longOptions[] = {
     {"help", Value::none},      {"version", Value::none}, {"journal", Value::required}, {"no-journal", Value::none},
-    {"resume", Value::optional}, {"report", Value::required}, {"csv", Value::required},
+    {"resume", Value::optional}, {"report", Value::required}, {"csv", Value::required}, {"explain", Value::required},
 };
 
 // The option a long name stands for: itself, or the one it is the start of.
@@ -134,9 +137,10 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (option->name == "no-journal") line.noJournal = true;
             else if (option->name == "journal") line.journal = value;
             else {
-                modes.push_back(option->name == "resume" ? Mode::resume
+                modes.push_back(option->name == "resume"   ? Mode::resume
                                 : option->name == "report" ? Mode::report
-                                                           : Mode::csv);
+                                : option->name == "csv"    ? Mode::csv
+                                                           : Mode::explain);
                 if (value) line.file = *value;
             }
         } else if (options && arg.size() > 1 && arg[0] == '-' &&
@@ -147,10 +151,14 @@ CommandLine readCommandLine(int argc, char** argv) {
             fail(unknownArgument(arg));
         }
     }
-    if (modes.size() > 1) fail("--resume, --report and --csv are used one at a time");
+    const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
+    if (modes.size() > 1)
+        fail(explain ? "--explain goes alone: not with --resume, --report or --csv"
+                     : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) fail("--journal and --no-journal do not go together");
-    if ((line.journal || line.noJournal) && batch) fail("--report and --csv keep no journal");
+    if ((line.journal || line.noJournal) && batch)
+        fail(explain ? "--explain keeps no journal" : "--report and --csv keep no journal");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
     if (help) line.mode = Mode::help;
     else if (!line.problem.empty()) line.mode = Mode::unknown;
@@ -314,6 +322,8 @@ int main(int argc, char** argv) {
             return runBatch(zeltran::BatchKind::report, line.file);
         case Mode::csv:
             return runBatch(zeltran::BatchKind::csv, line.file);
+        case Mode::explain:
+            return runBatch(zeltran::BatchKind::explain, line.file);
         case Mode::run:
         case Mode::resume:
             break;

@@ -15,7 +15,7 @@ using Notes = std::vector<std::string>;
 
 // Faster than this or slower than the next, a time is far outside what the
 // distance to that point allows. The conversion tables run from 11.5 (5
-// furlongs in 57.4) to 12.9 seconds a furlong (7 furlongs in 90.0), and a
+// furlongs in 57 2/5 seconds) to 12.9 a furlong (7 furlongs in 1:30), and a
 // route's furlongs past the mile count 13.2 seconds each.
 constexpr int fastestTenthsPerFurlong = 100;
 constexpr int slowestTenthsPerFurlong = 140;

@@ -1,7 +1,9 @@
 #include "replay/batch_modes.hpp"
 
+#include <cstdint>
 #include <string>
 
+#include "explain/card_recorder.hpp"
 #include "output/race_report.hpp"
 #include "output/results_csv.hpp"
 #include "replay/journal_replay.hpp"
@@ -11,14 +13,37 @@ namespace zeltran {
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                const WriteText& out, const WriteText& err) {
     if (kind == BatchKind::csv) out(resultsCsvHeader());
-    const ReplayRun run = replayJournal(
-        readJournal(journalText), settingsFile, [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
-            out(kind == BatchKind::report ? reportBytes(raceReport(card, table, ratedCount, fileClosingLines))
-                                          : resultsCsvRows(card, table, ratedCount));
-        });
+    // An explanation keeps each horse as its rating ended, and is titled
+    // by the card of its first race.
+    CardRecorder recorder;
+    bool titled = false;
+    const auto explain = [&](const ExplainedRace& race) {
+        if (!titled) out(explainTitle(race.card));
+        titled = true;
+        out(explainRace(race));
+    };
+    const RateHorse rate = kind != BatchKind::explain ? RateHorse(rateHorse) : [&](const HorseContext& horse) {
+        recorder.horseStarted(horse);
+        rateHorse(horse);
+        recorder.horseRated(horse);
+    };
+    const RaceRated raceRated = [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+        switch (kind) {
+            case BatchKind::report: out(reportBytes(raceReport(card, table, ratedCount, fileClosingLines))); break;
+            case BatchKind::csv: out(resultsCsvRows(card, table, ratedCount)); break;
+            case BatchKind::explain: explain(recorder.raceRated(card, table, ratedCount)); break;
+        }
+    };
+    const ReplayRun run = replayJournal(readJournal(journalText), settingsFile, raceRated, SIZE_MAX, rate);
     const std::string file = "zeltran: " + std::string(fileName) + ": ";
     if (run.runEnd == RunEnd::generalFailure) {
-        err(file + "the run of this journal ended with the general failure; the race it was in is not reported\n");
+        const char* const which = "the run of this journal ended with the general failure; the race it was in is ";
+        if (kind != BatchKind::explain) {
+            err(file + which + "not reported\n");
+            return 0;
+        }
+        if (const auto stopped = recorder.unfinished()) explain(*stopped);
+        err(file + which + "explained up to the horse that failed\n");
         return 0;
     }
     if (!run.end) return 0;

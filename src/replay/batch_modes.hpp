@@ -1,6 +1,6 @@
 #pragma once
-// --report and --csv: a journal replayed without a terminal, every race
-// whose results were shown written out as it comes.
+// --report, --csv and --explain: a journal replayed without a terminal,
+// every race whose results were shown written out as it comes.
 #include <functional>
 #include <string_view>
 
@@ -8,11 +8,13 @@ namespace zeltran {
 
 class SettingsFile;
 
-enum class BatchKind { report, csv };
+enum class BatchKind { report, csv, explain };
 
 using WriteText = std::function<void(std::string_view)>;
 
-// Writes the reports or the CSV of the journal text to `out`, and to `err`
+// Writes the reports, the CSV or the explanation of the journal text to
+// `out` (an explanation also tells of the race the general failure
+// stopped), and to `err`
 // one message naming the file, the line and the question where a journal
 // that does not fit stops. The exit status: 0, or 1 for such a journal.
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,

@@ -14,7 +14,7 @@ struct ReplayStopped {
 }  // namespace
 
 ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
-                        std::size_t replayLimit) {
+                        std::size_t replayLimit, const RateHorse& rate) {
     CardJournal replay(nullptr, journal, replayLimit);
     ReplayDevices devices(replay, settingsFile, std::nullopt);
     Console console(devices.devices());
@@ -23,7 +23,7 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
 
     ReplayRun run;
     try {
-        run.runEnd = runProgram(console, rateHorse, raceRated);
+        run.runEnd = runProgram(console, rate, raceRated);
     } catch (const ReplayStopped& stopped) {
         run.end = stopped.end;
     }

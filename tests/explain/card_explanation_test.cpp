@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -20,83 +18,24 @@
 namespace zeltran::test {
 namespace {
 
-const std::filesystem::path expected = std::filesystem::path(__FILE__).parent_path() / "expected";
-
-// Runs the card on scripted devices and keeps each horse as it was rated.
-// Each race rates from row 1 of the table up, so a row not after the last
-// one starts a race.
-// The text against tests/explain/expected/<name>.txt; on a difference the
-// text is written beside it as <name>.actual.txt.
-::testing::AssertionResult matchesExpected(const std::string& text, const std::string& name) {
-    const std::filesystem::path file = expected / (name + ".txt");
-    if (std::filesystem::exists(file) && readFile(file) == text) return ::testing::AssertionSuccess();
-    writeFile(expected / (name + ".actual.txt"), text);
-    return ::testing::AssertionFailure() << "the explanation differs from " << file;
-}
-
+// Runs the card on scripted devices and keeps each race as it was rated.
 std::vector<ExplainedRace> rated(const std::vector<std::string>& answers, const std::string& settings = {}) {
     Session s;
     s.settingsFile.bytes = settings;
     s.keys.type(" ");  // the title screen's key
     for (const std::string& a : answers) s.answer(a);
+    CardRecorder recorder;
     std::vector<ExplainedRace> races;
-    const HorseRow* last = nullptr;
-    const RateHorse record = [&](const HorseContext& horse) {
+    const RateHorse rate = [&](const HorseContext& horse) {
+        recorder.horseStarted(horse);
         rateHorse(horse);
-        if (last == nullptr || &horse.row <= last) races.push_back({horse.card, horse.settings, {}, false});
-        last = &horse.row;
-        HorseRow row{horse.row.name, horse.work.results};
-        races.back().horses.push_back({row, horse.work});
+        recorder.horseRated(horse);
     };
-    EXPECT_TRUE(s.run([&] { runProgram(s.console, record); }));
+    const RaceRated raceRated = [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+        races.push_back(recorder.raceRated(card, table, ratedCount));
+    };
+    EXPECT_TRUE(s.run([&] { runProgram(s.console, rate, raceRated); }));
     return races;
-}
-
-TEST(CardExplanation, WorkedExample) {
-    const auto races = rated({
-        "belmont", "06/15/94", "3", "4",
-        "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94",
-        "3", "22.2", "45.4", "104.3", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",
-        "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y", "y",
-        "midnight rally", "8", "70", "40", "30", "4", "2", "y", "06/09/94",
-        "4", "22.4", "45.3", "110.4", "9", "12", "8", "10", "4", "4", "1", "1", "18", "y",
-        "n", "n", "y",
-        "sleepy hollow", "3", "30", "15", "12", "0", "1", "y", "05/06/94", "y",
-        "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
-        "n", "n", "n", "n", "n",
-    });
-    EXPECT_TRUE(matchesExpected(explainCard(races), "worked_example"));
-}
-
-// Two races of one card: a sprint, then a route whose horses take their
-// Ability Times from sprints and routes, on both paths.
-TEST(CardExplanation, TwoRaces) {
-    const auto races = rated({
-        "belmont park", "06/15/94", "3", "4",
-        "Lantern", "6", "52", "15", "14", "1", "4", "y", "06/01/94",
-        "4", "22.2", "45.4", "110.3", "6", "7", "5", "5", "4", "4", "2", "1.5", "15", "y", "n",
-        "y", "3", "46.1", "2", "1.25", "104.3", "1", "3", "22", "y", "y",
-        "Router", "2", "06/10/94",
-        "11", "46.4", "111.3", "150", "3", "2", "4", "6", "5", "7", "4", "6.5", "18", "y", "n", "y",
-        "n", "y",
-        "Old Timer", "4", "30", "14", "13", "2", "1", "y", "05/06/94", "n",
-        "4", "22.4", "46", "111.1", "3", "2", "3", "2.5", "2", "1", "2", "0.5", "5", "y",
-        "n", "y", "2", "45.3", "3", "2.5", "58.4", "2", "1", "12", "y", "n",
-        "n", "n", "y",
-        "8", "10",
-        "Miler", "5", "45", "20", "18", "3", "1", "y", "05/24/94", "y",
-        "10", "46", "111.2", "143.4", "2", "1", "3", "2.5", "2", "1", "2", "0.75", "15", "y", "n", "y",
-        "Sprinter", "1", "05/18/94", "n", "y",
-        "6", "22.3", "45.3", "123.2", "7", "9", "6", "6", "3", "3.5", "1", "2", "16", "y", "y",
-        "y", "6", "46.3", "2", "4.5", "124.1", "3", "2", "19", "y", "y",
-        "Fader", "3", "27", "9", "12", "0", "2", "y", "05/20/94", "n", "n",
-        "4", "22.1", "45", "110.4", "1", "1", "1", "0.5", "2", "1", "5", "4.5", "24", "y", "n", "n", "y",
-        "Long Shot", "0", "05/17/94", "y",
-        "9", "47", "112", "143", "4", "3", "4", "3", "3", "2", "3", "2", "20", "y",
-        "y", "11", "111.4", "2", "3", "150.2", "1", "2", "28", "y", "n",
-        "n", "n", "n",
-    });
-    EXPECT_TRUE(matchesExpected(explainCard(races), "two_races"));
 }
 
 // RIVER LANTERN of the worked example alone: no note.
@@ -196,39 +135,6 @@ TEST(CardExplanation, PcrWithWeightsOfTheRouteFactor) {
         "    PCR      45 / (20 x 1.0476191 + (18 x 0.95238096 - 2)) x 100",
         "             = 45 / 36.09... x 100 = 124.67..., rounded: 125",
     }));
-}
-
-// The general failure in the second horse: the first one is explained, and
-// the race ends with what happened instead of a ranking.
-TEST(CardRecorder, KeepsTheRaceTheGeneralFailureStopped) {
-    Session s;
-    s.keys.type(" ");
-    std::vector<std::string> answers = lanternCard;
-    answers.resize(answers.size() - 4);
-    for (const char* a : {"y", "zero divisor", "5", "5"}) answers.push_back(a);  // as many horses as races
-    for (const std::string& a : answers) s.answer(a);
-    for (const char* a : {"1", "1", "1", "1", "y"}) s.answer(a);
-    CardRecorder recorder;
-    const RateHorse record = [&](const HorseContext& horse) {
-        recorder.horseStarted(horse);
-        rateHorse(horse);
-        recorder.horseRated(horse);
-    };
-    std::optional<RunEnd> end;
-    EXPECT_TRUE(s.run([&] { end = runProgram(s.console, record); }));
-    EXPECT_EQ(end, RunEnd::generalFailure);
-    const auto race = recorder.unfinished();
-    ASSERT_TRUE(race.has_value());
-    ASSERT_EQ(race->horses.size(), 1u);
-    EXPECT_EQ(race->horses[0].row.name, "RIVER LANTERN");
-    const std::string text = explainRace(*race);
-    EXPECT_NE(text.find("Horse 1: RIVER LANTERN\n"), std::string::npos);
-    const std::string ending =
-        "The run ended here: the figures of horse 2 could not be worked\n"
-        "out, and the horses of this race were lost:\n"
-        "  \"You must have screwed up.  You'll have to start over...\"\n";
-    EXPECT_TRUE(text.ends_with(ending)) << text.substr(text.size() - 300);
-    EXPECT_EQ(text.find("Ranking"), std::string::npos);
 }
 
 TEST(MistypedCard, NoneOnAFairCard) {

@@ -203,6 +203,9 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
     writeFile("cut.journal", journal.substr(0, journal.find("race-number: 4\n") + 15 + 8));
     writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 2"));
     writeFile("empty.journal", "");
+    // The start of the program itself: a binary file, of a size that does
+    // not depend on the build.
+    writeFile("program.journal", readFile(ZELTRAN_BINARY).substr(0, 65536));
     const struct {
         std::string file;
         std::string err;
@@ -223,10 +226,9 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
          "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
          "expected an answer to the question \"track\"\n",
          false},
-        {ZELTRAN_BINARY,
-         std::string("zeltran: ") + ZELTRAN_BINARY +
-             ": line 1 is not the first line of a card journal (\"zeltran card journal 1\"); expected an answer to "
-             "the question \"track\"\n",
+        {"program.journal",
+         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "expected an answer to the question \"track\"\n",
          false},
         {"missing.journal", "zeltran: missing.journal: No such file or directory\n", false},
     };

@@ -1,0 +1,80 @@
+// zeltran --explain FILE, the built binary on a journal file: the
+// explanation on standard output, and a file it cannot read met as
+// --report meets it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journal/journal_format.hpp"
+#include "replay/journaled_run.hpp"
+#include "support/session.hpp"
+#include "tmux_driver.hpp"
+
+namespace zeltran::test {
+namespace {
+
+struct StringStore : JournalStore {
+    void append(std::string_view lines) override { text += lines; }
+    std::string text;
+};
+
+// The worked example of the README, typed with its journal kept.
+std::string workedExampleJournal() {
+    Session s;
+    StringStore store;
+    store.append(journalHeader());
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
+    s.keys.type(" ");
+    for (const char* a : {
+             "belmont", "06/15/94", "3", "4",
+             "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94",
+             "3", "22.2", "45.4", "104.3", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",
+             "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y", "y",
+             "midnight rally", "8", "70", "40", "30", "4", "2", "y", "06/09/94",
+             "4", "22.4", "45.3", "110.4", "9", "12", "8", "10", "4", "4", "1", "1", "18", "y",
+             "n", "n", "y",
+             "sleepy hollow", "3", "30", "15", "12", "0", "1", "y", "05/06/94", "y",
+             "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
+             "n", "n", "n", "n", "n"})
+        s.answer(a);
+    EXPECT_TRUE(s.run([&] { run.run(); }));
+    return store.text;
+}
+
+TEST(ExplainCommand, PrintsTheExplanationOfTheJournal) {
+    TempDir dir;  // no ZELTRAN.CFG: the standard settings
+    writeFile(dir.path() / "card.journal", workedExampleJournal());
+    const CommandResult result = runCommand({ZELTRAN_BINARY, "--explain", (dir.path() / "card.journal").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::filesystem::path expected =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "explain" / "expected" / "worked_example.txt";
+    EXPECT_EQ(result.out, readFile(expected));
+}
+
+TEST(ExplainCommand, AFileItCannotReadAsReportMeetsIt) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "no such.journal").string();
+    const CommandResult report = runCommand({ZELTRAN_BINARY, "--report", missing});
+    const CommandResult explained = runCommand({ZELTRAN_BINARY, "--explain", missing});
+    EXPECT_EQ(explained.status, 1);
+    EXPECT_EQ(explained.status, report.status);
+    EXPECT_EQ(explained.err, report.err);
+    EXPECT_EQ(explained.out, "");
+    // The mode needs its file, and goes alone.
+    const CommandResult bare = runCommand({ZELTRAN_BINARY, "--explain"});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_NE(bare.err.find("\"--explain\" needs a file name"), std::string::npos) << bare.err;
+    const CommandResult both = runCommand({ZELTRAN_BINARY, "--explain", missing, "--csv", missing});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--explain goes alone: not with --resume, --report or --csv"), std::string::npos)
+        << both.err;
+    const CommandResult journal = runCommand({ZELTRAN_BINARY, "--explain", missing, "--no-journal"});
+    EXPECT_EQ(journal.status, 2);
+    EXPECT_NE(journal.err.find("--explain keeps no journal"), std::string::npos) << journal.err;
+}
+
+}  // namespace
+}  // namespace zeltran::test
