@@ -52,7 +52,7 @@ std::optional<std::string> CardJournal::replayed(std::string_view key) {
             end.fault = recorded_.stop->fault;
             end.cut = recorded_.stop->start;
         } else {
-            end.line = recorded_.entries.empty() ? 2 : recorded_.entries.back().line + 1;
+            end.line = recorded_.endLine;
         }
         endReplay(end);
         return std::nullopt;

@@ -79,6 +79,7 @@ JournalRead readJournal(std::string_view text) {
             read.stop = JournalStop{fault, number, start};
             return read;
         };
+        read.endLine = number;
         if (start == text.size()) {
             if (number == 1) return stop(JournalFault::notAJournal);
             return read;

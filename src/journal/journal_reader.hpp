@@ -40,6 +40,8 @@ struct JournalRead {
     std::vector<JournalEntry> entries;
     // Nothing when every line was read.
     std::optional<JournalStop> stop;
+    // The number the line after the last one would have.
+    int endLine = 1;
 };
 
 JournalRead readJournal(std::string_view text);

@@ -21,6 +21,25 @@ std::string asNotes(std::string_view text) {
     return notes;
 }
 
+// The text in lines of at most `width` characters, broken at blanks.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The notice starts at column 10 of the 80.
+constexpr std::size_t noticeWidth = 68;
+
 }  // namespace
 
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile) {
@@ -36,11 +55,13 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
         plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
         plan.notice = {"Line " + std::to_string(plan.stop ? plan.stop->line : 0) +
                            " of the journal ended the run with the general failure.",
-                       "That question is asked again."};
+                       "", "That question is asked again."};
     } else if (whole.end && whole.end->kind != ReplayEnd::Kind::done) {
         plan.stop = whole.end;
-        plan.notice = {"The journal is replayed up to line " + std::to_string(whole.end->line) + ":",
-                       replayEndText(*whole.end) + ".", "Type the answers from that question on."};
+        plan.notice = {"The journal is replayed up to line " + std::to_string(whole.end->line) + ":", ""};
+        for (std::string& line : wrapped(replayEndText(*whole.end) + ".", noticeWidth))
+            plan.notice.push_back(std::move(line));
+        plan.notice.insert(plan.notice.end(), {"", "Type the answers from that question on."});
     }
     if (plan.stop && plan.stop->cut) {
         plan.tail = "# Not replayed on resuming: " + replayEndText(*plan.stop) + "\n" +

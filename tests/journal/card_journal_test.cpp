@@ -92,6 +92,8 @@ TEST(CardJournalTest, StopsAtALineThatDoesNotFitAndSaysWhereTheRestStarts) {
         {head + "race-date: 12/19/26\n", 1, ReplayEnd::Kind::held, 3, "",
          "line 3: not replayed; the question \"race-date\" is asked again"},
         {head, SIZE_MAX, ReplayEnd::Kind::done, 3, "", "line 3: the journal ends before the question \"race-date\""},
+        {head + "# notes after the last answer\n\n", SIZE_MAX, ReplayEnd::Kind::done, 5, "",
+         "line 5: the journal ends before the question \"race-date\""},
     };
     for (const Case& c : cases) {
         Replay r(c.text, c.limit);

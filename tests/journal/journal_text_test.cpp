@@ -83,6 +83,7 @@ TEST(JournalReaderTest, HeaderAloneIsAJournalWithNoAnswers) {
     const JournalRead read = readJournal(journalHeader());
     EXPECT_FALSE(read.stop);
     EXPECT_TRUE(read.entries.empty());
+    EXPECT_EQ(read.endLine, 4);
 }
 
 struct FaultCase {
