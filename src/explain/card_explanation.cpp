@@ -37,11 +37,11 @@ std::string explainRace(const ExplainedRace& race) {
     lines.push_back("");
     lines.push_back(std::string(explainWidth, '='));
     if (race.failed) {
-        lines.push_back("The run ended here: the figures of horse " + std::to_string(number + 1) + " could not be worked");
+        lines.push_back("The run ended here: the figures of horse " + std::to_string(number + 1) +
+                        " could not be worked");
         lines.push_back("out, and the horses of this race were lost:");
         lines.push_back("  \"You must have screwed up.  You'll have to start over...\"");
-    }
-    else
+    } else
         for (std::string& line : rankingLines(race.card.raceNumber, ranked)) lines.push_back(std::move(line));
     return textOf(lines);
 }

@@ -26,8 +26,9 @@ void checkTime(const TypedTime& time, Notes& notes) {
     } else {
         const int fifths = static_cast<int>((units / tenthUnits) % 10);
         if (fifths >= 5)
-            notes.push_back(typedAs(time.question, time.typed) + ": the digit after the point counts fifths of a "
-                                                                 "second, 0 to 4, and " +
+            notes.push_back(typedAs(time.question, time.typed) +
+                            ": the digit after the point counts fifths of a "
+                            "second, 0 to 4, and " +
                             wholeText(fifths) + " fifths are more than a second.");
     }
     if (!time.furlongs || *time.furlongs <= Decimal()) return;
@@ -64,13 +65,13 @@ void checkCall(const TypedCall& call, bool leaderLengthsDropped, Notes& notes) {
     if (call.position < Decimal::fromInt(1))
         notes.push_back(typedAs(call.positionQuestion, call.position) + ": a position is 1 or more.");
     else if (call.position > Decimal::fromInt(largestField))
-        notes.push_back(typedAs(call.positionQuestion, call.position) + ": more than the " +
-                        wholeText(largestField) + " horses of the largest fields.");
+        notes.push_back(typedAs(call.positionQuestion, call.position) + ": more than the " + wholeText(largestField) +
+                        " horses of the largest fields.");
     if (call.lengths < Decimal())
         notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": lengths cannot be negative.");
     else if (call.lengths > Decimal::fromInt(mostLengthsBehind))
-        notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": more than " +
-                        wholeText(mostLengthsBehind) + " lengths, farther back than horses run at a call.");
+        notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": more than " + wholeText(mostLengthsBehind) +
+                        " lengths, farther back than horses run at a call.");
     else if (leaderLengthsDropped && call.position == Decimal::fromInt(1) && call.lengths != Decimal())
         notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + " with " + quoted(call.positionQuestion) +
                         " 1: a leader is no lengths behind, so " + call.lengths.toString() +
@@ -81,8 +82,8 @@ void checkPositionTotals(std::int16_t fieldHorses, std::int16_t secondCallTotal,
                          Notes& notes) {
     const auto check = [&](std::string_view which, std::int16_t total) {
         if (total > fieldHorses)
-            notes.push_back("The total of all the " + std::string(which) + " positions was typed " +
-                            wholeText(total) + ", more than the " + wholeText(fieldHorses) +
+            notes.push_back("The total of all the " + std::string(which) + " positions was typed " + wholeText(total) +
+                            ", more than the " + wholeText(fieldHorses) +
                             " horses in the fields of those races: no position is larger than its field.");
     };
     check("2nd call", secondCallTotal);

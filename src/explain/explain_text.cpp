@@ -72,8 +72,8 @@ std::string quotient(long long numerator, long long denominator) {
         denominator = -denominator;
     }
     const bool negative = numerator < 0;
-    unsigned long long n = negative ? 0ULL - static_cast<unsigned long long>(numerator)
-                                    : static_cast<unsigned long long>(numerator);
+    unsigned long long n =
+        negative ? 0ULL - static_cast<unsigned long long>(numerator) : static_cast<unsigned long long>(numerator);
     const auto d = static_cast<unsigned long long>(denominator);
     std::string text = (negative ? "-" : "") + std::to_string(n / d);
     unsigned long long rest = n % d;

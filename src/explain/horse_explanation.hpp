@@ -17,8 +17,7 @@ struct HorseWork;
 Notes horseNotes(const RaceCard& card, const HorseWork& work);
 
 // The lines of one horse, its notes included.
-Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work,
-                   const Notes& notes);
+Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work, const Notes& notes);
 
 // The heading of a race: its length, its kind and the settings in force.
 Lines explainRaceHeading(const RaceCard& card, const Settings& settings);

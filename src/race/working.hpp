@@ -52,16 +52,16 @@ struct RaceShapeWorking {
     Decimal secondStanding;
     Decimal stretchStanding;
     Decimal finishStanding;
-    Decimal stretchCapped;  // C3
-    int igPair = -1;  // the first pair of calls that passed, 0..5 in the order of the rules
+    Decimal stretchCapped;      // C3
+    int igPair = -1;            // the first pair of calls that passed, 0..5 in the order of the rules
     bool igByStanding = false;  // it passed on standings, not on positions alone
-    int sgTest = -1;  // the first test that passed: 0 places, 1 lengths, 2 standings
-    int rlRow = 0;    // the row of the RL rules that applied, 1..7
-    int strRow = 0;   // the same for Str
+    int sgTest = -1;            // the first test that passed: 0 places, 1 lengths, 2 standings
+    int rlRow = 0;              // the row of the RL rules that applied, 1..7
+    int strRow = 0;             // the same for Str
     bool weakened = false;
-    std::optional<bool> evenly;        // E
-    std::optional<bool> droppingClass; // D
-    std::optional<bool> longGap;       // F
+    std::optional<bool> evenly;         // E
+    std::optional<bool> droppingClass;  // D
+    std::optional<bool> longGap;        // F
 };
 
 // One point of the other race as typed (the call or the end point).
@@ -79,27 +79,27 @@ struct AbilityWorking {
     TypedPoint typedCall;
     TypedPoint typedEnd;
 
-    Decimal callSeconds;           // Tc
+    Decimal callSeconds;                // Tc
     std::int16_t callWholeLengths = 0;  // kc
     Decimal ownCall;
     std::optional<Decimal> tableValue;  // the six-furlong table's value, when a key matched
-    bool tableLookedUp = false;    // a sprint race: its table was searched
-    Decimal endTimeSeconds;        // the end time in seconds, before a route's allowance
-    Decimal routeAllowance;        // taken off a route's time for a route target
-    Decimal endSeconds;            // Te
-    Decimal fraction;              // S
-    Decimal lengthsGained;         // G
-    std::int16_t gainBand = 0;     // b
-    Decimal adjustedFraction;      // A
+    bool tableLookedUp = false;         // a sprint race: its table was searched
+    Decimal endTimeSeconds;             // the end time in seconds, before a route's allowance
+    Decimal routeAllowance;             // taken off a route's time for a route target
+    Decimal endSeconds;                 // Te
+    Decimal fraction;                   // S
+    Decimal lengthsGained;              // G
+    std::int16_t gainBand = 0;          // b
+    Decimal adjustedFraction;           // A
     std::int16_t endWholeLengths = 0;   // ke, a sprint for a route target
     Decimal ownEnd;
-    Decimal paceAllowance;         // P
-    Decimal raw;                   // R before the variant
-    Decimal variantAllowance;      // V
-    Decimal withVariant;           // R + V
-    Decimal wholeSeconds;          // w of the rounding
-    Decimal fifthsPart;            // f before the carry
-    bool carried = false;          // f was 0.45 or more: up to the next second
+    Decimal paceAllowance;     // P
+    Decimal raw;               // R before the variant
+    Decimal variantAllowance;  // V
+    Decimal withVariant;       // R + V
+    Decimal wholeSeconds;      // w of the rounding
+    Decimal fifthsPart;        // f before the carry
+    bool carried = false;      // f was 0.45 or more: up to the next second
 };
 
 // Everything an explanation of one horse needs beside its results.
