@@ -15,15 +15,10 @@
 namespace zeltran::test {
 namespace {
 
-struct StringStore : JournalStore {
-    void append(std::string_view lines) override { text += lines; }
-    std::string text;
-};
-
 // The worked example of the README, typed with its journal kept.
 std::string workedExampleJournal() {
     Session s;
-    StringStore store;
+    scripted::JournalText store;
     store.append(journalHeader());
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
     s.keys.type(" ");

@@ -20,15 +20,10 @@ using test::Session;
 const std::filesystem::path expected =
     std::filesystem::path(__FILE__).parent_path().parent_path() / "explain" / "expected";
 
-struct StringStore : JournalStore {
-    void append(std::string_view lines) override { text += lines; }
-    std::string text;
-};
-
 // The journal of a card typed answer by answer, as the program keeps it.
 std::string journalOf(const std::vector<std::string>& answers) {
     Session s;
-    StringStore store;
+    scripted::JournalText store;
     store.append(journalHeader());
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
     s.keys.type(" ");  // the title screen's key
