@@ -10,6 +10,7 @@
 #include "journal/journal_format.hpp"
 #include "replay/journaled_run.hpp"
 #include "support/session.hpp"
+#include "support/worked_cards.hpp"
 #include "tmux_driver.hpp"
 
 namespace zeltran::test {
@@ -22,18 +23,7 @@ std::string workedExampleJournal() {
     store.append(journalHeader());
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
     s.keys.type(" ");
-    for (const char* a : {
-             "belmont", "06/15/94", "3", "4",
-             "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94",
-             "3", "22.2", "45.4", "104.3", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",
-             "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y", "y",
-             "midnight rally", "8", "70", "40", "30", "4", "2", "y", "06/09/94",
-             "4", "22.4", "45.3", "110.4", "9", "12", "8", "10", "4", "4", "1", "1", "18", "y",
-             "n", "n", "y",
-             "sleepy hollow", "3", "30", "15", "12", "0", "1", "y", "05/06/94", "y",
-             "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
-             "n", "n", "n", "n", "n"})
-        s.answer(a);
+    for (const std::string& a : workedExample) s.answer(a);
     EXPECT_TRUE(s.run([&] { run.run(); }));
     return store.text;
 }
