@@ -107,11 +107,6 @@ void BM_RaceWithReport(benchmark::State& state) { raceBenchmark(state, true); }
 BENCHMARK(BM_Race)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceWithReport)->Arg(15)->Unit(benchmark::kMicrosecond);
 
-struct StringStore : zeltran::JournalStore {
-    void append(std::string_view lines) override { text += lines; }
-    std::string text;
-};
-
 // The journal of a card of `races` races of 15 horses, typed on the scripted
 // devices; empty when the script falls out of step.
 std::string cardJournal(int races) {
@@ -129,7 +124,7 @@ std::string cardJournal(int races) {
     zeltran::scripted::FakeSettingsFile settingsFile;
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : a) keys.type(answer + "\n");
-    StringStore store;
+    zeltran::scripted::JournalText store;
     store.append(zeltran::journalHeader());
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, &store);
     try {

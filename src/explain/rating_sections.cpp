@@ -166,7 +166,9 @@ void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const Hor
     addWrapped(out,
                "Close margin " + t + " lengths (that race " + (isSprint(r.distanceCode) ? "a sprint" : "a route") +
                    "); distance gain " + number(Decimal::ofSingle(r.furlongs)) + " - " +
-                   number(Decimal::ofSingle(card.furlongs)) + " = " + number(w.distanceGain) + " furlongs",
+                   number(Decimal::ofSingle(card.furlongs)) + " = " + number(w.distanceGain) +
+                   (w.distanceGain == Decimal::fromInt(1) || w.distanceGain == Decimal::fromInt(-1) ? " furlong"
+                                                                                                    : " furlongs"),
                4);
     addWrapped(out,
                "Standings (position + lengths, at most 8 lengths before the finish): " + number(w.firstStanding) +

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/answer_journal.hpp"
 #include "console/devices.hpp"
 #include "console/screen.hpp"
 
@@ -126,6 +127,13 @@ public:
     // Nothing: the file cannot be read.
     std::optional<std::string> bytes = std::string();
     int reads = 0;
+};
+
+// A card journal kept in memory.
+class JournalText : public JournalStore {
+public:
+    void append(std::string_view lines) override { text += lines; }
+    std::string text;
 };
 
 }  // namespace zeltran::scripted

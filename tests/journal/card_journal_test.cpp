@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "journal/journal_format.hpp"
+#include "scripted/scripted_devices.hpp"
 
 namespace zeltran {
 namespace {
-
-struct StringStore : JournalStore {
-    void append(std::string_view lines) override { text += lines; }
-    std::string text;
-};
 
 const std::string card = journalHeader() +
                          "track: belmont\n"
@@ -27,7 +23,7 @@ struct Replay {
         : journal(&store, readJournal(text), limit) {
         journal.onReplayEnd([this](const ReplayEnd& e) { ends.push_back(e); });
     }
-    StringStore store;
+    scripted::JournalText store;
     CardJournal journal;
     std::vector<ReplayEnd> ends;
 };
@@ -61,7 +57,7 @@ TEST(CardJournalTest, ReplaysAnswersInOrderThenHandsOverOnceAndRecordsWhatFollow
 }
 
 TEST(CardJournalTest, AnEmptyJournalIsLiveFromTheStart) {
-    StringStore store;
+    scripted::JournalText store;
     CardJournal journal(&store);
     EXPECT_FALSE(journal.replaying());
     EXPECT_EQ(journal.replayed("track"), std::nullopt);

@@ -20,11 +20,6 @@ namespace {
 using test::Answers;
 using test::Session;
 
-struct StringStore : JournalStore {
-    void append(std::string_view lines) override { text += lines; }
-    std::string text;
-};
-
 // What to type: answers, and single keys for the waits for any key.
 struct Typed {
     std::vector<std::string> steps;  // an answer, or "\x01" + keys for a wait
@@ -65,7 +60,7 @@ std::optional<RunEnd> runToEnd(JournaledRun& run) {
 TypedCard typeCard(const Typed& typed, const std::function<void(Session&)>& faults = {}) {
     Session s;
     if (faults) faults(s);
-    StringStore store;
+    scripted::JournalText store;
     store.append(journalHeader());
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
     s.keys.type(" ");  // the title screen's key
@@ -266,7 +261,7 @@ Resumed resume(const Typed& first, const Typed& rest) {
     const JournalRead read = readJournal(r.first.journal);
     Session s;
     r.plan = planResume(read, r.first.journal, s.settingsFile);
-    StringStore store;
+    scripted::JournalText store;
     store.text = r.first.journal;
     if (r.plan.stop && r.plan.stop->cut) store.text = store.text.substr(0, *r.plan.stop->cut) + r.plan.tail;
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, r.plan.replayLimit);
@@ -344,7 +339,7 @@ TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) 
     const std::string edited = replaced(typed.journal, "second-call-total: 20\n", "second-call-total 20\n");
 
     Session s;
-    StringStore store;
+    scripted::JournalText store;
     const JournalRead read = readJournal(edited);
     const ResumePlan plan = planResume(read, edited, s.settingsFile);
     ASSERT_TRUE(plan.stop);
