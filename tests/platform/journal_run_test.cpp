@@ -156,6 +156,32 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
     EXPECT_FALSE(fs::exists(dir.path() / "state"));
 }
 
+TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
+    const fs::path state = dir.path() / "state";
+    fs::create_directories(state / "zeltran");
+    // A run that stopped at the title screen leaves a journal with no answer.
+    writeFile(state / "zeltran" / "2026-12-21_02-00-00.journal", "zeltran card journal 1\n");
+    writeFile(dir.path() / "notes.txt", "Dear diary,\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--resume"}, "zeltran: no card journal to resume in " + (state / "zeltran").string()},
+        {{"--resume", twoRaces.string()},
+         "zeltran: " + twoRaces.string() + ": the run of this journal came to its end; there is nothing to resume"},
+        {{"--resume", "notes.txt"},
+         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 1\")"},
+    };
+    for (const auto& c : cases) {
+        // Wide enough for the message on one line: no screen is drawn.
+        Tmux tmux(zeltran(state, c.args), dir.path(), 200, 25);
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        EXPECT_EQ(tmux.exitStatus(), 1);
+        EXPECT_NE(tmux.history().find(c.message), std::string::npos) << tmux.history();
+    }
+    EXPECT_EQ(readFile(dir.path() / "notes.txt"), "Dear diary,\n");
+}
+
 TEST(JournalBatch, TheReportOfAJournalIsItsResultsFileAndNeedsNoTerminal) {
     TempDir dir;
     const CommandResult report = runCommand({ZELTRAN_BINARY, "--report", twoRaces.string()});

@@ -150,7 +150,7 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
                                      "-y",          std::to_string(height),
                                      "-c",          workDir.string(),
                                      "--",          "/bin/sh",
-                                     "-c",          "\"$@\"; echo $? >\"$0\"",
+                                     "-c",          "trap : HUP INT QUIT TERM; \"$@\"; echo $? >\"$0\"",
                                      statusFile_.string(), "env",
                                      "-u",          "LINES",
                                      "-u",          "COLUMNS",

@@ -47,7 +47,10 @@ public:
     // running `command` in `workDir`. The pane stays when the program ends,
     // so its last screen can be read. A small shell between the pane and
     // the program records the exit status: tmux 3.3 now and then loses
-    // #{pane_dead_status}.
+    // #{pane_dead_status}. The shell outlives a hang-up or Ctrl-C: were it
+    // to die while the program is still ending, the kernel would continue
+    // the orphaned group and cancel the stop a sanitizer's exit-time leak
+    // check waits for, leaving that check spinning.
     Tmux(const std::vector<std::string>& command, const std::filesystem::path& workDir, int width = 80,
          int height = 25);
     ~Tmux();
