@@ -6,28 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_batch.hpp"
 #include "fuzz_check.hpp"
-#include "replay/batch_modes.hpp"
-#include "scripted/scripted_devices.hpp"
 
 using namespace zeltran;
+using zeltran::fuzz::batch;
 using zeltran::fuzz::check;
+using zeltran::fuzz::Written;
 
 namespace {
-
-struct Written {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Written batch(BatchKind kind, std::string_view text) {
-    scripted::FakeSettingsFile settings;
-    Written w;
-    w.status = writeBatch(
-        kind, "card", text, settings, [&](std::string_view t) { w.out += t; }, [&](std::string_view t) { w.err += t; });
-    return w;
-}
 
 bool fitsEightyColumns(const std::string& text) {
     std::size_t start = 0;
