@@ -16,6 +16,7 @@
 namespace zeltran {
 namespace {
 
+using test::replaced;
 using test::Session;
 
 const std::filesystem::path expected =
@@ -102,13 +103,6 @@ TEST(ExplainBatch, TheRaceTheGeneralFailureStopped) {
     EXPECT_NE(b.out.find("Horse 1: RIVER LANTERN\n"), std::string::npos);
     EXPECT_TRUE(b.out.ends_with("  \"You must have screwed up.  You'll have to start over...\"\n")) << b.out;
     EXPECT_EQ(b.out.find("Ranking"), std::string::npos);
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 // A journal that does not fit stops --explain with the message and status

@@ -18,6 +18,7 @@ namespace zeltran {
 namespace {
 
 using test::Answers;
+using test::replaced;
 using test::Session;
 
 // What to type: answers, and single keys for the waits for any key.
@@ -105,13 +106,6 @@ Answers twoRaces(const std::string& finishTotal = "18") {
     test::add(a, test::raceHorses(1));
     test::add(a, {"n", "y", "card", "n"});
     return a;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 TEST(JournalReplay, TheReportOfAJournalIsTheResultsFileOfTheCardAsTyped) {

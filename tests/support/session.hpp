@@ -80,6 +80,9 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// `text` with the first `from` replaced by `to`; a test failure when there is none.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace zeltran::test
