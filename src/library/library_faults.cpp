@@ -33,7 +33,8 @@ LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view 
     return fault(path, "the card library is damaged (" + std::string(detail) + "); the file is left as it is");
 }
 
-LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error, int systemErrno) {
+LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error) {
+    const int systemErrno = error.systemErrno();
     switch (error.primary()) {
         case SQLITE_NOTADB: return notALibrary(path);
         case SQLITE_CORRUPT: return damagedLibrary(path, error.what());
@@ -42,8 +43,11 @@ LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& 
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return fault(path, "the card library stayed busy with another run; nothing was stored");
         case SQLITE_IOERR:
-            if (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT)
+            if (systemErrno == ENOSPC || systemErrno == EDQUOT)
                 return fault(path, "the disk is full; nothing was stored");
+            // SQLite does not always keep the errno of a failed write.
+            if (error.code() == SQLITE_IOERR_WRITE)
+                return fault(path, "the card library could not be written (is the disk full?); nothing was stored");
             break;
         default: break;
     }

@@ -13,8 +13,8 @@ LibraryFault notALibrary(const std::filesystem::path& path);
 LibraryFault newerLibrary(const std::filesystem::path& path, int version, int known);
 LibraryFault readOnlyLibrary(const std::filesystem::path& path);
 LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view detail);
-// What a failed SQLite call means for the file; `systemErrno` tells a full
-// disk from other failures that SQLite reports as I/O errors.
-LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error, int systemErrno);
+// What a failed SQLite call means for the file; the errno under it tells a
+// full disk from other failures that SQLite reports as I/O errors.
+LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error);
 
 }  // namespace zeltran

@@ -79,9 +79,7 @@ SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path) : path_(std::mo
 
 SqliteCardLibrary::~SqliteCardLibrary() = default;
 
-void SqliteCardLibrary::fail(const SqliteError& error) const {
-    throw libraryFault(path_, error, db_ ? db_->systemErrno() : errno);
-}
+void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFault(path_, error); }
 
 // Nothing is written before the file is known to be a library of this
 // version or a new, empty file.

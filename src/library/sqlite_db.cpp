@@ -16,7 +16,7 @@ SqliteDb::SqliteDb(const std::string& path, Access access) {
     const int flags = access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        const SqliteError error(code, messageOf(db_, code));
+        const SqliteError error(code, messageOf(db_, code), db_ != nullptr ? sqlite3_system_errno(db_) : 0);
         sqlite3_close(db_);
         db_ = nullptr;
         throw error;
@@ -27,7 +27,8 @@ SqliteDb::SqliteDb(const std::string& path, Access access) {
 SqliteDb::~SqliteDb() { sqlite3_close(db_); }
 
 void SqliteDb::check(int code) const {
-    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) throw SqliteError(code, messageOf(db_, code));
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
+        throw SqliteError(code, messageOf(db_, code), sqlite3_system_errno(db_));
 }
 
 void SqliteDb::execute(std::string_view sql) {
@@ -40,8 +41,6 @@ void SqliteDb::busyTimeout(int milliseconds) { check(sqlite3_busy_timeout(db_, m
 bool SqliteDb::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 std::int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-
-int SqliteDb::systemErrno() const { return sqlite3_system_errno(db_); }
 
 Statement::Statement(SqliteDb& db, std::string_view sql) : db_(db) {
     db_.check(sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &statement_, nullptr));

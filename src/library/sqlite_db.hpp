@@ -12,16 +12,20 @@ struct sqlite3_stmt;
 
 namespace zeltran {
 
-// A failed call, with SQLite's extended result code and its message.
+// A failed call, with SQLite's extended result code, its message, and the
+// errno of a failed system call under it.
 class SqliteError : public std::runtime_error {
 public:
-    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    SqliteError(int code, const std::string& message, int systemErrno = 0)
+        : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
     // The primary code (SQLITE_FULL, SQLITE_CORRUPT, ...).
     int primary() const { return code_ & 0xff; }
+    int systemErrno() const { return systemErrno_; }
 
 private:
     int code_;
+    int systemErrno_;
 };
 
 class SqliteDb {
@@ -40,8 +44,6 @@ public:
     // True when SQLite opened the file read-only although writing was asked.
     bool readOnly() const;
     std::int64_t lastInsertRowId() const;
-    // errno of the last failed system call, for a failure SQLite reports as I/O.
-    int systemErrno() const;
     // Throws SqliteError for a result code other than those that mean success.
     void check(int code) const;
 
