@@ -225,7 +225,8 @@ TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBefore
             EXPECT_EQ(b.status, 1) << c.name;
             EXPECT_EQ(b.err, c.err) << c.name;
             if (kind == BatchKind::report) EXPECT_EQ(b.out, c.firstRaceReported ? race3 : "") << c.name;
-            else EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), c.firstRaceReported ? 3 : 1) << c.name;
+            // A journal refused before any race gets no header row either.
+            else EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), c.firstRaceReported ? 3 : 0) << c.name;
         }
     }
 }
