@@ -21,9 +21,18 @@ TEST(CsvTextTest, QuotesOnlyFieldsThatNeedIt) {
 // Each character a spreadsheet starts a formula with, first or not.
 TEST(CsvTextTest, TextThatStartsLikeAFormulaGetsAnApostrophe) {
     const std::pair<const char*, const char*> cases[] = {
-        {"=2+3", "'=2+3"}, {"+SMITH", "'+SMITH"}, {"-DASH", "'-DASH"}, {"@HOME", "'@HOME"},
-        {"\tTAB", "'\tTAB"}, {"\rCR", "'\rCR"}, {"=", "'="},
-        {"", ""}, {"BELMONT", "BELMONT"}, {" =2+3", " =2+3"}, {"A=B+C-D@E", "A=B+C-D@E"}, {"'=2", "'=2"},
+        {"=2+3", "'=2+3"},
+        {"+SMITH", "'+SMITH"},
+        {"-DASH", "'-DASH"},
+        {"@HOME", "'@HOME"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "'\rCR"},
+        {"=", "'="},
+        {"", ""},
+        {"BELMONT", "BELMONT"},
+        {" =2+3", " =2+3"},
+        {"A=B+C-D@E", "A=B+C-D@E"},
+        {"'=2", "'=2"},
     };
     for (const auto& [text, cell] : cases) EXPECT_EQ(spreadsheetText(text), cell) << text;
 }
