@@ -297,6 +297,8 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
             EXPECT_EQ(result.err, c.err) << mode;
             if (std::string(mode) == "--report") {
                 EXPECT_EQ(result.out, c.firstRaceReported ? race3 : "") << c.file;
+            } else if (!c.firstRaceReported) {
+                EXPECT_EQ(result.out, "") << c.file << ": a refused journal gets no header row";
             }
         }
     }
