@@ -193,7 +193,7 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
-    std::string startNotice;
+    std::vector<std::string> startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
 };
@@ -201,17 +201,18 @@ struct RunJournal {
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
     if (line.noJournal) return journal;
+    std::string reason;
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
+        journal.file = zeltran::JournalFile::create(*line.journal, zeltran::journalHeader());
+        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        fs::path path;
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), zeltran::journalHeader());
+        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader());
-    if (!journal.file || journal.file->stopped()) {
-        journal.file.reset();
-        journal.startNotice = "The card journal could not be created -- going on without it.";
-    }
+    if (!journal.file)
+        journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
     return journal;
 }
 

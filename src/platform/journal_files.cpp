@@ -64,18 +64,45 @@ bool stillNamed(int fd, const fs::path& path) {
            opened.st_ino == named.st_ino;
 }
 
+// What can be known before the file is made: no file of that name, and a
+// folder this user may make files in.
+bool canMake(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
-std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path) {
-    const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    if (!hold(fd)) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        errno = EWOULDBLOCK;
-        return nullptr;
+std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path, std::string header) {
+    if (!canMake(path)) return nullptr;
+    return std::unique_ptr<JournalFile>(
+        new JournalFile([path](int attempt) { return attempt == 1 ? path : fs::path(); }, std::move(header)));
+}
+
+bool JournalFile::make() {
+    for (int attempt = 1;; ++attempt) {
+        fs::path path = names_(attempt);
+        if (path.empty()) return false;
+        const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;
+        // Made a moment ago: only a run that found it in that moment holds it,
+        // and that one finds nothing to go on with.
+        if (!hold(fd)) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
+        }
+        fd_ = fd;
+        path_ = std::move(path);
+        return true;
     }
-    return std::unique_ptr<JournalFile>(new JournalFile(fd, path));
 }
 
 std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& path) {
@@ -105,11 +132,31 @@ JournalFile::~JournalFile() {
 }
 
 void JournalFile::append(std::string_view lines) {
-    if (fd_ < 0) return;
+    if (stopped_) return;
+    const bool firstLines = fd_ < 0;
+    std::string withHeader;
+    if (firstLines) {
+        if (!make()) {
+            stop();
+            return;
+        }
+        withHeader = std::move(header_) + std::string(lines);
+        lines = withHeader;
+    }
     // EINVAL: a file system that cannot sync; the write itself went through.
     if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
-    ::close(fd_);
+    // A journal that never held a line is no journal.
+    if (firstLines) {
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
+    stop();
+}
+
+void JournalFile::stop() {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    stopped_ = true;
 }
 
 std::optional<fs::path> journalFolder(const char* xdgStateHome, const char* home) {
@@ -125,7 +172,9 @@ bool makeJournalFolder(const fs::path& folder) {
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     std::error_code error;
-    return fs::is_directory(folder, error);
+    if (fs::is_directory(folder, error)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 std::string journalName(const std::tm& startedAt, int attempt) {
@@ -137,16 +186,14 @@ std::string journalName(const std::tm& startedAt, int attempt) {
     return text + ".journal";
 }
 
-std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, fs::path& path) {
-    if (!makeJournalFolder(folder)) return nullptr;
+std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, std::string header) {
+    if (!makeJournalFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
     std::tm local{};
     if (!::localtime_r(&startedAt, &local)) return nullptr;
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        path = folder / journalName(local, attempt);
-        if (std::unique_ptr<JournalFile> file = JournalFile::create(path)) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
+    const auto names = [folder, local](int attempt) {
+        return attempt <= 100 ? folder / journalName(local, attempt) : fs::path();
+    };
+    return std::unique_ptr<JournalFile>(new JournalFile(names, std::move(header)));
 }
 
 std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
