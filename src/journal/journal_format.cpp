@@ -47,12 +47,9 @@ std::string line(std::string_view key, std::string_view value) {
 
 std::string_view settingsFileStateText(SettingsFileState state) {
     switch (state) {
-    case SettingsFileState::read:
-        return "read";
-    case SettingsFileState::missing:
-        return "missing";
-    case SettingsFileState::unreadable:
-        return "unreadable";
+        case SettingsFileState::read: return "read";
+        case SettingsFileState::missing: return "missing";
+        case SettingsFileState::unreadable: return "unreadable";
     }
     return "read";
 }

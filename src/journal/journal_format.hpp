@@ -35,8 +35,8 @@ struct JournalHeader {
 };
 
 // The keys of the header lines, in the order they come.
-constexpr std::array<std::string_view, 6> journalHeaderKeys = {
-    "folder", "settings-file", "sprint-factor", "route-factor", "pause", "settings-flag"};
+constexpr std::array<std::string_view, 6> journalHeaderKeys = {"folder",       "settings-file", "sprint-factor",
+                                                               "route-factor", "pause",         "settings-flag"};
 
 std::string_view settingsFileStateText(SettingsFileState state);
 

@@ -41,7 +41,8 @@ struct Parsed {
 // an editor that ends lines with CR alone.
 std::optional<JournalFault> textFault(std::string_view line) {
     for (const char c : line)
-        if ((static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\r') || c == '\x7f') return JournalFault::notText;
+        if ((static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\r') || c == '\x7f')
+            return JournalFault::notText;
     if (line.find('\r') != std::string_view::npos) return JournalFault::loneCr;
     return std::nullopt;
 }
@@ -155,8 +156,7 @@ std::optional<JournalFault> formatFault(std::string_view line, int& version) {
         const std::string_view first = trimmed(text.substr(0, cr));
         if (first == journalFormatLine1 || first == journalFormatLine2) return JournalFault::loneCr;
     }
-    if (text == journalFormatLine1) version = 1;
-    else if (text == journalFormatLine2) version = 2;
+    version = text == journalFormatLine1 ? 1 : text == journalFormatLine2 ? 2 : 0;
     if (version != 0) return std::nullopt;
     if (text.starts_with(journalFormatName) && text.substr(journalFormatName.size()).starts_with(' '))
         return JournalFault::unknownVersion;
@@ -192,8 +192,11 @@ JournalRead readJournal(std::string_view text) {
         }
         Parsed parsed;
         bool headerLine = false;
-        if (number > 1 && inHeader()) parsed.fault = parseHeaderLine(line, headerLines, header, headerLine);
-        else if (number > 1) parsed = parseLine(line);
+        if (number > 1 && inHeader()) {
+            parsed.fault = parseHeaderLine(line, headerLines, header, headerLine);
+        } else if (number > 1) {
+            parsed = parseLine(line);
+        }
         if (parsed.fault == JournalFault::notText) return stop(*parsed.fault);
         // The last line of a file cut while it was written: whatever it
         // reads as, its answer may have lost characters.
@@ -212,31 +215,24 @@ JournalRead readJournal(std::string_view text) {
 
 std::string_view journalFaultText(JournalFault fault) {
     switch (fault) {
-    case JournalFault::notAJournal:
-        return "is not the first line of a card journal (\"zeltran card journal 2\")";
-    case JournalFault::unknownVersion:
-        return "names a version of the card journal this program does not read";
-    case JournalFault::notText:
-        return "holds a byte that is not text";
-    case JournalFault::cutShort:
-        return "is cut short: the file ends inside it";
-    case JournalFault::noKey:
-        return "does not start with a question key and a colon (\"key: answer\")";
-    case JournalFault::badQuotes:
-        return "has a quoted answer that is not closed, an unknown \\ escape or text after the quote";
-    case JournalFault::tooLong:
-        return "has an answer longer than 255 characters";
-    case JournalFault::untypable:
-        return "has an answer with a character that cannot be typed";
-    case JournalFault::loneCr:
-        return "has a carriage return that does not end it: the lines of a card journal end in LF or CR LF, "
-               "not in CR alone";
-    case JournalFault::byteOrderMark:
-        return "starts with a UTF-8 byte order mark, which an editor put there: the card journal must start "
-               "with its first line";
-    case JournalFault::badHeader:
-        return "is not the next line of the header of a card journal of version 2 (folder, settings-file, "
-               "sprint-factor, route-factor, pause, settings-flag, in this order)";
+        case JournalFault::notAJournal: return "is not the first line of a card journal (\"zeltran card journal 2\")";
+        case JournalFault::unknownVersion: return "names a version of the card journal this program does not read";
+        case JournalFault::notText: return "holds a byte that is not text";
+        case JournalFault::cutShort: return "is cut short: the file ends inside it";
+        case JournalFault::noKey: return "does not start with a question key and a colon (\"key: answer\")";
+        case JournalFault::badQuotes:
+            return "has a quoted answer that is not closed, an unknown \\ escape or text after the quote";
+        case JournalFault::tooLong: return "has an answer longer than 255 characters";
+        case JournalFault::untypable: return "has an answer with a character that cannot be typed";
+        case JournalFault::loneCr:
+            return "has a carriage return that does not end it: the lines of a card journal end in LF or CR LF, "
+                   "not in CR alone";
+        case JournalFault::byteOrderMark:
+            return "starts with a UTF-8 byte order mark, which an editor put there: the card journal must start "
+                   "with its first line";
+        case JournalFault::badHeader:
+            return "is not the next line of the header of a card journal of version 2 (folder, settings-file, "
+                   "sprint-factor, route-factor, pause, settings-flag, in this order)";
     }
     return "is not understood";
 }

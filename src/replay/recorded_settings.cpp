@@ -4,12 +4,9 @@ namespace zeltran {
 
 std::optional<std::string> RecordedSettingsFile::read(std::size_t limit) {
     switch (settings_.file) {
-    case SettingsFileState::unreadable:
-        return std::nullopt;
-    case SettingsFileState::missing:
-        return std::string();
-    case SettingsFileState::read:
-        break;
+        case SettingsFileState::unreadable: return std::nullopt;
+        case SettingsFileState::missing: return std::string();
+        case SettingsFileState::read: break;
     }
     return settingsFileBytes(settings_.records).substr(0, limit);
 }
@@ -28,7 +25,9 @@ RecordedSettings recordSettings(const std::optional<std::string>& bytes, bool mi
 }
 
 // A file that cannot be read gives the standard settings, as loadSettings has it.
-Settings settingsOf(const std::optional<std::string>& bytes) { return bytes ? parseSettings(*bytes).settings : Settings{}; }
+Settings settingsOf(const std::optional<std::string>& bytes) {
+    return bytes ? parseSettings(*bytes).settings : Settings{};
+}
 
 Settings settingsOf(const RecordedSettings& recorded) {
     RecordedSettingsFile file(recorded);

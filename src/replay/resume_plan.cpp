@@ -55,11 +55,12 @@ std::vector<std::string> settingsNotice(const JournalRead& read, SettingsFile& f
     if (!read.header) return {};
     const Settings journal = settingsOf(read.header->settings);
     if (settingsOf(folderSettings.read(settingsFileSize)) == journal) return {};
-    return wrapped("ZELTRAN.CFG in this folder holds other settings than the journal's. The card goes on with "
-                   "the journal's, so that its figures stay the same: sprint factor " +
-                       number(journal.sprintFactor) + ", route factor " + number(journal.routeFactor) +
-                       ", pause " + number(journal.pauseValue) + ".",
-                   noticeWidth);
+    return wrapped(
+        "ZELTRAN.CFG in this folder holds other settings than the journal's. The card goes on with "
+        "the journal's, so that its figures stay the same: sprint factor " +
+            number(journal.sprintFactor) + ", route factor " + number(journal.routeFactor) + ", pause " +
+            number(journal.pauseValue) + ".",
+        noticeWidth);
 }
 
 }  // namespace

@@ -115,11 +115,16 @@ TEST_P(JournalFaultTest, StopsAtTheLineAndKeepsWhatCameBefore) {
 
 const std::string good = "zeltran card journal 1\ntrack: belmont\n";
 
-INSTANTIATE_TEST_SUITE_P(Texts, JournalFaultTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JournalFaultTest,
     testing::Values(
         FaultCase{"EmptyFile", "", JournalFault::notAJournal, 1, 0},
         FaultCase{"OtherText", "track: belmont\n", JournalFault::notAJournal, 1, 0},
-        FaultCase{"Binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), JournalFault::notAJournal, 1, 0},
+        FaultCase{"Binary",
+                  std::string("\x7f"
+                              "ELF\x02\x01\x01\0\0\n",
+                              10),
+                  JournalFault::notAJournal, 1, 0},
         FaultCase{"OtherVersion", "zeltran card journal 3\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
         FaultCase{"NulByte", good + std::string("name: a\0b\n", 10), JournalFault::notText, 3, 1},
         FaultCase{"ControlByte", good + "name: \x1b[A\n", JournalFault::notText, 3, 1},
@@ -167,7 +172,8 @@ TEST(JournalHeaderTest, AnyBytesInTheFolderAndTheRecordsReadBackExactly) {
     const JournalHeader headers[] = {
         {"", {SettingsFileState::missing, {}}},
         {"/tmp/a folder \"quoted\" \\ ", {SettingsFileState::unreadable, {}}},
-        {"/tmp/\x1b[31mred\nnew line\xff", {SettingsFileState::read, {everyByte, " 120 ", "\"", std::string(126, '\0')}}},
+        {"/tmp/\x1b[31mred\nnew line\xff",
+         {SettingsFileState::read, {everyByte, " 120 ", "\"", std::string(126, '\0')}}},
     };
     for (const JournalHeader& header : headers) {
         const std::string text = journalHeader(header);
