@@ -8,7 +8,10 @@ namespace {
 
 RankedHorse rankedOf(const ExplainedHorse& horse, int notes) {
     const HorseResults& r = horse.row.results;
-    return {horse.row.name, r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets, r.abilityInBrackets, notes};
+    RankedHorse ranked{horse.row.name,      r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets,
+                       r.abilityInBrackets, notes};
+    ranked.rated = r.ratingsWorkedOut;
+    return ranked;
 }
 
 std::string textOf(const Lines& lines) {
