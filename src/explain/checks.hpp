@@ -22,8 +22,8 @@ constexpr int slowestTenthsPerFurlong = 140;
 
 // Fields have at most 20 starters; a horse more than 40 lengths back at a
 // call is much farther behind than horses run. At the finish a tailed-off
-// horse, eased or beaten off, can trail by scores of lengths: past 100 (a
-// furlong and more, 15 seconds behind) it is no longer a horse that ran it.
+// horse, eased or beaten off, can trail by scores of lengths; 100 lengths
+// are more than a furlong, 20 seconds at a fifth a length.
 constexpr int largestField = 20;
 constexpr int mostLengthsBehind = 40;
 constexpr int mostLengthsBehindAtFinish = 100;
