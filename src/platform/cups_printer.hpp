@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/test_time.hpp"
 
 namespace zeltran {
 
@@ -18,7 +19,7 @@ public:
     // Each request to the print service runs in a child process and may
     // take `requestWait`; past it the service counts as not there.
     explicit CupsPrinter(std::string libraryName = "libcups.so.2",
-                         std::chrono::milliseconds requestWait = std::chrono::seconds(5));
+                         std::chrono::milliseconds requestWait = printServiceWait(std::chrono::seconds(5)));
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;

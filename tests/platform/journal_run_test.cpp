@@ -147,10 +147,20 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
         {{"--journal", "old.journal"}, "(old.journal: File exists)"},
     };
     for (const auto& c : cases) {
-        Tmux tmux(zeltran(dir.path() / "taken", c.args), dir.path());
-        ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
-            << tmux.screen();
-        EXPECT_EQ(paneRow(tmux.screen(), 2), c.reason) << tmux.screen();
+        // The notice stands only during its pause: a second of it is enough to see.
+        std::vector<std::string> command = zeltran(dir.path() / "taken", c.args);
+        command.insert(command.begin() + 1, pausesDividedBy(2));
+        Tmux tmux(command, dir.path());
+        std::string notice;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                notice = tmux.screen();
+                return notice.find("The card journal could not be created -- going on without it.") !=
+                       std::string::npos;
+            },
+            Tmux::defaultTimeout))
+            << notice;
+        EXPECT_EQ(paneRow(notice, 2), c.reason) << notice;
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
