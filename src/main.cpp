@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -160,6 +162,8 @@ CommandLine readCommandLine(int argc, char** argv) {
     if ((line.journal || line.noJournal) && batch)
         fail(explain ? "--explain keeps no journal" : "--report and --csv keep no journal");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
+    if (line.noJournal && !batch && !modes.empty())
+        fail("--resume goes on in the journal it replays; --no-journal does not apply");
     if (help) line.mode = Mode::help;
     else if (!line.problem.empty()) line.mode = Mode::unknown;
     else line.mode = version ? Mode::version : modes.empty() ? Mode::run : modes.front();
@@ -211,11 +215,12 @@ RunJournal newJournal(const CommandLine& line) {
     return journal;
 }
 
-// The journal written last that holds an answer.
+// The journal written last that holds an answer and no other run holds.
 std::optional<fs::path> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
     for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
+        if (zeltran::journalInUse(path)) continue;
         const zeltran::FileRead read = zeltran::readJournalFile(path);
         if (read.bytes && !zeltran::readJournal(*read.bytes).entries.empty()) return path;
     }
@@ -236,6 +241,14 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         path = *newest;
     }
     const std::string name = path.string() + ": ";
+    // Held from before it is read until the run ends: what is read is what
+    // the run goes on from.
+    std::unique_ptr<zeltran::JournalFile> file = zeltran::JournalFile::openToAppend(path);
+    if (!file && errno == EWOULDBLOCK) {
+        error = name + "the card journal is in use by another run";
+        return std::nullopt;
+    }
+    const int openError = file ? 0 : errno;
     const zeltran::FileRead read = zeltran::readJournalFile(path);
     if (!read.bytes) {
         error = name + read.error;
@@ -254,17 +267,15 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         error = name + "the run of this journal came to its end; there is nothing to resume";
         return std::nullopt;
     }
-    if (line.noJournal) return journal;
-    if (journal.plan.stop && journal.plan.stop->cut &&
-        !zeltran::replaceJournalTail(path, *journal.plan.stop->cut, journal.plan.tail)) {
+    if (!file) {
+        error = name + "cannot be opened to go on with it: " + std::strerror(openError);
+        return std::nullopt;
+    }
+    if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
         error = name + "the lines that cannot be replayed could not be set aside";
         return std::nullopt;
     }
-    journal.file = zeltran::JournalFile::openToAppend(path);
-    if (!journal.file) {
-        error = name + "cannot be opened to go on with it";
-        return std::nullopt;
-    }
+    journal.file = std::move(file);
     return journal;
 }
 

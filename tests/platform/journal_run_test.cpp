@@ -156,6 +156,38 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
     EXPECT_FALSE(fs::exists(dir.path() / "state"));
 }
 
+TEST_F(JournalRun, AJournalThatALiveRunHoldsIsNotTakenByAnotherRun) {
+    const fs::path state = dir.path() / "state";
+    const Answers answers = oneRace();
+    Tmux live(zeltran(state), dir.path());
+    ASSERT_TRUE(live.waitForText(titlePrompt)) << live.screen();
+    live.type(" ");
+    ASSERT_TRUE(live.waitForText(firstQuestion)) << live.screen();
+    const fs::path journal = journalIn(state / "zeltran");
+    typeAnswers(live, journal, answers, 0, 3);
+    const std::string before = readFile(journal);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--resume", journal.string()},
+         "zeltran: " + journal.string() + ": the card journal is in use by another run"},
+        // The one journal there is in use: none is left to resume.
+        {{"--resume"}, "zeltran: no card journal to resume in " + (state / "zeltran").string()},
+    };
+    for (const auto& c : cases) {
+        Tmux other(zeltran(state, c.args), dir.path(), 200, 25);
+        ASSERT_TRUE(other.waitForExit()) << other.screen();
+        EXPECT_EQ(other.exitStatus(), 1);
+        EXPECT_NE(other.history().find(c.message), std::string::npos) << other.history();
+    }
+    EXPECT_EQ(readFile(journal), before);
+    // The live run goes on with its journal as if nothing had happened.
+    typeAnswers(live, journal, answers, 3, 5);
+    endRun(live);
+}
+
 TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     const fs::path state = dir.path() / "state";
     fs::create_directories(state / "zeltran");
@@ -265,6 +297,8 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
             EXPECT_EQ(result.err, c.err) << mode;
             if (std::string(mode) == "--report") {
                 EXPECT_EQ(result.out, c.firstRaceReported ? race3 : "") << c.file;
+            } else if (!c.firstRaceReported) {
+                EXPECT_EQ(result.out, "") << c.file << ": a refused journal gets no header row";
             }
         }
     }
@@ -281,6 +315,8 @@ TEST(JournalBatch, OptionsThatDoNotGoTogetherAreRefused) {
         {{"--journal", "a", "--no-journal"}, "--journal and --no-journal do not go together"},
         {{"--report", "a", "--no-journal"}, "--report and --csv keep no journal"},
         {{"--resume", "--journal", "a"}, "--resume goes on in the journal it replays; --journal does not apply"},
+        {{"--resume", "a", "--no-journal"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
+        {{"--no-journal", "--resume"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
         {{"--re", "a"}, "unknown argument \"--re\""},
     };
     for (const auto& c : cases) {
