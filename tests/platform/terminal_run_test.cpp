@@ -600,10 +600,11 @@ protected:
     SilentPrintService service{dir.path() / "cups"};
 };
 
-TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
+TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsSaidSo) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    ASSERT_TRUE(tmux.waitForText("No printer is set up.  We'll skip printing...")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForText("The print service does not answer.  We'll skip printing...")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("No printer is set up"), std::string::npos) << tmux.screen();
     PaneUser user(tmux);
     user.answer("Do you want to save a file with these results (y/n)? ", "n");
     user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
