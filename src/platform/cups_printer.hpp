@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/test_time.hpp"
 
 namespace zeltran {
 
@@ -20,7 +21,7 @@ public:
     // job the service has taken is followed for `followWait`, long enough
     // for a printer that takes the bytes and then stops to show it.
     explicit CupsPrinter(std::string libraryName = "libcups.so.2",
-                         std::chrono::milliseconds requestWait = std::chrono::seconds(5),
+                         std::chrono::milliseconds requestWait = printServiceWait(std::chrono::seconds(5)),
                          std::chrono::milliseconds followWait = std::chrono::seconds(3));
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
