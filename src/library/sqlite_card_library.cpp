@@ -51,7 +51,11 @@ void insertHorses(SqliteDb& db, std::int64_t raceId, const std::vector<LibraryHo
     for (const LibraryHorse& horse : horses) {
         const HorseResults& r = horse.row.results;
         insert.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
-        insert.bind(4, r.esi).bind(5, r.fsi).bind(6, static_cast<double>(r.avgClass)).bind(7, r.pcr);
+        if (r.ratingsWorkedOut) {
+            insert.bind(4, r.esi).bind(5, r.fsi).bind(6, static_cast<double>(r.avgClass)).bind(7, r.pcr);
+        } else {
+            for (int column = 4; column <= 7; ++column) insert.bindNull(column);
+        }
         insert.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl)).bind(11, markText(r.str));
         insert.bind(12, static_cast<double>(r.abilityTime)).bind(13, horse.abilitySeconds);
         insert.bind(14, r.abilityInBrackets).bind(15, r.comments);
@@ -205,6 +209,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
             HorseResults& r = horse.row.results;
+            r.ratingsWorkedOut = !horseRows.isNull(2);
             r.esi = static_cast<std::int16_t>(horseRows.integer(2));
             r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
             r.avgClass = static_cast<float>(horseRows.real(4));
