@@ -26,12 +26,10 @@ void JournaledRun::goLive() {
     notice.pauseSeconds(3);
 }
 
-RunEnd JournaledRun::run() {
-    if (!startNotice_.empty()) {
-        console_.printLine(startNotice_);
-        console_.pauseSeconds(2);
-    }
-    return runProgram(console_);
+RunEnd JournaledRun::run(const RaceRated& raceRated) {
+    for (const std::string& notice : startNotices_) console_.printLine(notice);
+    if (!startNotices_.empty()) console_.pauseSeconds(2);
+    return runProgram(console_, rateHorse, raceRated);
 }
 
 }  // namespace zeltran

@@ -21,13 +21,14 @@ public:
                  std::size_t replayLimit = SIZE_MAX);
 
     Console& console() { return console_; }
-    // A notice for 2 seconds before the title screen.
-    void setStartNotice(std::string text) { startNotice_ = std::move(text); }
+    // A notice line; the lines stay 2 seconds before the title screen.
+    void addStartNotice(std::string text) { startNotices_.push_back(std::move(text)); }
     // Lines on a screen of their own when the replay ends, before the
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
 
-    RunEnd run();
+    // Each race whose results table is shown is told to `raceRated`.
+    RunEnd run(const RaceRated& raceRated = {});
 
 private:
     void goLive();
@@ -36,7 +37,7 @@ private:
     CardJournal journal_;
     ReplayDevices devices_;
     Console console_;
-    std::string startNotice_;
+    std::vector<std::string> startNotices_;
     std::vector<std::string> resumeNotice_;
 };
 
