@@ -22,6 +22,7 @@
 #include "journal/journal_reader.hpp"
 #include "library/library_location.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "output/library_rows.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/journal_files.hpp"
@@ -32,7 +33,6 @@
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
-#include "output/library_rows.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/library_import.hpp"
@@ -194,7 +194,8 @@ CommandLine readCommandLine(int argc, char** argv) {
              : explain ? "--explain keeps no journal"
                        : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) fail("--library and --no-library do not go together");
-    if ((line.library || line.noLibrary) && batch && !library) fail("--report, --csv and --explain use no card library");
+    if ((line.library || line.noLibrary) && batch && !library)
+        fail("--report, --csv and --explain use no card library");
     if (line.noLibrary && library) fail("--import and --export work on the card library; --no-library does not apply");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
     if (line.noJournal && !batch && !modes.empty())

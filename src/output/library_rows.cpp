@@ -15,8 +15,11 @@ std::vector<std::string> resultCells(const std::optional<RaceResults>& results, 
     if (!results) return std::vector<std::string>(6);
     for (const HorseResult& horse : results->horses) {
         if (horse.entry != entry) continue;
-        return {horse.finish ? std::to_string(*horse.finish) : std::string(), horse.scratched ? "yes" : "no",
-                std::to_string(results->starters), optionalDollars(horse.win), optionalDollars(horse.place),
+        return {horse.finish ? std::to_string(*horse.finish) : std::string(),
+                horse.scratched ? "yes" : "no",
+                std::to_string(results->starters),
+                optionalDollars(horse.win),
+                optionalDollars(horse.place),
                 optionalDollars(horse.show)};
     }
     // A horse the results left out: no finish, no payoff.
@@ -57,8 +60,8 @@ std::string libraryCsvRows(const StoredRace& race) {
 
 std::string dollarsText(Cents cents) {
     const std::string hundredths = std::to_string(std::abs(cents) % 100);
-    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." +
-           (hundredths.size() < 2 ? "0" : "") + hundredths;
+    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
+           hundredths;
 }
 
 }  // namespace zeltran

@@ -52,9 +52,24 @@ std::string secondsOf(const std::string& shown, bool route) {
 }  // namespace
 
 std::vector<std::string> resultsCsvHeaderCells() {
-    return {"track",         "date", "race", "length",       "horse",        "name",
-            "ESI",           "FSI",  "AvgClass", "PCR",      "PCR bracketed", "Rec",
-            "RL",            "Str",  "Ability Time", "Ability Time seconds", "Ability Time bracketed", "comments"};
+    return {"track",
+            "date",
+            "race",
+            "length",
+            "horse",
+            "name",
+            "ESI",
+            "FSI",
+            "AvgClass",
+            "PCR",
+            "PCR bracketed",
+            "Rec",
+            "RL",
+            "Str",
+            "Ability Time",
+            "Ability Time seconds",
+            "Ability Time bracketed",
+            "comments"};
 }
 
 std::string resultsCsvHeader() { return csvRow(resultsCsvHeaderCells()); }
@@ -69,12 +84,12 @@ std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& r
     const auto rating = [&](std::string_view format, double value) {
         return r.ratingsWorkedOut ? figure(format, value) : std::string();
     };
-    return {spreadsheetText(card.track), spreadsheetText(card.dateText), std::to_string(card.raceNumber),
-            lengthText(card.distanceText), std::to_string(number), spreadsheetText(row.name),
-            rating("###", r.esi), rating("###", r.fsi), rating("+#.#", r.avgClass), rating("###", r.pcr),
-            yesNo(r.ratingInBrackets), std::string(markText(r.rec)), std::string(markText(r.rl)),
-            std::string(markText(r.str)), figure("##.#", r.abilityTime), abilityTimeSeconds(card, r),
-            yesNo(r.abilityInBrackets), spreadsheetText(r.comments)};
+    return {spreadsheetText(card.track),   spreadsheetText(card.dateText), std::to_string(card.raceNumber),
+            lengthText(card.distanceText), std::to_string(number),         spreadsheetText(row.name),
+            rating("###", r.esi),          rating("###", r.fsi),           rating("+#.#", r.avgClass),
+            rating("###", r.pcr),          yesNo(r.ratingInBrackets),      std::string(markText(r.rec)),
+            std::string(markText(r.rl)),   std::string(markText(r.str)),   figure("##.#", r.abilityTime),
+            abilityTimeSeconds(card, r),   yesNo(r.abilityInBrackets),     spreadsheetText(r.comments)};
 }
 
 std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {

@@ -22,8 +22,8 @@ int racesBegun(const JournalRead& read, std::size_t linesTaken) {
 
 }  // namespace
 
-JournalImport importJournal(std::string_view journalText, const std::string& journalName,
-                            SettingsFile& settingsFile, CardLibrary& library) {
+JournalImport importJournal(std::string_view journalText, const std::string& journalName, SettingsFile& settingsFile,
+                            CardLibrary& library) {
     const JournalRead read = readJournal(journalText);
     JournalImport import;
     RaceLines lines;

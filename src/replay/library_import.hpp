@@ -22,8 +22,8 @@ struct JournalImport {
 
 // Each finished race in its own transaction, with `journalName` and its
 // lines. Throws LibraryFault; the races stored before it stay.
-JournalImport importJournal(std::string_view journalText, const std::string& journalName,
-                            SettingsFile& settingsFile, CardLibrary& library);
+JournalImport importJournal(std::string_view journalText, const std::string& journalName, SettingsFile& settingsFile,
+                            CardLibrary& library);
 
 // "3 races added, 1 replaced, 0 unfinished"
 std::string importCounts(const JournalImport& import);

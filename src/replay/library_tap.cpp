@@ -29,8 +29,7 @@ void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::i
     try {
         library_.store(race);
     } catch (const LibraryFault& fault) {
-        if (std::find(faults_.begin(), faults_.end(), fault.message) == faults_.end())
-            faults_.push_back(fault.message);
+        if (std::find(faults_.begin(), faults_.end(), fault.message) == faults_.end()) faults_.push_back(fault.message);
     }
 }
 

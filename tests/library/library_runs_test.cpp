@@ -44,8 +44,9 @@ std::string typeCard(const std::vector<std::string>& answers, CardLibrary& libra
 std::string csvOf(const std::string& journal) {
     test::FakeSettingsFile settings;
     std::string out;
-    writeBatch(BatchKind::csv, "card.journal", journal, settings, [&](std::string_view t) { out += t; },
-               [](std::string_view) {});
+    writeBatch(
+        BatchKind::csv, "card.journal", journal, settings, [&](std::string_view t) { out += t; },
+        [](std::string_view) {});
     return out;
 }
 
@@ -197,8 +198,8 @@ TEST(LibraryRuns, AResumedRunStoresTheRaceItFinishesNotTheOnesItReplays) {
     const JournalRead read = readJournal(kept);
     tap.replays(read, SIZE_MAX);
     const int lines = static_cast<int>(std::count(kept.begin(), kept.end(), '\n'));
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile},
-                     tap.counting(file, lines), read);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, tap.counting(file, lines),
+                     read);
     const std::size_t typed = read.entries.size();
     for (std::size_t i = typed; i < test::twoRaces.size(); ++i) s.answer(test::twoRaces[i]);
     ASSERT_TRUE(s.run([&] {

@@ -73,8 +73,9 @@ TEST(LibraryCommand, ImportSaysWhatItAddedAndReplacedAndExportShowsIt) {
     EXPECT_EQ(exported.err, "");
     const CommandResult csv = zeltran({"--csv", twoRaces.string()});
     EXPECT_EQ(withoutResults(exported.out), csv.out);
-    EXPECT_EQ(exported.out.substr(0, exported.out.find("\r\n")),
-              csv.out.substr(0, csv.out.find("\r\n")) + ",finish,scratched,starters,win_payoff,place_payoff,show_payoff");
+    EXPECT_EQ(
+        exported.out.substr(0, exported.out.find("\r\n")),
+        csv.out.substr(0, csv.out.find("\r\n")) + ",finish,scratched,starters,win_payoff,place_payoff,show_payoff");
 }
 
 TEST(LibraryCommand, ExportOfNoLibraryYetIsItsHeaderAndMakesNoFile) {
@@ -178,14 +179,16 @@ TEST_F(LibraryRun, TwoImportsAndALiveRunAtTheSameTimeAllGetIn) {
     const Answers answers = oneRace();
     // The imports go on while the live run reaches its results table.
     std::vector<std::future<CommandResult>> running;
-    for (const auto& args : imports) running.push_back(std::async(std::launch::async, [&args] { return zeltran(args); }));
+    for (const auto& args : imports)
+        running.push_back(std::async(std::launch::async, [&args] { return zeltran(args); }));
     // Each answer once the one before is in the journal, so that none lands
     // in a moment that drops keys.
     for (std::size_t i = 0; i < answers.size(); ++i) {
         live.answer(answers[i]);
-        ASSERT_TRUE(pollUntil([&] { return readJournal(readFile(liveJournal)).entries.size() == i + 1; },
-                              Tmux::defaultTimeout))
-            << "answer " << i << "\n" << live.screen();
+        ASSERT_TRUE(
+            pollUntil([&] { return readJournal(readFile(liveJournal)).entries.size() == i + 1; }, Tmux::defaultTimeout))
+            << "answer " << i << "\n"
+            << live.screen();
     }
     for (auto& import : running) {
         const CommandResult result = import.get();
