@@ -20,23 +20,31 @@
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
+<<<<<<< HEAD
 #include "library/library_location.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "output/library_rows.hpp"
 #include "platform/curses_display.hpp"
+=======
+>>>>>>> main
 #include "platform/cups_printer.hpp"
+#include "platform/curses_display.hpp"
 #include "platform/journal_files.hpp"
+#include "platform/real_clock.hpp"
 #include "platform/results_file_system.hpp"
 #include "platform/settings_file_system.hpp"
-#include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
+<<<<<<< HEAD
 #include "replay/library_import.hpp"
 #include "replay/library_tap.hpp"
+=======
+#include "replay/recorded_settings.hpp"
+>>>>>>> main
 #include "replay/resume_plan.hpp"
 
 namespace {
@@ -215,7 +223,8 @@ int runBatch(zeltran::BatchKind kind, const std::string& file) {
         std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
         return failed;
     }
-    zeltran::SettingsFileSystem settingsFile;
+    // A replay creates no ZELTRAN.CFG.
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     const int status = zeltran::writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("zeltran: standard output could not be written\n", stderr);
@@ -233,10 +242,27 @@ struct RunJournal {
     std::string startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
+    // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
+    std::optional<zeltran::RecordedSettings> settings;
 };
+
+// ZELTRAN.CFG read once, at the start of a new run, for the run and its
+// journal alike.
+zeltran::RecordedSettings folderSettings() {
+    zeltran::SettingsFileSystem file;
+    const std::optional<std::string> bytes = file.read(zeltran::settingsFileSize);
+    return zeltran::recordSettings(bytes, file.wasMissing());
+}
+
+std::string workingFolder() {
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return error ? std::string() : folder.string();
+}
 
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
+    journal.settings = folderSettings();
     if (line.noJournal) return journal;
     if (line.journal) {
         journal.file = zeltran::JournalFile::create(*line.journal);
@@ -244,7 +270,7 @@ RunJournal newJournal(const CommandLine& line) {
     } else if (const std::optional<fs::path> folder = stateFolder()) {
         journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), journal.path);
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader());
+    if (journal.file) journal.file->append(zeltran::journalHeader({workingFolder(), *journal.settings}));
     if (!journal.file || journal.file->stopped()) {
         journal.file.reset();
         journal.startNotice = "The card journal could not be created -- going on without it.";
@@ -293,12 +319,15 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     }
     RunJournal journal;
     journal.replay = zeltran::readJournal(*read.bytes);
+    // Answers typed after a header that does not read would not read either.
     if (const auto& stop = journal.replay->stop;
-        stop && stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) {
-        error = name + "line 1 " + std::string(zeltran::journalFaultText(stop->fault));
+        stop && ((stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) ||
+                 (journal.replay->version == 2 && !journal.replay->header))) {
+        error = name + "line " + std::to_string(stop->line) + " " + std::string(zeltran::journalFaultText(stop->fault));
         return std::nullopt;
     }
-    zeltran::SettingsFileSystem settingsFile;
+    if (journal.replay->header) journal.settings = journal.replay->header->settings;
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     journal.plan = zeltran::planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
         error = name + "the run of this journal came to its end; there is nothing to resume";
@@ -431,6 +460,7 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
+<<<<<<< HEAD
     zeltran::SettingsFileSystem settingsFile;
     std::optional<zeltran::LibraryTap> tap;
     zeltran::JournalStore* store = journal.file.get();
@@ -441,6 +471,13 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
         if (journal.replay) tap->replays(*journal.replay, journal.plan.replayLimit);
     }
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, store,
+=======
+    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    std::optional<zeltran::RecordedSettingsFile> recorded;
+    if (journal.settings) recorded.emplace(*journal.settings);
+    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
+    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
+>>>>>>> main
                               std::move(journal.replay), journal.plan.replayLimit);
     if (!journal.startNotice.empty()) run.addStartNotice(std::move(journal.startNotice));
     if (!library.error.empty()) run.addStartNotice("The card library could not be opened -- going on without it.");

@@ -131,14 +131,23 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
     }
     ASSERT_TRUE(fs::exists(dir.path() / "card.zel"));
     EXPECT_EQ(readFile(dir.path() / "card.zel"), readFile(whole / "card.zel"));
-    EXPECT_EQ(readFile(journalIn(state / "zeltran")), readFile(journalIn(whole / "state" / "zeltran")));
+    // The same but for the folder each run was started in.
+    const auto withoutFolder = [](std::string journal) {
+        const std::size_t at = journal.find("\nfolder: ");
+        return at == std::string::npos ? journal : journal.erase(at, journal.find('\n', at + 1) - at);
+    };
+    EXPECT_EQ(withoutFolder(readFile(journalIn(state / "zeltran"))),
+              withoutFolder(readFile(journalIn(whole / "state" / "zeltran"))));
 }
 
 TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoesOn) {
     writeFile(dir.path() / "taken", "not a folder");
     writeFile(dir.path() / "old.journal", "zeltran card journal 1\n");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--journal", "old.journal"}}) {
-        Tmux tmux(zeltran(dir.path() / "taken", args), dir.path());
+        // The notice stands only during its pause: a second of it is enough to see.
+        std::vector<std::string> command = zeltran(dir.path() / "taken", args);
+        command.insert(command.begin() + 1, pausesDividedBy(2));
+        Tmux tmux(command, dir.path());
         ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
             << tmux.screen();
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
@@ -202,7 +211,7 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
         {{"--resume", twoRaces.string()},
          "zeltran: " + twoRaces.string() + ": the run of this journal came to its end; there is nothing to resume"},
         {{"--resume", "notes.txt"},
-         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 1\")"},
+         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 2\")"},
     };
     for (const auto& c : cases) {
         // Wide enough for the message on one line: no screen is drawn.
@@ -259,7 +268,7 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
     };
     writeFile("mismatch.journal", edited("race-number: 4\n", "name: 4\n"));
     writeFile("cut.journal", journal.substr(0, journal.find("race-number: 4\n") + 15 + 8));
-    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 2"));
+    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 3"));
     writeFile("empty.journal", "");
     // The start of the program itself: a binary file, of a size that does
     // not depend on the build.
@@ -281,11 +290,11 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
          "expected an answer to the question \"track\"\n",
          false},
         {"empty.journal",
-         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"program.journal",
-         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"missing.journal", "zeltran: missing.journal: No such file or directory\n", false},

@@ -220,7 +220,7 @@ TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBefore
          "an answer to the question \"track\"\n",
          false},
         {"NotAJournal", "Dear diary,\n",
-         "zeltran: card.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: card.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
     };
