@@ -20,13 +20,9 @@
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
-<<<<<<< HEAD
 #include "library/library_location.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "output/library_rows.hpp"
-#include "platform/curses_display.hpp"
-=======
->>>>>>> main
 #include "platform/cups_printer.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/journal_files.hpp"
@@ -39,12 +35,9 @@
 #include "platform/terminal_session.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
-<<<<<<< HEAD
 #include "replay/library_import.hpp"
 #include "replay/library_tap.hpp"
-=======
 #include "replay/recorded_settings.hpp"
->>>>>>> main
 #include "replay/resume_plan.hpp"
 
 namespace {
@@ -382,7 +375,8 @@ int runImport(const CommandLine& line) {
         std::fprintf(stderr, "zeltran: %s\n", error.c_str());
         return failed;
     }
-    zeltran::SettingsFileSystem settingsFile;
+    // A replay creates no ZELTRAN.CFG.
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     int status = ok;
     for (const std::string& file : line.journals) {
         const zeltran::FileRead read = zeltran::readJournalFile(file);
@@ -460,8 +454,10 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-<<<<<<< HEAD
-    zeltran::SettingsFileSystem settingsFile;
+    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    std::optional<zeltran::RecordedSettingsFile> recorded;
+    if (journal.settings) recorded.emplace(*journal.settings);
+    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
     std::optional<zeltran::LibraryTap> tap;
     zeltran::JournalStore* store = journal.file.get();
     if (library.library) {
@@ -471,13 +467,6 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
         if (journal.replay) tap->replays(*journal.replay, journal.plan.replayLimit);
     }
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, store,
-=======
-    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
-    std::optional<zeltran::RecordedSettingsFile> recorded;
-    if (journal.settings) recorded.emplace(*journal.settings);
-    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
-    zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
->>>>>>> main
                               std::move(journal.replay), journal.plan.replayLimit);
     if (!journal.startNotice.empty()) run.addStartNotice(std::move(journal.startNotice));
     if (!library.error.empty()) run.addStartNotice("The card library could not be opened -- going on without it.");
