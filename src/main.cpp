@@ -296,7 +296,8 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside";
+        error = name + "the lines that cannot be replayed could not be set aside: " +
+                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
         return std::nullopt;
     }
     journal.file = std::move(file);

@@ -23,8 +23,9 @@ public:
     // a run that ends with no answer leaves none. Nothing, with errno set,
     // when it is plain already that it cannot be made.
     static std::unique_ptr<JournalFile> create(const std::filesystem::path& path, std::string header = {});
-    // An existing file, to append to. Nothing, with errno set, when it
-    // cannot be opened; EWOULDBLOCK when another run holds it.
+    // An existing file, to append to; through a symbolic link, the file it
+    // leads to. Nothing, with errno set, when it cannot be opened;
+    // EWOULDBLOCK when another run holds it.
     static std::unique_ptr<JournalFile> openToAppend(const std::filesystem::path& path);
     ~JournalFile() override;
     JournalFile(const JournalFile&) = delete;
@@ -39,7 +40,9 @@ public:
 
     // Puts the first `keep` bytes of the file and then `tail` in its
     // place, in one step: a crash leaves either the old file or the new
-    // one, and the new one is held as the old one was.
+    // one, and the new one is held as the old one was. False, with errno
+    // set, when it cannot; EMLINK for a file of more than one name (hard
+    // links), which would keep the old lines under its other names.
     bool replaceTail(std::size_t keep, std::string_view tail);
 
 private:
