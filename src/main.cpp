@@ -231,8 +231,9 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
-    fs::path path;
-    std::string startNotice;
+    std::vector<std::string> startNotice;
+    // The lines the file holds before the run writes to it.
+    int linesBefore = 0;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
     // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
@@ -257,18 +258,26 @@ RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
     journal.settings = folderSettings();
     if (line.noJournal) return journal;
+    std::string reason;
+    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
-        journal.path = *line.journal;
+        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), journal.path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader({workingFolder(), *journal.settings}));
-    if (!journal.file || journal.file->stopped()) {
-        journal.file.reset();
-        journal.startNotice = "The card journal could not be created -- going on without it.";
-    }
+    if (!journal.file)
+        journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
+    journal.linesBefore = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
     return journal;
+}
+
+int linesOf(const fs::path& path) {
+    const zeltran::FileRead read = zeltran::readJournalFile(path);
+    return read.bytes ? static_cast<int>(std::count(read.bytes->begin(), read.bytes->end(), '\n')) : 0;
 }
 
 // The journal written last that holds an answer and no other run holds.
@@ -331,11 +340,12 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside";
+        error = name + "the lines that cannot be replayed could not be set aside: " +
+                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
         return std::nullopt;
     }
     journal.file = std::move(file);
-    journal.path = path;
+    journal.linesBefore = linesOf(path);
     return journal;
 }
 
@@ -428,6 +438,8 @@ int runExport(const CommandLine& line) {
     return flushOut() ? ok : failed;
 }
 
+constexpr const char* libraryNotice = "The card library could not be opened -- going on without it.";
+
 // The card library of a run on the terminal: none with --no-library, and
 // none, with a notice and the reason, when it cannot be opened.
 struct RunLibrary {
@@ -439,11 +451,6 @@ RunLibrary runLibrary(const CommandLine& line) {
     RunLibrary library;
     if (!line.noLibrary) library.library = openLibrary(line, zeltran::SqliteCardLibrary::Use::write, library.error);
     return library;
-}
-
-int linesOf(const fs::path& path) {
-    const zeltran::FileRead read = zeltran::readJournalFile(path);
-    return read.bytes ? static_cast<int>(std::count(read.bytes->begin(), read.bytes->end(), '\n')) : 0;
 }
 
 int runOnTerminal(RunJournal journal, RunLibrary library) {
@@ -461,15 +468,18 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
     std::optional<zeltran::LibraryTap> tap;
     zeltran::JournalStore* store = journal.file.get();
     if (library.library) {
-        std::error_code absoluteError;
-        tap.emplace(*library.library, journal.file ? fs::absolute(journal.path, absoluteError).string() : "");
-        if (journal.file) store = tap->counting(*journal.file, linesOf(journal.path));
+        // A new journal is made with its first answer: its name is asked for late.
+        tap.emplace(*library.library, [&file = journal.file] {
+            std::error_code absoluteError;
+            return file ? fs::absolute(file->path(), absoluteError).string() : std::string();
+        });
+        if (journal.file) store = tap->counting(*journal.file, journal.linesBefore);
         if (journal.replay) tap->replays(*journal.replay, journal.plan.replayLimit);
     }
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, store,
                               std::move(journal.replay), journal.plan.replayLimit);
-    if (!journal.startNotice.empty()) run.addStartNotice(std::move(journal.startNotice));
-    if (!library.error.empty()) run.addStartNotice("The card library could not be opened -- going on without it.");
+    if (!library.error.empty()) journal.startNotice.push_back(libraryNotice);
+    run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));
 
     int status = failed;

@@ -27,8 +27,10 @@ void JournaledRun::goLive() {
 }
 
 RunEnd JournaledRun::run(const RaceRated& raceRated) {
-    for (const std::string& notice : startNotices_) console_.printLine(notice);
-    if (!startNotices_.empty()) console_.pauseSeconds(2);
+    if (!startNotice_.empty()) {
+        for (const std::string& line : startNotice_) console_.printLine(line);
+        console_.pauseSeconds(2);
+    }
     return runProgram(console_, rateHorse, raceRated);
 }
 

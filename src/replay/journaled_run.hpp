@@ -21,8 +21,8 @@ public:
                  std::size_t replayLimit = SIZE_MAX);
 
     Console& console() { return console_; }
-    // A notice line; the lines stay 2 seconds before the title screen.
-    void addStartNotice(std::string text) { startNotices_.push_back(std::move(text)); }
+    // A notice for 2 seconds before the title screen.
+    void setStartNotice(std::vector<std::string> lines) { startNotice_ = std::move(lines); }
     // Lines on a screen of their own when the replay ends, before the
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
@@ -37,7 +37,7 @@ private:
     CardJournal journal_;
     ReplayDevices devices_;
     Console console_;
-    std::vector<std::string> startNotices_;
+    std::vector<std::string> startNotice_;
     std::vector<std::string> resumeNotice_;
 };
 

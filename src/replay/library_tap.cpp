@@ -22,7 +22,7 @@ void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::i
     if (replaying_ && !(counted_ && counted_->appended())) return;
     LibraryRace race = libraryRace(card, table, ratedCount);
     if (counted_) {
-        race.journal = journal_;
+        race.journal = journalName_();
         race.firstLine = lines_.firstLine();
         race.lastLine = lines_.lastLine();
     }

@@ -3,6 +3,7 @@
 // table is reached, with the journal lines of its answers.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace zeltran {
 
 class LibraryTap {
 public:
-    // `journal`: the name of the run's journal; empty for a run without one.
-    LibraryTap(CardLibrary& library, std::string journal) : library_(library), journal_(std::move(journal)) {}
+    // `journalName`: the name of the run's journal when a race is stored;
+    // empty for a run without one.
+    LibraryTap(CardLibrary& library, std::function<std::string()> journalName)
+        : library_(library), journalName_(std::move(journalName)) {}
     LibraryTap(const LibraryTap&) = delete;
     LibraryTap& operator=(const LibraryTap&) = delete;
 
@@ -34,7 +37,7 @@ public:
 
 private:
     CardLibrary& library_;
-    std::string journal_;
+    std::function<std::string()> journalName_;
     RaceLines lines_;
     std::optional<CountedJournalStore> counted_;
     bool replaying_ = false;

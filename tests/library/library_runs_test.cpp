@@ -26,7 +26,7 @@ std::string typeCard(const std::vector<std::string>& answers, CardLibrary& libra
     Session s;
     scripted::JournalText file;
     file.append(journalHeader());
-    LibraryTap tap(library, "/state/card.journal");
+    LibraryTap tap(library, [] { return std::string("/state/card.journal"); });
     const int header = static_cast<int>(std::count(file.text.begin(), file.text.end(), '\n'));
     JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile},
                      tap.counting(file, header));
@@ -194,7 +194,7 @@ TEST(LibraryRuns, AResumedRunStoresTheRaceItFinishesNotTheOnesItReplays) {
     Session s;
     scripted::JournalText file;
     file.text = kept;
-    LibraryTap tap(library, "/state/card.journal");
+    LibraryTap tap(library, [] { return std::string("/state/card.journal"); });
     const JournalRead read = readJournal(kept);
     tap.replays(read, SIZE_MAX);
     const int lines = static_cast<int>(std::count(kept.begin(), kept.end(), '\n'));
