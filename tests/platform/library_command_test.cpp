@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "journal/journal_reader.hpp"
+#include "library/sqlite_card_library.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -202,6 +203,21 @@ TEST_F(LibraryRun, TwoImportsAndALiveRunAtTheSameTimeAllGetIn) {
     // 20 journals of 3 horses, and the live race of 2.
     EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1 + 20 * 3 + 2);
     EXPECT_NE(exported.out.find("SARATOGA,06/15/94,5,"), std::string::npos);
+
+    // The live race with its journal and the lines of its answers there.
+    const std::string typed = readFile(liveJournal);
+    const auto lineOf = [&](const std::string& text) {
+        return 1 + static_cast<int>(std::count(typed.begin(), typed.begin() + static_cast<long>(typed.find(text)), '\n'));
+    };
+    int live = 0;
+    for (const StoredRace& race : SqliteCardLibrary(library).races()) {
+        if (race.race.card.track != "SARATOGA") continue;
+        ++live;
+        EXPECT_EQ(race.race.journal, liveJournal.string());
+        EXPECT_EQ(race.race.firstLine, lineOf("race-number: 5"));
+        EXPECT_EQ(race.race.lastLine + 1, lineOf("hard-copy: n"));
+    }
+    EXPECT_EQ(live, 1);
 }
 
 }  // namespace
