@@ -209,15 +209,15 @@ TEST_F(LibraryRun, TwoImportsAndALiveRunAtTheSameTimeAllGetIn) {
     const auto lineOf = [&](const std::string& text) {
         return 1 + static_cast<int>(std::count(typed.begin(), typed.begin() + static_cast<long>(typed.find(text)), '\n'));
     };
-    int live = 0;
+    int liveRaces = 0;
     for (const StoredRace& race : SqliteCardLibrary(library).races()) {
         if (race.race.card.track != "SARATOGA") continue;
-        ++live;
+        ++liveRaces;
         EXPECT_EQ(race.race.journal, liveJournal.string());
         EXPECT_EQ(race.race.firstLine, lineOf("race-number: 5"));
         EXPECT_EQ(race.race.lastLine + 1, lineOf("hard-copy: n"));
     }
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(liveRaces, 1);
 }
 
 }  // namespace
