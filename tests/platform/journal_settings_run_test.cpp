@@ -202,5 +202,24 @@ TEST_F(JournalSettingsRun, APlainResumeTakesTheNewestUnfinishedJournalStartedInI
     }
 }
 
+TEST(JournalsCommand, GoesAloneAndListsAnEmptyFolderAsEmpty) {
+    TempDir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--journals", "--resume"},
+                                                 {"--report", "a", "--journals"},
+                                                 {"--journals", "--no-journal"},
+                                                 {"--journals=x"}}) {
+        std::vector<std::string> argv = {ZELTRAN_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const CommandResult result = runCommand(argv);
+        EXPECT_EQ(result.status, 2) << args[0];
+        EXPECT_TRUE(result.err.starts_with("zeltran: ")) << result.err;
+    }
+    const CommandResult none =
+        runCommand({"env", "XDG_STATE_HOME=" + (dir.path() / "state").string(), ZELTRAN_BINARY, "--journals"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "No card journals in " + (dir.path() / "state" / "zeltran").string() + ".\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "state"));
+}
+
 }  // namespace
 }  // namespace zeltran::test
