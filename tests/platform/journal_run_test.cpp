@@ -144,7 +144,10 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
     writeFile(dir.path() / "taken", "not a folder");
     writeFile(dir.path() / "old.journal", "zeltran card journal 1\n");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--journal", "old.journal"}}) {
-        Tmux tmux(zeltran(dir.path() / "taken", args), dir.path());
+        // The notice stands only during its pause: a second of it is enough to see.
+        std::vector<std::string> command = zeltran(dir.path() / "taken", args);
+        command.insert(command.begin() + 1, pausesDividedBy(2));
+        Tmux tmux(command, dir.path());
         ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
             << tmux.screen();
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
