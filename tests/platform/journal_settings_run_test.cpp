@@ -58,8 +58,9 @@ protected:
         if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
     }
     std::vector<std::string> zeltran(const fs::path& state, std::vector<std::string> args = {}) {
-        std::vector<std::string> command = {"env", "LC_ALL=C.UTF-8", "XDG_STATE_HOME=" + state.string(),
-                                            ZELTRAN_BINARY};
+        // The notice on resuming stands only during its pause: 1.5 seconds of it are enough to see.
+        std::vector<std::string> command = {"env", pausesDividedBy(2), "LC_ALL=C.UTF-8",
+                                            "XDG_STATE_HOME=" + state.string(), ZELTRAN_BINARY};
         command.insert(command.end(), args.begin(), args.end());
         return command;
     }
