@@ -58,10 +58,15 @@ protected:
         if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
     }
     std::vector<std::string> zeltran(const fs::path& state, std::vector<std::string> args = {}) {
-        // The notice on resuming stands only during its pause: 1.5 seconds of it are enough to see.
-        std::vector<std::string> command = {"env", pausesDividedBy(2), "LC_ALL=C.UTF-8",
-                                            "XDG_STATE_HOME=" + state.string(), ZELTRAN_BINARY};
+        std::vector<std::string> command = {"env", "LC_ALL=C.UTF-8", "XDG_STATE_HOME=" + state.string(),
+                                            ZELTRAN_BINARY};
         command.insert(command.end(), args.begin(), args.end());
+        return command;
+    }
+    // The notice on resuming stands only during its pause: 1.5 seconds of it are enough to see.
+    std::vector<std::string> resume(const fs::path& state, std::vector<std::string> args = {"--resume"}) {
+        std::vector<std::string> command = zeltran(state, std::move(args));
+        command.insert(command.begin() + 1, pausesDividedBy(2));
         return command;
     }
     // A folder of its own, with a ZELTRAN.CFG when `settings` is not empty.
@@ -121,7 +126,7 @@ TEST_F(JournalSettingsRun, AJournalReplayedOrResumedBesideOtherSettingsGivesItsO
     const fs::path second = folder("second", factors120and90);
     const fs::path killed = typeCard(second, second / "state", stop);
     {
-        Tmux tmux(zeltran(second / "state", {"--resume", killed.string()}), other);
+        Tmux tmux(resume(second / "state", {"--resume", killed.string()}), other);
         ASSERT_TRUE(tmux.waitForText("ZELTRAN.CFG in this folder holds other settings than the journal's."))
             << tmux.screen();
         ASSERT_TRUE(tmux.waitForText("sprint factor 120, route factor 90, pause 0.")) << tmux.screen();
@@ -177,7 +182,7 @@ TEST_F(JournalSettingsRun, APlainResumeTakesTheNewestUnfinishedJournalStartedInI
     EXPECT_NE(listed.out.find(" in " + b.string() + "\n"), std::string::npos) << listed.out;
 
     {
-        Tmux tmux(zeltran(state, {"--resume"}), b);
+        Tmux tmux(resume(state), b);
         EXPECT_TRUE(tmux.waitForText("Going on with the card journal " + older.filename().string())) << tmux.screen();
         ASSERT_TRUE(tmux.waitForText("Length of the race being Handicapped?")) << tmux.screen();
         typeAnswers(tmux, older, inB, 3, inB.size());
