@@ -314,7 +314,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     const int openError = file ? 0 : errno;
-    const zeltran::FileRead read = zeltran::readJournalFile(path);
+    const zeltran::FileRead read = zeltran::readJournalFile(file ? file->path() : path);
     if (!read.bytes) {
         error = name + read.error;
         return std::nullopt;
