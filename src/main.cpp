@@ -34,6 +34,7 @@
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
 #include "replay/batch_modes.hpp"
+#include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/library_import.hpp"
 #include "replay/library_tap.hpp"
@@ -48,13 +49,16 @@ constexpr const char* usage =
     "Usage: zeltran [--journal FILE | --no-journal] [--library FILE | --no-library]\n"
     "       zeltran --resume [FILE]\n"
     "       zeltran --report FILE | --csv FILE | --explain FILE\n"
+    "       zeltran --journals\n"
     "       zeltran --import JOURNAL... | --export [--library FILE]\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
     "files in the current folder. Every answer goes to a card journal in\n"
     "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
-    "  --resume [FILE]  replay the newest journal (or FILE) and go on typing\n"
+    "  --resume [FILE]  replay the newest unfinished journal started in this\n"
+    "                   folder (or FILE) and go on typing\n"
+    "  --journals       list the journals, the one written to last first\n"
     "  --report FILE    the race reports of a journal, on standard output\n"
     "  --csv FILE       its rated horses as CSV, on standard output\n"
     "  --explain FILE   how every figure of it was reached, with notes on\n"
@@ -70,7 +74,9 @@ constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode { run, help, version, unknown, resume, report, csv, explain, importJournals, exportLibrary };
+enum class Mode {
+    run, help, version, unknown, resume, report, csv, explain, journals, importJournals, exportLibrary
+};
 
 // The modes that use the card library and nothing else.
 bool libraryMode(Mode mode) { return mode == Mode::importJournals || mode == Mode::exportLibrary; }
@@ -99,9 +105,11 @@ struct LongOption {
 };
 
 constexpr LongOption longOptions[] = {
-    {"help", Value::none},      {"version", Value::none}, {"journal", Value::required}, {"no-journal", Value::none},
-    {"resume", Value::optional}, {"report", Value::required}, {"csv", Value::required}, {"explain", Value::required},
-    {"library", Value::required}, {"no-library", Value::none}, {"import", Value::required}, {"export", Value::none},
+    {"help", Value::none},       {"version", Value::none},     {"journal", Value::required},
+    {"no-journal", Value::none}, {"resume", Value::optional},  {"report", Value::required},
+    {"csv", Value::required},    {"explain", Value::required}, {"journals", Value::none},
+    {"library", Value::required}, {"no-library", Value::none}, {"import", Value::required},
+    {"export", Value::none},
 };
 
 // The option a long name stands for: itself, or the one it is the start of.
@@ -158,6 +166,7 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (option->name == "version") version = true;
             else if (option->name == "no-journal") line.noJournal = true;
             else if (option->name == "journal") line.journal = value;
+            else if (option->name == "journals") modes.push_back(Mode::journals);
             else if (option->name == "no-library") line.noLibrary = true;
             else if (option->name == "library") line.library = value;
             else if (option->name == "import") {
@@ -183,8 +192,11 @@ CommandLine readCommandLine(int argc, char** argv) {
         }
     }
     const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
+    const bool journals = std::find(modes.begin(), modes.end(), Mode::journals) != modes.end();
     const bool library = std::any_of(modes.begin(), modes.end(), libraryMode);
-    if (modes.size() > 1)
+    if (journals && (modes.size() > 1 || line.journal || line.noJournal))
+        fail("--journals goes alone: it lists the journals and runs none");
+    else if (modes.size() > 1)
         fail(library   ? "--import and --export go alone: one at a time, and not with another mode"
              : explain ? "--explain goes alone: not with --resume, --report or --csv"
                        : "--resume, --report and --csv are used one at a time");
@@ -196,7 +208,7 @@ CommandLine readCommandLine(int argc, char** argv) {
                        : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) fail("--library and --no-library do not go together");
     if ((line.library || line.noLibrary) && batch && !library)
-        fail("--report, --csv and --explain use no card library");
+        fail("--report, --csv, --explain and --journals use no card library");
     if (line.noLibrary && library) fail("--import and --export work on the card library; --no-library does not apply");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
     if (line.noJournal && !batch && !modes.empty())
@@ -280,30 +292,64 @@ int linesOf(const fs::path& path) {
     return read.bytes ? static_cast<int>(std::count(read.bytes->begin(), read.bytes->end(), '\n')) : 0;
 }
 
-// The journal written last that holds an answer and no other run holds.
+// The journal written last that holds an answer, whose run was started in
+// this folder and has not come to its end, and that no other run holds. A
+// journal of version 1 does not say where it was started: it is resumed
+// only by its name.
 std::optional<fs::path> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
+    const std::string here = workingFolder();
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
         if (zeltran::journalInUse(path)) continue;
         const zeltran::FileRead read = zeltran::readJournalFile(path);
-        if (read.bytes && !zeltran::readJournal(*read.bytes).entries.empty()) return path;
+        if (!read.bytes) continue;
+        const zeltran::JournalRead journal = zeltran::readJournal(*read.bytes);
+        if (journal.entries.empty() || !journal.header || journal.header->folder != here) continue;
+        if (!zeltran::summarizeJournal(journal, settingsFile).finished) return path;
     }
     return std::nullopt;
+}
+
+int listJournals() {
+    const std::optional<fs::path> folder = stateFolder();
+    if (!folder) {
+        std::fputs("zeltran: neither XDG_STATE_HOME nor HOME names the folder of the card journals\n", stderr);
+        return failed;
+    }
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    std::vector<zeltran::ListedJournal> journals;
+    for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
+        zeltran::ListedJournal listed{path.filename().string(), {}, zeltran::journalInUse(path)};
+        const zeltran::FileRead read = zeltran::readJournalFile(path);
+        if (read.bytes) listed.summary = zeltran::summarizeJournal(zeltran::readJournal(*read.bytes), settingsFile);
+        journals.push_back(std::move(listed));
+    }
+    writeOut(zeltran::journalListing(folder->string(), journals));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zeltran: standard output could not be written\n", stderr);
+        return failed;
+    }
+    return ok;
 }
 
 // The journal to resume, ready to be replayed and continued; a message
 // when there is none to resume.
 std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
     fs::path path = line.file;
+    bool picked = false;
     if (path.empty()) {
         const std::optional<fs::path> newest = newestJournal();
         if (!newest) {
             const std::optional<fs::path> folder = stateFolder();
-            error = "no card journal to resume in " + (folder ? folder->string() : std::string("the state folder"));
+            error = "no card journal to resume in " +
+                    (folder ? zeltran::printable(folder->string()) : std::string("the state folder")) +
+                    " that was started in this folder (zeltran --journals lists them)";
             return std::nullopt;
         }
         path = *newest;
+        picked = true;
     }
     const std::string name = path.string() + ": ";
     // Held from before it is read until the run ends: what is read is what
@@ -343,6 +389,12 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         error = name + "the lines that cannot be replayed could not be set aside: " +
                 (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
         return std::nullopt;
+    }
+    // The program chose it, from its folder of journals: the notice says which.
+    if (picked) {
+        std::vector<std::string>& notice = journal.plan.notice;
+        if (!notice.empty()) notice.insert(notice.begin(), "");
+        notice.insert(notice.begin(), "Going on with the card journal " + zeltran::printable(path.filename().string()));
     }
     journal.file = std::move(file);
     journal.linesBefore = linesOf(path);
@@ -533,10 +585,9 @@ int main(int argc, char** argv) {
             return runBatch(zeltran::BatchKind::csv, line.file);
         case Mode::explain:
             return runBatch(zeltran::BatchKind::explain, line.file);
-        case Mode::importJournals:
-            return runImport(line);
-        case Mode::exportLibrary:
-            return runExport(line);
+        case Mode::journals: return listJournals();
+        case Mode::importJournals: return runImport(line);
+        case Mode::exportLibrary: return runExport(line);
         case Mode::run:
         case Mode::resume:
             break;
