@@ -530,6 +530,36 @@ TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminal) {
     EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
 }
 
+// Every other signal whose default ends the process, sent at a question:
+// the terminal is restored, then the signal ends the program as it would
+// have without a handler. env puts every action back to its default first,
+// whatever the test runner ignores.
+class FatalSignalRun : public ShellRun, public testing::WithParamInterface<int> {
+protected:
+    FatalSignalRun() { environment = "--default-signal "; }
+};
+
+TEST_P(FatalSignalRun, AtAQuestionRestoresTheTerminalAndEndsByTheSignal) {
+    Tmux& tmux = pane();
+    tmux.type("SA");
+    ASSERT_EQ(::kill(pid, GetParam()), 0);
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), std::to_string(128 + GetParam()) + "\n");
+    EXPECT_EQ(file("mode.after"), file("mode.before"));
+    EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
+}
+
+// SIGPIPE and SIGXFSZ too: the program's own writes meet them as write
+// errors (a file-size limit is a disk fault), but sent from outside they end it.
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalRun,
+                         testing::Values(SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL,
+                                         SIGSYS, SIGTRAP, SIGXFSZ, SIGABRT, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& tested) {
+                             const int sig = tested.param;
+                             if (sig >= SIGRTMIN) return "RealTime" + std::to_string(sig - SIGRTMIN);
+                             return std::string(sigabbrev_np(sig));
+                         });
+
 TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     Tmux& tmux = pane();
     tmux.type("SA");
