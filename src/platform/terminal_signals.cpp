@@ -33,19 +33,11 @@ Relayed relayed[] = {
 
 // Every other signal whose default action ends the process and that a
 // handler can catch; the real-time ones are added when the relay starts.
-constexpr int fatalSignals[] = {
-    SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-    SIGSYS,
-};
+constexpr int fatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+                                SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
 // Indexed by signal; `caught` is set before a handler can run.
-struct sigaction fatalPrevious[NSIG]{};
+struct sigaction fatalPrevious[NSIG] {};
 bool caught[NSIG]{};
 
 struct Emergency {
