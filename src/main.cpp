@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -189,6 +190,7 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
+    fs::path path;
     std::string startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
@@ -198,10 +200,10 @@ RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
     if (line.noJournal) return journal;
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
+        journal.path = *line.journal;
+        journal.file = zeltran::JournalFile::create(journal.path);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        fs::path path;
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), journal.path);
     }
     if (journal.file) journal.file->append(zeltran::journalHeader());
     if (!journal.file || journal.file->stopped()) {
@@ -260,6 +262,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         error = name + "the lines that cannot be replayed could not be set aside";
         return std::nullopt;
     }
+    journal.path = path;
     journal.file = zeltran::JournalFile::openToAppend(path);
     if (!journal.file) {
         error = name + "cannot be opened to go on with it";
@@ -300,6 +303,9 @@ int runOnTerminal(RunJournal journal) {
     session.restore(terminalLost ? std::string()
                                  : zeltran::screenTranscript(run.console().screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (journal.file && journal.file->stopped())
+        std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
+                     journal.path.c_str(), std::strerror(journal.file->error()));
     return status;
 }
 

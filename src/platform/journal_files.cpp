@@ -66,8 +66,17 @@ JournalFile::~JournalFile() {
 
 void JournalFile::append(std::string_view lines) {
     if (fd_ < 0) return;
-    // EINVAL: a file system that cannot sync; the write itself went through.
-    if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
+    struct stat before {};
+    if (::fstat(fd_, &before) == 0) {
+        // EINVAL: a file system that cannot sync; the write itself went through.
+        if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
+        error_ = errno;
+        // A full disk takes part of the lines: without them the journal
+        // ends on a whole line, as after any answer.
+        while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {}
+    } else {
+        error_ = errno;
+    }
     ::close(fd_);
     fd_ = -1;
 }

@@ -26,13 +26,17 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     // Writes the lines and syncs them to the disk. After a failure the file
-    // is closed and every later append does nothing.
+    // is cut back to its length before the append, so it ends on a whole
+    // line, and closed; every later append does nothing.
     void append(std::string_view lines) override;
-    bool stopped() const { return fd_ < 0; }
+    bool stopped() const override { return fd_ < 0; }
+    // The errno of the failure that stopped it.
+    int error() const { return error_; }
 
 private:
     explicit JournalFile(int fd) : fd_(fd) {}
     int fd_;
+    int error_ = 0;
 };
 
 // $XDG_STATE_HOME/zeltran (when it names an absolute path), else

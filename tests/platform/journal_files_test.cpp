@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/session.hpp"
 
@@ -105,7 +106,9 @@ TEST(JournalFileTest, NeverTakesAnExistingFileAsNewAndAppendsOnlyToPlainFiles) {
     EXPECT_FALSE(JournalFile::openToAppend("pipe.journal"));
 }
 
-TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
+// Part of the line goes in before the limit: it is taken out again, so the
+// journal ends on its last whole line.
+TEST(JournalFileTest, AFailedWriteIsCutBackToTheLastWholeLineAndStopsTheJournal) {
     test::TempDir dir;
     const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
     ASSERT_TRUE(file);
@@ -123,9 +126,9 @@ TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
         std::signal(SIGXFSZ, handler);
     }
     EXPECT_TRUE(file->stopped());
+    EXPECT_EQ(file->error(), EFBIG);
     file->append("name: x\n");
-    EXPECT_EQ(readFile("run.journal").substr(0, 23), "zeltran card journal 1\n");
-    EXPECT_LE(readFile("run.journal").size(), 30u);
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\n");
 }
 
 TEST(JournalFileTest, JournalsAreListedByTheirLastWrite) {

@@ -178,6 +178,54 @@ TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
     EXPECT_EQ(readFile(dir.path() / "card.zel"), before);
 }
 
+// The journal meets a full disk (here the file-size limit) in the middle
+// of the race: it is cut back to its last whole line, the run says so once,
+// on the row of the question just answered, and goes on to its end; the
+// line left on standard error names the journal.
+TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
+    // 512 bytes: the header and the first answers.
+    Tmux& tmux = start({"sh", "-c", "ulimit -f 1 && exec \"$@\" 2>err", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY,
+                        "--journal", "card.journal"});
+    toFirstQuestion(tmux);
+    const std::string notice = "The card journal could not be written -- going on without it.";
+    const auto noticeRow = [&] {
+        const std::string screen = tmux.screen();
+        for (int r = 1; r <= 25; ++r)
+            if (row(screen, r).find(notice) != std::string::npos) return r;
+        return 0;
+    };
+    int notices = 0;
+    for (const Step& step : oneHorseRace) {
+        // Captures drop the blanks at the ends of rows.
+        const std::string prompt = step.prompt.substr(0, step.prompt.find_last_not_of(' ') + 1);
+        ASSERT_TRUE(waitUntil([&] { return noticeRow() != 0 || tmux.screen().find(prompt) != std::string::npos; }))
+            << "waiting for \"" << step.prompt << "\"\n"
+            << tmux.screen();
+        if (const int r = noticeRow()) {
+            ++notices;
+            EXPECT_EQ(row(tmux.screen(), r).substr(0, notice.size()), notice) << tmux.screen();
+            // The answer typed during the notice ends it and waits for its question.
+            tmux.answer(step.answer);
+            ASSERT_TRUE(waitUntil([&] { return noticeRow() == 0; })) << tmux.screen();
+            continue;
+        }
+        tmux.answer(step.answer);
+    }
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_NE(tmux.history().find(farewell), std::string::npos) << tmux.history();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(readFile(dir.path() / "err"),
+              "zeltran: card.journal: the card journal stopped: File too large; later answers are not in it\n");
+
+    const std::string journal = readFile(dir.path() / "card.journal");
+    EXPECT_LE(journal.size(), 512u);
+    EXPECT_TRUE(journal.ends_with("\n")) << journal;
+    // Not a crash in the batch modes' eyes: the journal just ends early.
+    const CommandResult report = runCommand({ZELTRAN_BINARY, "--report", (dir.path() / "card.journal").string()});
+    EXPECT_EQ(report.err.find("cut short"), std::string::npos) << report.err;
+}
+
 TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
