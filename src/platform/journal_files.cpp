@@ -41,23 +41,63 @@ bool isPlainFile(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The whole file, for the open file description: a lock of another run
+// (or of another open in this one) is refused, and it goes away with the
+// last descriptor of the open. A file system without locks gives none.
+bool hold(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    int result;
+    do result = ::fcntl(fd, F_OFD_SETLK, &lock);
+    while (result < 0 && errno == EINTR);
+    if (result == 0 || (errno != EAGAIN && errno != EACCES)) return true;
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+// The name still leads to the open file: it was not replaced meanwhile.
+bool stillNamed(int fd, const fs::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path) {
     const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<JournalFile>(new JournalFile(fd));
+    if (!hold(fd)) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = EWOULDBLOCK;
+        return nullptr;
+    }
+    return std::unique_ptr<JournalFile>(new JournalFile(fd, path));
 }
 
 std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& path) {
-    const int fd = openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    if (!isPlainFile(fd)) {
+    // Another run that sets lines aside puts a new file in the old one's
+    // place while it holds the old one: the old one held is no journal.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return nullptr;
+        if (!isPlainFile(fd)) {
+            ::close(fd);
+            errno = EINVAL;
+            return nullptr;
+        }
+        if (!hold(fd)) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (stillNamed(fd, path)) return std::unique_ptr<JournalFile>(new JournalFile(fd, path));
         ::close(fd);
-        errno = EINVAL;
-        return nullptr;
     }
-    return std::unique_ptr<JournalFile>(new JournalFile(fd));
+    errno = EWOULDBLOCK;
+    return nullptr;
 }
 
 JournalFile::~JournalFile() {
@@ -167,22 +207,38 @@ FileRead readJournalFile(const fs::path& path) {
     return read;
 }
 
-bool replaceJournalTail(const fs::path& path, std::size_t keep, std::string_view tail) {
-    const FileRead old = readJournalFile(path);
+bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
+    if (fd_ < 0) return false;
+    const FileRead old = readJournalFile(path_);
     if (!old.bytes || old.bytes->size() < keep) return false;
-    fs::path replacement = path;
+    fs::path replacement = path_;
     replacement += ".new";
     ::unlink(replacement.c_str());  // left by a crash in this very step
-    const int fd = openRetrying(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = openRetrying(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = writeAll(fd, std::string_view(*old.bytes).substr(0, keep)) && writeAll(fd, tail) &&
+    // Held before it has the journal's name, so that no other run takes it.
+    const bool written = hold(fd) && writeAll(fd, std::string_view(*old.bytes).substr(0, keep)) && writeAll(fd, tail) &&
                          (::fdatasync(fd) == 0 || errno == EINVAL);
-    ::close(fd);
-    if (!written || ::rename(replacement.c_str(), path.c_str()) != 0) {
+    if (!written || ::rename(replacement.c_str(), path_.c_str()) != 0) {
+        ::close(fd);
         ::unlink(replacement.c_str());
         return false;
     }
+    ::close(fd_);
+    fd_ = fd;
     return true;
+}
+
+bool journalInUse(const fs::path& path) {
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Asks without taking a lock, so that asking never keeps a run out.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 }  // namespace zeltran

@@ -1,7 +1,8 @@
 #pragma once
 // Card journals in the file system: the folder they are kept in, one file
 // per run named by its start time, appends that reach the disk before the
-// answer is used, and the reading and mending a resume needs.
+// answer is used, and the reading and mending a resume needs. A journal
+// open to append is held by its run: no other run can take it as well.
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,8 @@ public:
     // A new file, mode 0600; never one that exists. Nothing, with errno
     // set, when it cannot be made.
     static std::unique_ptr<JournalFile> create(const std::filesystem::path& path);
-    // An existing file, to append to.
+    // An existing file, to append to. Nothing, with errno set, when it
+    // cannot be opened; EWOULDBLOCK when another run holds it.
     static std::unique_ptr<JournalFile> openToAppend(const std::filesystem::path& path);
     ~JournalFile() override;
     JournalFile(const JournalFile&) = delete;
@@ -32,12 +34,23 @@ public:
     bool stopped() const override { return fd_ < 0; }
     // The errno of the failure that stopped it.
     int error() const { return error_; }
+    // As it was given.
+    const std::filesystem::path& path() const { return path_; }
+
+    // Puts the first `keep` bytes of the file and then `tail` in its
+    // place, in one step: a crash leaves either the old file or the new
+    // one, and the new one is held as the old one was.
+    bool replaceTail(std::size_t keep, std::string_view tail);
 
 private:
-    explicit JournalFile(int fd) : fd_(fd) {}
+    JournalFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     int fd_;
+    std::filesystem::path path_;
     int error_ = 0;
 };
+
+// Whether a run holds the journal now: it is being written.
+bool journalInUse(const std::filesystem::path& path);
 
 // $XDG_STATE_HOME/zeltran (when it names an absolute path), else
 // $HOME/.local/state/zeltran; nothing without either.
@@ -64,9 +77,5 @@ struct FileRead {
     std::string error;
 };
 FileRead readJournalFile(const std::filesystem::path& path);
-
-// Puts the first `keep` bytes of the file and then `tail` in its place, in
-// one step: a crash leaves either the old file or the new one.
-bool replaceJournalTail(const std::filesystem::path& path, std::size_t keep, std::string_view tail);
 
 }  // namespace zeltran

@@ -172,19 +172,47 @@ TEST(JournalFileTest, ReadsPlainFilesOnlyAndSaysWhyNot) {
     }
 }
 
-TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivate) {
+TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivateAndHeld) {
     test::TempDir dir;
-    {
-        const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
-        ASSERT_TRUE(file);
-        file->append("zeltran card journal 1\nname: ok\nname: bad\n");
-    }
-    ASSERT_TRUE(replaceJournalTail("run.journal", 32, "# not replayed: name: bad\n"));
+    writeFile("run.journal", "zeltran card journal 1\nname: ok\nname: bad\n");
+    const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("run.journal");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->replaceTail(32, "# not replayed: name: bad\n"));
     EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\n");
     EXPECT_EQ(modeOf("run.journal"), 0600u);
     EXPECT_FALSE(fs::exists("run.journal.new"));
-    EXPECT_FALSE(replaceJournalTail("run.journal", 1000, ""));
-    EXPECT_FALSE(replaceJournalTail("missing.journal", 0, ""));
+    // The new file is the one held and written from now on.
+    EXPECT_TRUE(journalInUse("run.journal"));
+    EXPECT_FALSE(JournalFile::openToAppend("run.journal"));
+    file->append("name: next\n");
+    EXPECT_FALSE(file->replaceTail(1000, ""));
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\nname: next\n");
+}
+
+TEST(JournalFileTest, IsHeldByOneRunAtATimeFromItsOpenToItsEnd) {
+    test::TempDir dir;
+    writeFile("card.journal", "zeltran card journal 1\n");
+    EXPECT_FALSE(journalInUse("card.journal"));
+    {
+        const std::unique_ptr<JournalFile> held = JournalFile::openToAppend("card.journal");
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(journalInUse("card.journal"));
+        errno = 0;
+        EXPECT_FALSE(JournalFile::openToAppend("card.journal"));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        // Asking takes nothing: the run goes on holding it alone.
+        EXPECT_TRUE(journalInUse("card.journal"));
+        held->append("track: belmont\n");
+    }
+    EXPECT_EQ(readFile("card.journal"), "zeltran card journal 1\ntrack: belmont\n");
+    EXPECT_FALSE(journalInUse("card.journal"));
+    EXPECT_TRUE(JournalFile::openToAppend("card.journal"));
+
+    const std::unique_ptr<JournalFile> made = JournalFile::create("new.journal");
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(journalInUse("new.journal"));
+    EXPECT_FALSE(JournalFile::openToAppend("new.journal"));
+    EXPECT_FALSE(journalInUse("missing.journal"));
 }
 
 }  // namespace

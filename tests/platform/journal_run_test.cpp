@@ -131,14 +131,23 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
     }
     ASSERT_TRUE(fs::exists(dir.path() / "card.zel"));
     EXPECT_EQ(readFile(dir.path() / "card.zel"), readFile(whole / "card.zel"));
-    EXPECT_EQ(readFile(journalIn(state / "zeltran")), readFile(journalIn(whole / "state" / "zeltran")));
+    // The same but for the folder each run was started in.
+    const auto withoutFolder = [](std::string journal) {
+        const std::size_t at = journal.find("\nfolder: ");
+        return at == std::string::npos ? journal : journal.erase(at, journal.find('\n', at + 1) - at);
+    };
+    EXPECT_EQ(withoutFolder(readFile(journalIn(state / "zeltran"))),
+              withoutFolder(readFile(journalIn(whole / "state" / "zeltran"))));
 }
 
 TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoesOn) {
     writeFile(dir.path() / "taken", "not a folder");
     writeFile(dir.path() / "old.journal", "zeltran card journal 1\n");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--journal", "old.journal"}}) {
-        Tmux tmux(zeltran(dir.path() / "taken", args), dir.path());
+        // The notice stands only during its pause: a second of it is enough to see.
+        std::vector<std::string> command = zeltran(dir.path() / "taken", args);
+        command.insert(command.begin() + 1, pausesDividedBy(2));
+        Tmux tmux(command, dir.path());
         ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
             << tmux.screen();
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
@@ -156,6 +165,38 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
     EXPECT_FALSE(fs::exists(dir.path() / "state"));
 }
 
+TEST_F(JournalRun, AJournalThatALiveRunHoldsIsNotTakenByAnotherRun) {
+    const fs::path state = dir.path() / "state";
+    const Answers answers = oneRace();
+    Tmux live(zeltran(state), dir.path());
+    ASSERT_TRUE(live.waitForText(titlePrompt)) << live.screen();
+    live.type(" ");
+    ASSERT_TRUE(live.waitForText(firstQuestion)) << live.screen();
+    const fs::path journal = journalIn(state / "zeltran");
+    typeAnswers(live, journal, answers, 0, 3);
+    const std::string before = readFile(journal);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--resume", journal.string()},
+         "zeltran: " + journal.string() + ": the card journal is in use by another run"},
+        // The one journal there is in use: none is left to resume.
+        {{"--resume"}, "zeltran: no card journal to resume in " + (state / "zeltran").string()},
+    };
+    for (const auto& c : cases) {
+        Tmux other(zeltran(state, c.args), dir.path(), 200, 25);
+        ASSERT_TRUE(other.waitForExit()) << other.screen();
+        EXPECT_EQ(other.exitStatus(), 1);
+        EXPECT_NE(other.history().find(c.message), std::string::npos) << other.history();
+    }
+    EXPECT_EQ(readFile(journal), before);
+    // The live run goes on with its journal as if nothing had happened.
+    typeAnswers(live, journal, answers, 3, 5);
+    endRun(live);
+}
+
 TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     const fs::path state = dir.path() / "state";
     fs::create_directories(state / "zeltran");
@@ -170,7 +211,7 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
         {{"--resume", twoRaces.string()},
          "zeltran: " + twoRaces.string() + ": the run of this journal came to its end; there is nothing to resume"},
         {{"--resume", "notes.txt"},
-         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 1\")"},
+         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 2\")"},
     };
     for (const auto& c : cases) {
         // Wide enough for the message on one line: no screen is drawn.
@@ -227,7 +268,7 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
     };
     writeFile("mismatch.journal", edited("race-number: 4\n", "name: 4\n"));
     writeFile("cut.journal", journal.substr(0, journal.find("race-number: 4\n") + 15 + 8));
-    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 2"));
+    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 3"));
     writeFile("empty.journal", "");
     // The start of the program itself: a binary file, of a size that does
     // not depend on the build.
@@ -249,11 +290,11 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
          "expected an answer to the question \"track\"\n",
          false},
         {"empty.journal",
-         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"program.journal",
-         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"missing.journal", "zeltran: missing.journal: No such file or directory\n", false},
@@ -265,6 +306,8 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
             EXPECT_EQ(result.err, c.err) << mode;
             if (std::string(mode) == "--report") {
                 EXPECT_EQ(result.out, c.firstRaceReported ? race3 : "") << c.file;
+            } else if (!c.firstRaceReported) {
+                EXPECT_EQ(result.out, "") << c.file << ": a refused journal gets no header row";
             }
         }
     }
@@ -281,6 +324,8 @@ TEST(JournalBatch, OptionsThatDoNotGoTogetherAreRefused) {
         {{"--journal", "a", "--no-journal"}, "--journal and --no-journal do not go together"},
         {{"--report", "a", "--no-journal"}, "--report and --csv keep no journal"},
         {{"--resume", "--journal", "a"}, "--resume goes on in the journal it replays; --journal does not apply"},
+        {{"--resume", "a", "--no-journal"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
+        {{"--no-journal", "--resume"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
         {{"--re", "a"}, "unknown argument \"--re\""},
     };
     for (const auto& c : cases) {

@@ -183,13 +183,15 @@ TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
 // on the row of the question just answered, and goes on to its end; the
 // line left on standard error names the journal.
 TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
-    // 512 bytes: the header and the first answers.
+    // 512 bytes: the header (some 400 bytes with the folder's name) and the
+    // first answers.
     Tmux& tmux = start({"sh", "-c", "ulimit -f 1 && exec \"$@\" 2>err", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY,
                         "--journal", "card.journal"});
     toFirstQuestion(tmux);
     const std::string notice = "The card journal could not be written -- going on without it.";
+    std::string screen;
     const auto noticeRow = [&] {
-        const std::string screen = tmux.screen();
+        screen = tmux.screen();
         for (int r = 1; r <= 25; ++r)
             if (row(screen, r).find(notice) != std::string::npos) return r;
         return 0;
@@ -203,11 +205,11 @@ TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
             << tmux.screen();
         if (const int r = noticeRow()) {
             ++notices;
-            EXPECT_EQ(row(tmux.screen(), r).substr(0, notice.size()), notice) << tmux.screen();
-            // The answer typed during the notice ends it and waits for its question.
-            tmux.answer(step.answer);
+            EXPECT_TRUE(row(screen, r).starts_with(notice)) << screen;
+            // Its 2 seconds run out: a key typed now could be dropped by the
+            // dialogue's next wait.
             ASSERT_TRUE(waitUntil([&] { return noticeRow() == 0; })) << tmux.screen();
-            continue;
+            ASSERT_TRUE(tmux.waitForText(step.prompt)) << tmux.screen();
         }
         tmux.answer(step.answer);
     }
@@ -333,17 +335,30 @@ TEST_F(TerminalRun, NoColourSendsNoColourEscapesDuringAWholeRace) {
     EXPECT_FALSE(sendsColour(bytes));
 }
 
+// Counted from the moment the program has gone to sleep, so that a loaded
+// machine finishing its last frame late counts nothing: asleep, it is not
+// woken at all, where a program that polls with a timeout would wake every
+// time and one that spins would never sleep.
 TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
     const pid_t pid = tmux.programPid();
-    // Let the last frame go out before counting.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::optional<ProcessUsage> before = processUsage(pid);
+    std::optional<ProcessUsage> before;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::optional<ProcessUsage> now = processUsage(pid);
+            const bool settled = now && before && now->cpuTicks == before->cpuTicks &&
+                                 now->voluntarySwitches == before->voluntarySwitches && processAsleep(pid);
+            before = now;
+            return settled;
+        },
+        Tmux::defaultTimeout, std::chrono::milliseconds(200)))
+        << "the program never went to sleep";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const std::optional<ProcessUsage> after = processUsage(pid);
     ASSERT_TRUE(before && after);
-    EXPECT_EQ(after->cpuTicks, before->cpuTicks);
+    // One stray wake-up and the tick it may be charged are allowed.
+    EXPECT_LE(after->cpuTicks - before->cpuTicks, 1);
     EXPECT_LE(after->voluntarySwitches - before->voluntarySwitches, 1);
 }
 
@@ -512,7 +527,9 @@ bool inTheForeground(pid_t pid) { return processStat(pid).group == processStat(p
 TEST_F(TerminalRun, CtrlZAndFgUnderAWaitingShellComeBackEveryTime) {
     Tmux& tmux = start({"env", "-u", "ENV", "PS1=$ ", "/bin/sh"});
     ASSERT_TRUE(tmux.waitForText("$ ")) << tmux.screen();
-    tmux.answer("sh -c 'echo $$ >parent; env LC_ALL=C.UTF-8 " + std::string(ZELTRAN_BINARY) + "; echo'");
+    // At real speed, so that the stops fall in the title's timed pauses too.
+    tmux.answer("sh -c 'echo $$ >parent; env " + realPauses + " LC_ALL=C.UTF-8 " + std::string(ZELTRAN_BINARY) +
+                "; echo'");
     pid_t parent = 0;
     pid_t program = 0;
     ASSERT_TRUE(waitUntil([&] {
@@ -658,9 +675,18 @@ private:
     int fd_ = -1;
 };
 
+// How long the program waits for the silent service: long enough that a
+// run which ends at once cannot be mistaken for one that waited it out,
+// however loaded the machine.
+#ifdef ZELTRAN_TEST_SEAMS
+constexpr std::chrono::milliseconds longPrintWait = std::chrono::seconds(60);
+#else
+constexpr std::chrono::milliseconds longPrintWait = std::chrono::seconds(5);  // the program's own
+#endif
+
 class PrintingRun : public ShellRun, public testing::WithParamInterface<Interruption> {
 protected:
-    PrintingRun() { environment = service.environment; }
+    PrintingRun() { environment = service.environment + printWait(longPrintWait) + " "; }
 
     // The one-horse race up to its hard copy, asked for.
     void askForTheHardCopy() {
@@ -678,10 +704,17 @@ protected:
     SilentPrintService service{dir.path() / "cups"};
 };
 
-TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
+// The wait itself is measured on the printer alone; here a short one.
+class ShortPrintWait : public PrintingRun {
+protected:
+    ShortPrintWait() { environment = service.environment + printWait(std::chrono::seconds(1)) + " "; }
+};
+
+TEST_F(ShortPrintWait, APrintServiceThatDoesNotAnswerIsSaidSo) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    ASSERT_TRUE(tmux.waitForText("No printer is set up.  We'll skip printing...")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForText("The print service does not answer.  We'll skip printing...")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("No printer is set up"), std::string::npos) << tmux.screen();
     PaneUser user(tmux);
     user.answer("Do you want to save a file with these results (y/n)? ", "n");
     user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
@@ -689,20 +722,25 @@ TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
     EXPECT_EQ(file("status"), "0\n");
 }
 
-// The service waits 5 seconds for an answer; these end the run long before.
+// The program waits for the service's answer in a child process; these
+// end the run long before that wait is over.
 TEST_P(PrintingRun, ASignalWhilePrintingEndsTheRunAtOnce) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] {
+        std::istringstream children(
+            readFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+        pid_t child = 0;
+        return static_cast<bool>(children >> child);
+    })) << "no request to the print service\n"
+        << tmux.screen();
     if (GetParam().signal == 0) {
         tmux.press(GetParam().key);
     } else {
         ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     }
-    ASSERT_TRUE(pollUntil([&] { return processGone(pid); }, std::chrono::seconds(2), std::chrono::milliseconds(20)))
+    ASSERT_TRUE(pollUntil([&] { return processGone(pid); }, longPrintWait / 2, std::chrono::milliseconds(20)))
         << tmux.screen();
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
     ASSERT_TRUE(ended()) << tmux.screen();
     EXPECT_EQ(file("status"), GetParam().status);
     EXPECT_EQ(file("mode.after"), file("mode.before"));
