@@ -195,7 +195,7 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
-    std::string startNotice;
+    std::vector<std::string> startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
     // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
@@ -220,17 +220,19 @@ RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
     journal.settings = folderSettings();
     if (line.noJournal) return journal;
+    std::string reason;
+    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
+        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        fs::path path;
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader({workingFolder(), *journal.settings}));
-    if (!journal.file || journal.file->stopped()) {
-        journal.file.reset();
-        journal.startNotice = "The card journal could not be created -- going on without it.";
-    }
+    if (!journal.file)
+        journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
     return journal;
 }
 
@@ -294,7 +296,8 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside";
+        error = name + "the lines that cannot be replayed could not be set aside: " +
+                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
         return std::nullopt;
     }
     journal.file = std::move(file);
@@ -336,9 +339,14 @@ int runOnTerminal(RunJournal journal) {
     session.restore(terminalLost ? std::string()
                                  : zeltran::screenTranscript(run.console().screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
-    if (journal.file && journal.file->stopped())
-        std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
-                     journal.file->path().c_str(), std::strerror(journal.file->error()));
+    if (journal.file && journal.file->stopped()) {
+        const char* why = std::strerror(journal.file->error());
+        if (journal.file->path().empty())
+            std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
+        else
+            std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
+                         journal.file->path().c_str(), why);
+    }
     return status;
 }
 

@@ -82,8 +82,10 @@ protected:
         EXPECT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
         tmux.type(" ");
         EXPECT_TRUE(tmux.waitForText("Track where race is being run?")) << tmux.screen();
+        // The journal is made with the first answer.
+        tmux.answer(answers[0]);
         const fs::path journal = journalIn(state / "zeltran");
-        typeAnswers(tmux, journal, answers, 0, to);
+        typeAnswers(tmux, journal, answers, 1, to);
         if (to < answers.size()) {
             EXPECT_EQ(::kill(tmux.programPid(), SIGKILL), 0);
         }
