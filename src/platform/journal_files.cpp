@@ -161,8 +161,7 @@ void JournalFile::append(std::string_view lines) {
     } else if (measured) {
         // A full disk takes part of the lines: without them the journal
         // ends on a whole line, as after any answer.
-        while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
-        }
+        while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {}
     }
     stop();
 }
