@@ -557,6 +557,14 @@ int runOnTerminal(RunJournal journal, RunLibrary library) {
     session.restore(terminalLost ? std::string()
                                  : zeltran::screenTranscript(run.console().screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (journal.file && journal.file->stopped()) {
+        const char* why = std::strerror(journal.file->error());
+        if (journal.file->path().empty())
+            std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
+        else
+            std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
+                         journal.file->path().c_str(), why);
+    }
     if (!library.error.empty()) std::fprintf(stderr, "zeltran: %s\n", library.error.c_str());
     if (tap) {
         for (const std::string& fault : tap->faults()) std::fprintf(stderr, "zeltran: %s\n", fault.c_str());

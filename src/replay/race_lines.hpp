@@ -30,6 +30,7 @@ public:
     CountedJournalStore(JournalStore& inner, int linesBefore, RaceLines& lines)
         : inner_(inner), line_(linesBefore), lines_(lines) {}
     void append(std::string_view lines) override;
+    bool stopped() const override { return inner_.stopped(); }
     // Something was appended by this run.
     bool appended() const { return appended_; }
 
