@@ -505,8 +505,11 @@ RunLibrary runLibrary(const CommandLine& line) {
     return library;
 }
 
-int runOnTerminal(RunJournal journal, RunLibrary library) {
+int runOnTerminal(RunJournal journal, const CommandLine& line) {
     zeltran::TerminalSession session;
+    // Opened under the session's signal relay: a write past the file-size
+    // limit then fails as a write, and the run goes on without the library.
+    const RunLibrary library = runLibrary(line);
     zeltran::CursesDisplay display(session.unicode(), session.colour());
     zeltran::RealClock clock;
     zeltran::TerminalKeys keys(session, display, clock);
@@ -617,7 +620,7 @@ int main(int argc, char** argv) {
         } else {
             journal = newJournal(line);
         }
-        return runOnTerminal(std::move(journal), runLibrary(line));
+        return runOnTerminal(std::move(journal), line);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zeltran: %s\n", e.what());
         return failed;

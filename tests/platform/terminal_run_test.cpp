@@ -184,9 +184,9 @@ TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
 // line left on standard error names the journal.
 TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
     // 512 bytes: the header (some 400 bytes with the folder's name) and the
-    // first answers.
+    // first answers. The card library, which would fail too, is kept out.
     Tmux& tmux = start({"sh", "-c", "ulimit -f 1 && exec \"$@\" 2>err", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY,
-                        "--journal", "card.journal"});
+                        "--journal", "card.journal", "--no-library"});
     toFirstQuestion(tmux);
     const std::string notice = "The card journal could not be written -- going on without it.";
     std::string screen;
