@@ -140,8 +140,8 @@ TEST(JournalReplay, RefusedAnswersAndDeviceFaultsAreReplayedOnTheSamePath) {
     });
     ASSERT_EQ(card.end, RunEnd::farewell) << card.lastScreen;
     EXPECT_NE(card.journal.find("name: Router\nraces-used: five\nraces-used: 6\n"), std::string::npos);
-    EXPECT_NE(card.journal.find("hard-copy: y\nprinter-fault: 25\nsave-file: y\nfile-name: card\nfile-fault: 61\n"
-                                "file-name: card\nanother-race: n\n"),
+    EXPECT_NE(card.journal.find("hard-copy: y\nprinter-fault: 25\nprinted: y\nsave-file: y\nfile-name: card\n"
+                                "file-fault: 61\nfile-name: card\nsaved: y\nanother-race: n\n"),
               std::string::npos)
         << card.journal;
 
