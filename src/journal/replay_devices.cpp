@@ -39,8 +39,8 @@ void ReplayDevices::ReplayKeys::waitKeys(std::optional<std::int64_t> deadlineMs,
 bool ReplayDevices::liveSave(const std::string& name, std::string_view bytes, bool unlessAtEnd) {
     bool wrote = true;
     recorded(fileFaultKey, [&] {
-        if (unlessAtEnd) wrote = liveDevices_->files.appendUnlessAtEnd(name, bytes);
-        else liveDevices_->files.append(name, bytes);
+        if (!unlessAtEnd) return liveDevices_->files.append(name, bytes);
+        wrote = liveDevices_->files.appendUnlessAtEnd(name, bytes);
     });
     journal_.recordFinished(savedKey);
     return wrote;

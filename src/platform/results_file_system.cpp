@@ -104,7 +104,8 @@ bool endsWith(int held, const std::string& name, off_t length, std::string_view 
     do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
-    struct stat heldStat {}, readStat {};
+    struct stat heldStat {};
+    struct stat readStat {};
     bool same = ::fstat(held, &heldStat) == 0 && ::fstat(fd, &readStat) == 0 && sameFile(heldStat, readStat);
     std::string tail(bytes.size(), '\0');
     std::size_t got = 0;
@@ -112,8 +113,8 @@ bool endsWith(int held, const std::string& name, off_t length, std::string_view 
     while (same && got < tail.size()) {
         const ssize_t n = ::pread(fd, tail.data() + got, tail.size() - got, start + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) same = false;
-        else got += static_cast<std::size_t>(n);
+        same = n > 0;
+        if (same) got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     return same && tail == bytes;
@@ -177,9 +178,7 @@ FaultCode resultsFileFaultCode(int error) {
     }
 }
 
-void ResultsFileSystem::append(const std::string& typedName, std::string_view bytes) {
-    save(typedName, bytes, false);
-}
+void ResultsFileSystem::append(const std::string& typedName, std::string_view bytes) { save(typedName, bytes, false); }
 
 bool ResultsFileSystem::appendUnlessAtEnd(const std::string& typedName, std::string_view bytes) {
     return save(typedName, bytes, true);
