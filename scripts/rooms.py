@@ -3,8 +3,8 @@
 
   rooms.py graph     prints the room include graph (room -> rooms it includes)
   rooms.py check     fails when a room includes a room above it
-  rooms.py io        fails when code outside platform/ and main.cpp calls a
-                     file or terminal function
+  rooms.py io        fails when code outside platform/, library/ and main.cpp
+                     calls a file or terminal function
 """
 import pathlib
 import re
@@ -18,7 +18,8 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # replay on the console; replay runs the whole program from a journal
 # and writes its reports, CSV and explanations;
 # platform (the real devices) and scripted (the devices of replays and
-# tests) see only console and the journal, and main.cpp wires everything.
+# tests) see only console and the journal; library (the card library in
+# SQLite) sees the seam it implements in race; main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -30,11 +31,12 @@ ALLOWED = {
     "replay": {"flow", "journal", "output", "explain", "race", "console"},
     "platform": {"journal", "console"},
     "scripted": {"journal", "console"},
+    "library": {"race", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-# Calls that touch files or the terminal; only platform/ and main.cpp make them.
+# Calls that touch files or the terminal; only platform/, library/ and main.cpp make them.
 IO_CALL = re.compile(
     r'\b(?:::)?(?:open|openat|read|write|close|fopen|fread|fwrite|fclose|'
     r'lseek|ftruncate|fsync|stat|fstat|lstat|unlink|mkfifo|poll|ioctl|'
@@ -102,7 +104,7 @@ def io_fault(path, text, match):
 def io():
     faults = []
     for path in sources():
-        if room_of(path) in ("platform", "main"):
+        if room_of(path) in ("platform", "library", "main"):
             continue
         text = strip_comments(path.read_text())
         for match in IO_CALL.finditer(text):

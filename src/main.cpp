@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -18,18 +20,19 @@
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
-#include "platform/curses_display.hpp"
 #include "platform/cups_printer.hpp"
+#include "platform/curses_display.hpp"
 #include "platform/journal_files.hpp"
+#include "platform/real_clock.hpp"
 #include "platform/results_file_system.hpp"
 #include "platform/settings_file_system.hpp"
-#include "platform/real_clock.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
+#include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
 
 namespace {
@@ -160,6 +163,8 @@ CommandLine readCommandLine(int argc, char** argv) {
     if ((line.journal || line.noJournal) && batch)
         fail(explain ? "--explain keeps no journal" : "--report and --csv keep no journal");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
+    if (line.noJournal && !batch && !modes.empty())
+        fail("--resume goes on in the journal it replays; --no-journal does not apply");
     if (help) line.mode = Mode::help;
     else if (!line.problem.empty()) line.mode = Mode::unknown;
     else line.mode = version ? Mode::version : modes.empty() ? Mode::run : modes.front();
@@ -175,7 +180,8 @@ int runBatch(zeltran::BatchKind kind, const std::string& file) {
         std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
         return failed;
     }
-    zeltran::SettingsFileSystem settingsFile;
+    // A replay creates no ZELTRAN.CFG.
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     const int status = zeltran::writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("zeltran: standard output could not be written\n", stderr);
@@ -189,33 +195,53 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
-    std::string startNotice;
+    std::vector<std::string> startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
+    // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
+    std::optional<zeltran::RecordedSettings> settings;
 };
+
+// ZELTRAN.CFG read once, at the start of a new run, for the run and its
+// journal alike.
+zeltran::RecordedSettings folderSettings() {
+    zeltran::SettingsFileSystem file;
+    const std::optional<std::string> bytes = file.read(zeltran::settingsFileSize);
+    return zeltran::recordSettings(bytes, file.wasMissing());
+}
+
+std::string workingFolder() {
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return error ? std::string() : folder.string();
+}
 
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
+    journal.settings = folderSettings();
     if (line.noJournal) return journal;
+    std::string reason;
+    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
+        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        fs::path path;
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader());
-    if (!journal.file || journal.file->stopped()) {
-        journal.file.reset();
-        journal.startNotice = "The card journal could not be created -- going on without it.";
-    }
+    if (!journal.file)
+        journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
     return journal;
 }
 
-// The journal written last that holds an answer.
+// The journal written last that holds an answer and no other run holds.
 std::optional<fs::path> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
     for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
+        if (zeltran::journalInUse(path)) continue;
         const zeltran::FileRead read = zeltran::readJournalFile(path);
         if (read.bytes && !zeltran::readJournal(*read.bytes).entries.empty()) return path;
     }
@@ -236,6 +262,14 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         path = *newest;
     }
     const std::string name = path.string() + ": ";
+    // Held from before it is read until the run ends: what is read is what
+    // the run goes on from.
+    std::unique_ptr<zeltran::JournalFile> file = zeltran::JournalFile::openToAppend(path);
+    if (!file && errno == EWOULDBLOCK) {
+        error = name + "the card journal is in use by another run";
+        return std::nullopt;
+    }
+    const int openError = file ? 0 : errno;
     const zeltran::FileRead read = zeltran::readJournalFile(path);
     if (!read.bytes) {
         error = name + read.error;
@@ -243,28 +277,29 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     }
     RunJournal journal;
     journal.replay = zeltran::readJournal(*read.bytes);
+    // Answers typed after a header that does not read would not read either.
     if (const auto& stop = journal.replay->stop;
-        stop && stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) {
-        error = name + "line 1 " + std::string(zeltran::journalFaultText(stop->fault));
+        stop && ((stop->line == 1 && stop->fault != zeltran::JournalFault::cutShort) ||
+                 (journal.replay->version == 2 && !journal.replay->header))) {
+        error = name + "line " + std::to_string(stop->line) + " " + std::string(zeltran::journalFaultText(stop->fault));
         return std::nullopt;
     }
-    zeltran::SettingsFileSystem settingsFile;
+    if (journal.replay->header) journal.settings = journal.replay->header->settings;
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     journal.plan = zeltran::planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
         error = name + "the run of this journal came to its end; there is nothing to resume";
         return std::nullopt;
     }
-    if (line.noJournal) return journal;
-    if (journal.plan.stop && journal.plan.stop->cut &&
-        !zeltran::replaceJournalTail(path, *journal.plan.stop->cut, journal.plan.tail)) {
+    if (!file) {
+        error = name + "cannot be opened to go on with it: " + std::strerror(openError);
+        return std::nullopt;
+    }
+    if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
         error = name + "the lines that cannot be replayed could not be set aside";
         return std::nullopt;
     }
-    journal.file = zeltran::JournalFile::openToAppend(path);
-    if (!journal.file) {
-        error = name + "cannot be opened to go on with it";
-        return std::nullopt;
-    }
+    journal.file = std::move(file);
     return journal;
 }
 
@@ -276,7 +311,10 @@ int runOnTerminal(RunJournal journal) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::SettingsFileSystem settingsFile;
+    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    std::optional<zeltran::RecordedSettingsFile> recorded;
+    if (journal.settings) recorded.emplace(*journal.settings);
+    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
                               std::move(journal.replay), journal.plan.replayLimit);
     run.setStartNotice(std::move(journal.startNotice));

@@ -176,11 +176,12 @@ std::int16_t Console::askInteger(AnswerKey key, std::string_view prompt) {
     return answer;
 }
 
-float Console::askReal(AnswerKey key, std::string_view prompt) {
+float Console::askReal(AnswerKey key, std::string_view prompt, std::string* typed) {
     float answer = 0;
     ask(key, prompt, true, [&](const std::string& item) {
         const RealAnswer result = realAnswer(item);
         answer = result.value;
+        if (typed) *typed = item;
         return result.status;
     });
     return answer;

@@ -17,6 +17,14 @@ std::string plain(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// A figure as the table shows it, less the blanks of its column and the %
+// that marks one too wide for it: 10000, not %10000.
+std::string figure(std::string_view format, double value) {
+    std::string text = plain(formatUsing(format, value));
+    if (text.starts_with('%')) text.erase(0, 1);
+    return text;
+}
+
 std::string yesNo(bool value) { return value ? "yes" : "no"; }
 
 // " (4-1/2 furlongs)" as "4-1/2 furlongs".
@@ -54,14 +62,17 @@ std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::i
     for (int i = 1; i <= ratedCount; ++i) {
         const HorseRow& row = table.row(i);
         const HorseResults& r = row.results;
-        const std::string time = plain(formatUsing("##.#", r.abilityTime));
-        rows += csvRow({card.track, card.dateText, std::to_string(card.raceNumber), lengthText(card.distanceText),
-                        std::to_string(i), row.name, plain(formatUsing("###", r.esi)),
-                        plain(formatUsing("###", r.fsi)), plain(formatUsing("+#.#", r.avgClass)),
-                        plain(formatUsing("###", r.pcr)), yesNo(r.ratingInBrackets), std::string(markText(r.rec)),
-                        std::string(markText(r.rl)), std::string(markText(r.str)), time,
-                        secondsOf(time, targetKindOf(card) == TargetKind::route), yesNo(r.abilityInBrackets),
-                        r.comments});
+        const std::string time = figure("##.#", r.abilityTime);
+        // A horse of too few races has no ratings: empty cells, not 0s.
+        const auto rating = [&](std::string_view format, double value) {
+            return r.ratingsWorkedOut ? figure(format, value) : std::string();
+        };
+        rows += csvRow({spreadsheetText(card.track), spreadsheetText(card.dateText), std::to_string(card.raceNumber),
+                        lengthText(card.distanceText), std::to_string(i), spreadsheetText(row.name),
+                        rating("###", r.esi), rating("###", r.fsi), rating("+#.#", r.avgClass), rating("###", r.pcr),
+                        yesNo(r.ratingInBrackets), std::string(markText(r.rec)), std::string(markText(r.rl)),
+                        std::string(markText(r.str)), time, secondsOf(time, targetKindOf(card) == TargetKind::route),
+                        yesNo(r.abilityInBrackets), spreadsheetText(r.comments)});
     }
     return rows;
 }

@@ -132,6 +132,7 @@ void ratePerformanceClass(const HorseContext& horse) {
         results.fsi = ratings.fsi;
         results.avgClass = ratings.avgClass;
         results.pcr = ratings.pcr;
+        results.ratingsWorkedOut = true;
         showRatings(console, row.name, work, settings.displayPause);
     }
     console.clearViewport();

@@ -2,6 +2,7 @@
 
 #include "console/console.hpp"
 #include "journal/replay_devices.hpp"
+#include "replay/recorded_settings.hpp"
 
 namespace zeltran {
 namespace {
@@ -16,7 +17,9 @@ struct ReplayStopped {
 ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
                         std::size_t replayLimit, const RateHorse& rate) {
     CardJournal replay(nullptr, journal, replayLimit);
-    ReplayDevices devices(replay, settingsFile, std::nullopt);
+    std::optional<RecordedSettingsFile> recorded;
+    if (journal.header) recorded.emplace(journal.header->settings);
+    ReplayDevices devices(replay, recorded ? *recorded : settingsFile, std::nullopt);
     Console console(devices.devices());
     console.setJournal(&replay);
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,15 +103,18 @@ TEST_F(StoppedDeed, ASaveKilledWhileAnotherRunHoldsTheFileIsMadeOnceOnResuming) 
 
 TEST_F(StoppedDeed, AHardCopyKilledDuringASlowPrintRequestIsOfferedAgainOnResuming) {
     const Answers answers = raceSaved("y");
-    // Each print request waits for an answer that never comes.
+    // Each print request waits for an answer that never comes, longer than
+    // the kill can take to follow, however loaded the machine.
     const SilentPrintService service(dir.path() / "cups");
+    std::vector<std::string> environment = service.arguments;
+    environment.push_back(printWait(std::chrono::seconds(60)));
     const std::size_t hardCopy = answers.size() - 4;
     {
-        Tmux tmux(zeltran({"--journal", journal.string()}, service.arguments), dir.path());
+        Tmux tmux(zeltran({"--journal", journal.string()}, environment), dir.path());
         typeAndKill(tmux, answers, hardCopy + 1);
     }
 
-    Tmux tmux(zeltran({"--resume", journal.string()}, service.arguments), dir.path());
+    Tmux tmux(zeltran({"--resume", journal.string()}, environment), dir.path());
     const std::string question = "The hard copy may not have printed.  Print it again (y/n)? ";
     ASSERT_TRUE(tmux.waitForText(question)) << tmux.screen();
     tmux.answer("n");

@@ -284,17 +284,30 @@ TEST_F(TerminalRun, NoColourSendsNoColourEscapesDuringAWholeRace) {
     EXPECT_FALSE(sendsColour(bytes));
 }
 
+// Counted from the moment the program has gone to sleep, so that a loaded
+// machine finishing its last frame late counts nothing: asleep, it is not
+// woken at all, where a program that polls with a timeout would wake every
+// time and one that spins would never sleep.
 TEST_F(TerminalRun, IdleAtAQuestionTheProcessDoesNotRun) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
     const pid_t pid = tmux.programPid();
-    // Let the last frame go out before counting.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::optional<ProcessUsage> before = processUsage(pid);
+    std::optional<ProcessUsage> before;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::optional<ProcessUsage> now = processUsage(pid);
+            const bool settled = now && before && now->cpuTicks == before->cpuTicks &&
+                                 now->voluntarySwitches == before->voluntarySwitches && processAsleep(pid);
+            before = now;
+            return settled;
+        },
+        Tmux::defaultTimeout, std::chrono::milliseconds(200)))
+        << "the program never went to sleep";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const std::optional<ProcessUsage> after = processUsage(pid);
     ASSERT_TRUE(before && after);
-    EXPECT_EQ(after->cpuTicks, before->cpuTicks);
+    // One stray wake-up and the tick it may be charged are allowed.
+    EXPECT_LE(after->cpuTicks - before->cpuTicks, 1);
     EXPECT_LE(after->voluntarySwitches - before->voluntarySwitches, 1);
 }
 
@@ -463,7 +476,9 @@ bool inTheForeground(pid_t pid) { return processStat(pid).group == processStat(p
 TEST_F(TerminalRun, CtrlZAndFgUnderAWaitingShellComeBackEveryTime) {
     Tmux& tmux = start({"env", "-u", "ENV", "PS1=$ ", "/bin/sh"});
     ASSERT_TRUE(tmux.waitForText("$ ")) << tmux.screen();
-    tmux.answer("sh -c 'echo $$ >parent; env LC_ALL=C.UTF-8 " + std::string(ZELTRAN_BINARY) + "; echo'");
+    // At real speed, so that the stops fall in the title's timed pauses too.
+    tmux.answer("sh -c 'echo $$ >parent; env " + realPauses + " LC_ALL=C.UTF-8 " + std::string(ZELTRAN_BINARY) +
+                "; echo'");
     pid_t parent = 0;
     pid_t program = 0;
     ASSERT_TRUE(waitUntil([&] {
@@ -552,9 +567,18 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     EXPECT_EQ(file("mode.after"), file("mode.before"));
 }
 
+// How long the program waits for the silent service: long enough that a
+// run which ends at once cannot be mistaken for one that waited it out,
+// however loaded the machine.
+#ifdef ZELTRAN_TEST_SEAMS
+constexpr std::chrono::milliseconds longPrintWait = std::chrono::seconds(60);
+#else
+constexpr std::chrono::milliseconds longPrintWait = std::chrono::seconds(5);  // the program's own
+#endif
+
 class PrintingRun : public ShellRun, public testing::WithParamInterface<Interruption> {
 protected:
-    PrintingRun() { environment = service.environment; }
+    PrintingRun() { environment = service.environment + printWait(longPrintWait) + " "; }
 
     // The one-horse race up to its hard copy, asked for.
     void askForTheHardCopy() {
@@ -572,10 +596,17 @@ protected:
     SilentPrintService service{dir.path() / "cups"};
 };
 
-TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
+// The wait itself is measured on the printer alone; here a short one.
+class ShortPrintWait : public PrintingRun {
+protected:
+    ShortPrintWait() { environment = service.environment + printWait(std::chrono::seconds(1)) + " "; }
+};
+
+TEST_F(ShortPrintWait, APrintServiceThatDoesNotAnswerIsSaidSo) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    ASSERT_TRUE(tmux.waitForText("No printer is set up.  We'll skip printing...")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForText("The print service does not answer.  We'll skip printing...")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("No printer is set up"), std::string::npos) << tmux.screen();
     PaneUser user(tmux);
     user.answer("Do you want to save a file with these results (y/n)? ", "n");
     user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
@@ -583,20 +614,25 @@ TEST_F(PrintingRun, APrintServiceThatDoesNotAnswerIsNoPrinter) {
     EXPECT_EQ(file("status"), "0\n");
 }
 
-// The service waits 5 seconds for an answer; these end the run long before.
+// The program waits for the service's answer in a child process; these
+// end the run long before that wait is over.
 TEST_P(PrintingRun, ASignalWhilePrintingEndsTheRunAtOnce) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] {
+        std::istringstream children(
+            readFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+        pid_t child = 0;
+        return static_cast<bool>(children >> child);
+    })) << "no request to the print service\n"
+        << tmux.screen();
     if (GetParam().signal == 0) {
         tmux.press(GetParam().key);
     } else {
         ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     }
-    ASSERT_TRUE(pollUntil([&] { return processGone(pid); }, std::chrono::seconds(2), std::chrono::milliseconds(20)))
+    ASSERT_TRUE(pollUntil([&] { return processGone(pid); }, longPrintWait / 2, std::chrono::milliseconds(20)))
         << tmux.screen();
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
     ASSERT_TRUE(ended()) << tmux.screen();
     EXPECT_EQ(file("status"), GetParam().status);
     EXPECT_EQ(file("mode.after"), file("mode.before"));

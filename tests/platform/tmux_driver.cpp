@@ -133,6 +133,12 @@ bool processGone(pid_t pid) {
     return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
 }
 
+bool processAsleep(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.compare(close + 2, 1, "S") == 0;
+}
+
 bool Tmux::available() { return runCommand({"tmux", "-V"}).status == 0; }
 
 Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path& workDir, int width, int height) {
@@ -155,7 +161,8 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
                                      "-u",          "LINES",
                                      "-u",          "COLUMNS",
                                      // Card journals of the run stay in the private folder.
-                                     "XDG_STATE_HOME=" + (configDir_ / "state").string()};
+                                     "XDG_STATE_HOME=" + (configDir_ / "state").string(),
+                                     pausesDividedBy(pauseDivisor)};
     args.insert(args.end(), command.begin(), command.end());
     const CommandResult started = tmux(args);
     if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
@@ -189,13 +196,29 @@ void Tmux::typeBytes(const std::string& bytes) {
 }
 
 void Tmux::answer(const std::string& text) {
-    type(text);
-    press("Enter");
+    if (text.empty()) return press("Enter");
+    tmux({"send-keys", "-l", "--", text, ";", "send-keys", "Enter"});
 }
 
 std::string Tmux::screen() { return tmux({"capture-pane", "-p"}).out; }
 
 std::string Tmux::history() { return tmux({"capture-pane", "-p", "-S", "-"}).out; }
+
+std::optional<Tmux::View> Tmux::steadyView() {
+    const std::string cursor = "#{cursor_x},#{cursor_y}";
+    const std::string out =
+        tmux({"display-message", "-p", cursor, ";", "capture-pane", "-p", ";", "display-message", "-p", cursor}).out;
+    const std::size_t firstEnd = out.find('\n');
+    if (firstEnd == std::string::npos || out.size() < 2 || out.back() != '\n') return std::nullopt;
+    const std::size_t lastStart = out.rfind('\n', out.size() - 2) + 1;
+    if (lastStart <= firstEnd) return std::nullopt;
+    const std::string before = out.substr(0, firstEnd);
+    if (out.compare(lastStart, out.size() - 1 - lastStart, before) != 0) return std::nullopt;
+    const std::size_t comma = before.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    return View{std::stoi(before.substr(0, comma)), std::stoi(before.substr(comma + 1)),
+                out.substr(firstEnd + 1, lastStart - firstEnd - 1)};
+}
 
 std::string Tmux::screenWithAttributes() { return tmux({"capture-pane", "-p", "-e"}).out; }
 

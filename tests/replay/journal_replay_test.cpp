@@ -181,6 +181,11 @@ TEST(JournalReplay, CsvHasAHeaderAndOneRowPerRatedHorse) {
     EXPECT_TRUE(rows[1].starts_with("BELMONT,06/15/94,3,5-1/2 furlongs,1,LANTERN,")) << rows[1];
     EXPECT_TRUE(rows[2].starts_with("BELMONT,06/15/94,3,5-1/2 furlongs,2,ROUTER,")) << rows[2];
     EXPECT_TRUE(rows[3].starts_with("BELMONT,06/15/94,4,1-1/16 miles,1,LANTERN,")) << rows[3];
+
+    // A journal that ends before a race was rated: the header alone.
+    const Batch none = batch(BatchKind::csv, card.journal.substr(0, card.journal.find("name: ")));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, rows[0] + "\r\n");
 }
 
 TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBeforeIt) {
@@ -215,7 +220,7 @@ TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBefore
          "an answer to the question \"track\"\n",
          false},
         {"NotAJournal", "Dear diary,\n",
-         "zeltran: card.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: card.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
     };
@@ -225,7 +230,11 @@ TEST(JournalReplay, AJournalThatDoesNotFitStopsWithOneMessageAfterTheRacesBefore
             EXPECT_EQ(b.status, 1) << c.name;
             EXPECT_EQ(b.err, c.err) << c.name;
             if (kind == BatchKind::report) EXPECT_EQ(b.out, c.firstRaceReported ? race3 : "") << c.name;
-            else EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), c.firstRaceReported ? 3 : 1) << c.name;
+            // A journal refused before any race gets no header row either.
+            else if (c.firstRaceReported)
+                EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), 3) << c.name;
+            else
+                EXPECT_EQ(b.out, "") << c.name;
         }
     }
 }
