@@ -576,5 +576,55 @@ TEST(JournalReplay, TheBatchModesReadJournalsWithAndWithoutTheFinishedLinesAlike
                   ": the journal ends before the question \"another-race\"\n");
 }
 
+// A store whose appends start failing at the given one, as a disk fills.
+class FillingStore : public JournalStore {
+public:
+    explicit FillingStore(int fitting) : fitting_(fitting) {}
+    void append(std::string_view lines) override {
+        if (fitting_-- > 0) text += lines;
+    }
+    bool stopped() const override { return fitting_ < 0; }
+    std::string text;
+
+private:
+    int fitting_;
+};
+
+TEST(JournalStop, IsSaidOnceOnTheQuestionRowAndTheRunGoesOnAsWithoutIt) {
+    const Answers whole = twoRaces();
+    Session s;
+    // The header, the track and the date fit; the race number does not.
+    FillingStore store(3);
+    store.append(journalHeader());
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
+    s.keys.type(" ");
+    script(s, Typed().answers(whole));
+    EXPECT_EQ(runToEnd(run), RunEnd::farewell);
+    EXPECT_EQ(store.text, journalHeader() + "track: belmont\nrace-date: 06/15/94\n");
+
+    const std::string notice(JournaledRun::journalStoppedNotice);
+    const std::vector<Screen>& frames = s.display.frames();
+    int shown = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        for (int r = 1; r <= Screen::rows; ++r) {
+            if (!frames[i].rowText(r).starts_with(notice) || frames[i - 1].rowText(r).starts_with(notice)) continue;
+            ++shown;
+            // Over the question just answered, and nothing else changed.
+            EXPECT_TRUE(frames[i - 1].rowText(r).find("Race number being handicapped?") != std::string::npos)
+                << frames[i - 1].toText();
+            for (int other = 1; other <= Screen::rows; ++other) {
+                if (other != r) {
+                    EXPECT_EQ(frames[i].rowText(other), frames[i - 1].rowText(other)) << other;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shown, 1);
+    // Everything else as the same answers give with a journal that holds.
+    const TypedCard kept = typeCard(Typed().answers(whole));
+    EXPECT_EQ(s.files.files, kept.files);
+    EXPECT_EQ(run.console().screen().toText(), kept.lastScreen);
+}
+
 }  // namespace
 }  // namespace zeltran
