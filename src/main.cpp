@@ -389,6 +389,14 @@ int runOnTerminal(RunJournal journal) {
     session.restore(terminalLost ? std::string()
                                  : zeltran::screenTranscript(run.console().screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (journal.file && journal.file->stopped()) {
+        const char* why = std::strerror(journal.file->error());
+        if (journal.file->path().empty())
+            std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
+        else
+            std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
+                         journal.file->path().c_str(), why);
+    }
     return status;
 }
 
