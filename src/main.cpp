@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/printable.hpp"
 #include "console/product.hpp"
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
@@ -126,7 +127,7 @@ const LongOption* longOption(std::string_view name) {
     return starts == 1 ? found : nullptr;
 }
 
-std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + std::string(arg) + "\""; }
+std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + zeltran::printable(arg) + "\""; }
 
 CommandLine readCommandLine(int argc, char** argv) {
     CommandLine line;
@@ -225,7 +226,7 @@ void writeErr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), 
 int runBatch(zeltran::BatchKind kind, const std::string& file) {
     const zeltran::FileRead read = zeltran::readJournalFile(file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
+        std::fprintf(stderr, "zeltran: %s: %s\n", zeltran::printable(file).c_str(), read.error.c_str());
         return failed;
     }
     // A replay creates no ZELTRAN.CFG.
@@ -274,10 +275,10 @@ RunJournal newJournal(const CommandLine& line) {
     const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
     if (line.journal) {
         journal.file = zeltran::JournalFile::create(*line.journal, header);
-        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
+        if (!journal.file) reason = zeltran::printable(*line.journal) + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
         journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
-        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+        if (!journal.file) reason = zeltran::printable(folder->string()) + ": " + std::strerror(errno);
     } else {
         reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
@@ -351,7 +352,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         path = *newest;
         picked = true;
     }
-    const std::string name = path.string() + ": ";
+    const std::string name = zeltran::printable(path.string()) + ": ";
     // Held from before it is read until the run ends: what is read is what
     // the run goes on from.
     std::unique_ptr<zeltran::JournalFile> file = zeltran::JournalFile::openToAppend(path);
@@ -566,7 +567,7 @@ int runOnTerminal(RunJournal journal, const CommandLine& line) {
             std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
         else
             std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
-                         journal.file->path().c_str(), why);
+                         zeltran::printable(journal.file->path().string()).c_str(), why);
     }
     if (!library.error.empty()) std::fprintf(stderr, "zeltran: %s\n", library.error.c_str());
     if (tap) {

@@ -3,8 +3,6 @@
 // the terminal backend, not the handicapping rules.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <cstdlib>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "pane_user.hpp"
+#include "silent_print_service.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
 
@@ -647,33 +646,6 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     EXPECT_EQ(file("mode.stopped"), file("mode.before"));
     EXPECT_EQ(file("mode.after"), file("mode.before"));
 }
-
-// A print service that takes connections and never answers, as a scheduler
-// stopped with SIGSTOP does; the program finds it through the environment.
-class SilentPrintService {
-public:
-    explicit SilentPrintService(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder / "etc");
-        std::filesystem::create_directories(folder / "home");
-        const std::string path = (folder / "cups.sock").string();
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(fd_, 16), 0);
-        environment = "-u LPDEST -u PRINTER CUPS_SERVER=" + path + " CUPS_SERVERROOT=" + (folder / "etc").string() +
-                      " HOME=" + (folder / "home").string() + " ";
-    }
-    ~SilentPrintService() { ::close(fd_); }
-    SilentPrintService(const SilentPrintService&) = delete;
-    SilentPrintService& operator=(const SilentPrintService&) = delete;
-
-    std::string environment;
-
-private:
-    int fd_ = -1;
-};
 
 // How long the program waits for the silent service: long enough that a
 // run which ends at once cannot be mistaken for one that waited it out,
