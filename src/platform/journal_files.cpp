@@ -105,7 +105,12 @@ bool JournalFile::make() {
     }
 }
 
-std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& path) {
+std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& given) {
+    // Through a symbolic link, the file it leads to: lines set aside then
+    // replace that file, and the link still leads to the journal.
+    std::error_code error;
+    fs::path path = fs::canonical(given, error);
+    if (error) path = given;
     // Another run that sets lines aside puts a new file in the old one's
     // place while it holds the old one: the old one held is no journal.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -137,18 +142,26 @@ void JournalFile::append(std::string_view lines) {
     std::string withHeader;
     if (firstLines) {
         if (!make()) {
+            error_ = errno;
             stop();
             return;
         }
         withHeader = std::move(header_) + std::string(lines);
         lines = withHeader;
     }
+    struct stat before {};
+    const bool measured = ::fstat(fd_, &before) == 0;
     // EINVAL: a file system that cannot sync; the write itself went through.
     if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
-    // A journal that never held a line is no journal.
+    error_ = errno;
     if (firstLines) {
+        // A journal that never held a line is no journal.
         ::unlink(path_.c_str());
         path_.clear();
+    } else if (measured) {
+        // A full disk takes part of the lines: without them the journal
+        // ends on a whole line, as after any answer.
+        while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {}
     }
     stop();
 }
@@ -247,8 +260,19 @@ FileRead readJournalFile(const fs::path& path) {
 
 bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     if (fd_ < 0) return false;
+    // A new file in the place of one name would leave the others as they
+    // were, a journal that looks whole and is not.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    if (st.st_nlink > 1) {
+        errno = EMLINK;
+        return false;
+    }
     const FileRead old = readJournalFile(path_);
-    if (!old.bytes || old.bytes->size() < keep) return false;
+    if (!old.bytes || old.bytes->size() < keep) {
+        errno = EINVAL;
+        return false;
+    }
     fs::path replacement = path_;
     replacement += ".new";
     ::unlink(replacement.c_str());  // left by a crash in this very step
@@ -258,8 +282,10 @@ bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     const bool written = hold(fd) && writeAll(fd, std::string_view(*old.bytes).substr(0, keep)) && writeAll(fd, tail) &&
                          (::fdatasync(fd) == 0 || errno == EINVAL);
     if (!written || ::rename(replacement.c_str(), path_.c_str()) != 0) {
+        const int why = errno;
         ::close(fd);
         ::unlink(replacement.c_str());
+        errno = why;
         return false;
     }
     ::close(fd_);

@@ -23,23 +23,29 @@ public:
     // a run that ends with no answer leaves none. Nothing, with errno set,
     // when it is plain already that it cannot be made.
     static std::unique_ptr<JournalFile> create(const std::filesystem::path& path, std::string header = {});
-    // An existing file, to append to. Nothing, with errno set, when it
-    // cannot be opened; EWOULDBLOCK when another run holds it.
+    // An existing file, to append to; through a symbolic link, the file it
+    // leads to. Nothing, with errno set, when it cannot be opened;
+    // EWOULDBLOCK when another run holds it.
     static std::unique_ptr<JournalFile> openToAppend(const std::filesystem::path& path);
     ~JournalFile() override;
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
     // Writes the lines and syncs them to the disk. After a failure the file
-    // is closed and every later append does nothing.
+    // is cut back to its length before the append, so it ends on a whole
+    // line, and closed; every later append does nothing.
     void append(std::string_view lines) override;
-    bool stopped() const { return stopped_; }
+    bool stopped() const override { return stopped_; }
+    // The errno of the failure that stopped it.
+    int error() const { return error_; }
     // For a new journal, empty until it is made.
     const std::filesystem::path& path() const { return path_; }
 
     // Puts the first `keep` bytes of the file and then `tail` in its
     // place, in one step: a crash leaves either the old file or the new
-    // one, and the new one is held as the old one was.
+    // one, and the new one is held as the old one was. False, with errno
+    // set, when it cannot; EMLINK for a file of more than one name (hard
+    // links), which would keep the old lines under its other names.
     bool replaceTail(std::size_t keep, std::string_view tail);
 
 private:
@@ -57,6 +63,7 @@ private:
     std::filesystem::path path_;
     Names names_;
     std::string header_;
+    int error_ = 0;
 };
 
 // Whether a run holds the journal now: it is being written.

@@ -179,16 +179,18 @@ TEST(JournalFileTest, AppendsOnlyToPlainFiles) {
     EXPECT_FALSE(JournalFile::openToAppend("pipe.journal"));
 }
 
-TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
+// Part of the line goes in before the limit: it is taken out again, so the
+// journal ends on its last whole line.
+TEST(JournalFileTest, AFailedWriteIsCutBackToTheLastWholeLineAndStopsTheJournal) {
     test::TempDir dir;
     const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
     ASSERT_TRUE(file);
     file->append("zeltran card journal 1\n");
     appendOnAFullDisk(*file, 30, "name: a name too long to fit\n");
     EXPECT_TRUE(file->stopped());
+    EXPECT_EQ(file->error(), EFBIG);
     file->append("name: x\n");
-    EXPECT_EQ(readFile("run.journal").substr(0, 23), "zeltran card journal 1\n");
-    EXPECT_LE(readFile("run.journal").size(), 30u);
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\n");
 
     // A journal whose first lines do not go in leaves no file at all.
     const std::unique_ptr<JournalFile> first = JournalFile::create("first.journal", "zeltran card journal 1\n");
@@ -254,6 +256,40 @@ TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivateAndHeld) {
     file->append("name: next\n");
     EXPECT_FALSE(file->replaceTail(1000, ""));
     EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\nname: next\n");
+}
+
+TEST(JournalFileTest, ATailIsReplacedInTheFileALinkLeadsToAndNeverUnderOneOfSeveralNames) {
+    test::TempDir dir;
+    const std::string text = "zeltran card journal 1\nname: ok\nname: bad\n";
+    const std::string mended = "zeltran card journal 1\nname: ok\n# not replayed: name: bad\n";
+    fs::create_directory("kept");
+    writeFile("kept/card.journal", text);
+    fs::create_symlink(dir.path() / "kept" / "card.journal", "link.journal");
+    {
+        const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("link.journal");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->path(), dir.path() / "kept" / "card.journal");
+        ASSERT_TRUE(file->replaceTail(32, "# not replayed: name: bad\n"));
+        EXPECT_TRUE(journalInUse("kept/card.journal"));
+        file->append("name: next\n");
+    }
+    EXPECT_TRUE(fs::is_symlink("link.journal"));
+    EXPECT_EQ(readFile("kept/card.journal"), mended + "name: next\n");
+    EXPECT_EQ(readFile("link.journal"), mended + "name: next\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("kept"), fs::directory_iterator()), 1);
+
+    writeFile("card.journal", text);
+    fs::create_hard_link("card.journal", "other.journal");
+    const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("other.journal");
+    ASSERT_TRUE(file);
+    errno = 0;
+    EXPECT_FALSE(file->replaceTail(32, "# not replayed: name: bad\n"));
+    EXPECT_EQ(errno, EMLINK);
+    // Appending keeps both names one journal.
+    file->append("name: next\n");
+    EXPECT_EQ(readFile("card.journal"), text + "name: next\n");
+    EXPECT_EQ(readFile("other.journal"), text + "name: next\n");
+    EXPECT_FALSE(fs::exists("other.journal.new"));
 }
 
 TEST(JournalFileTest, IsHeldByOneRunAtATimeFromItsOpenToItsEnd) {

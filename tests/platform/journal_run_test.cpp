@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "journal/journal_reader.hpp"
+#include "journal_answers.hpp"
 #include "pane_user.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
@@ -44,8 +45,7 @@ fs::path journalIn(const fs::path& folder) {
 
 std::size_t answersIn(const fs::path& folder) {
     const fs::path journal = journalIn(folder);
-    if (journal.empty()) return 0;
-    return readJournal(readFile(journal)).entries.size();
+    return journal.empty() ? 0 : answersTypedIn(journal);
 }
 
 // Types answers from `from` on, each once the one before is in the journal
@@ -241,9 +241,15 @@ TEST_F(JournalRun, AJournalThatALiveRunHoldsIsNotTakenByAnotherRun) {
 TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     const fs::path state = dir.path() / "state";
     fs::create_directories(state / "zeltran");
-    // A run that stopped at the title screen leaves a journal with no answer.
+    // A journal with no answer, as a run stopped at the title screen once left.
     writeFile(state / "zeltran" / "2026-12-21_02-00-00.journal", "zeltran card journal 1\n");
     writeFile(dir.path() / "notes.txt", "Dear diary,\n");
+    // Lines to set aside, in a file of two names.
+    const std::string twoRacesText = readFile(twoRaces);
+    std::string mismatch = twoRacesText;
+    mismatch.replace(mismatch.find("race-number: 4\n"), 15, "name: 4\n");
+    writeFile(dir.path() / "linked.journal", mismatch);
+    fs::create_hard_link(dir.path() / "linked.journal", dir.path() / "other name.journal");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -253,6 +259,9 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
          "zeltran: " + twoRaces.string() + ": the run of this journal came to its end; there is nothing to resume"},
         {{"--resume", "notes.txt"},
          "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 2\")"},
+        {{"--resume", "linked.journal"},
+         "zeltran: linked.journal: the lines that cannot be replayed could not be set aside: the journal has other "
+         "names (hard links)"},
     };
     for (const auto& c : cases) {
         // Wide enough for the message on one line: no screen is drawn.
@@ -262,9 +271,9 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
         EXPECT_NE(tmux.history().find(c.message), std::string::npos) << tmux.history();
     }
     EXPECT_EQ(readFile(dir.path() / "notes.txt"), "Dear diary,\n");
+    EXPECT_EQ(readFile(dir.path() / "linked.journal"), mismatch);
 
     // A journal to go on with that this user may not write says why.
-    const std::string twoRacesText = readFile(twoRaces);
     const fs::path kept = dir.path() / "kept.journal";
     writeFile(kept, twoRacesText.substr(0, twoRacesText.find("race-number: 4\n") + 15));
     fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
