@@ -208,17 +208,12 @@ struct RunJournal {
     std::vector<std::string> startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
-    // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
+    // A resumed run's settings, those its journal recorded; nothing: the
+    // folder's ZELTRAN.CFG, not created (version 1). A new run reads the
+    // folder's when it starts, as any run, and records them.
     std::optional<zeltran::RecordedSettings> settings;
+    bool newRun = false;
 };
-
-// ZELTRAN.CFG read once, at the start of a new run, for the run and its
-// journal alike.
-zeltran::RecordedSettings folderSettings() {
-    zeltran::SettingsFileSystem file;
-    const std::optional<std::string> bytes = file.read(zeltran::settingsFileSize);
-    return zeltran::recordSettings(bytes, file.wasMissing());
-}
 
 std::string workingFolder() {
     std::error_code error;
@@ -228,15 +223,15 @@ std::string workingFolder() {
 
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
-    journal.settings = folderSettings();
+    journal.newRun = true;
     if (line.noJournal) return journal;
     std::string reason;
-    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
+    // The header goes with the first answer, once the settings are read.
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        journal.file = zeltran::JournalFile::create(*line.journal);
         if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr));
         if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
     } else {
         reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
@@ -362,12 +357,21 @@ int runOnTerminal(RunJournal journal) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::SettingsFileSystem folderFile(journal.newRun ? zeltran::SettingsFileSystem::WhenMissing::create
+                                                          : zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::RecordingSettingsFile newRunFile(folderFile, [&folderFile] { return folderFile.wasMissing(); });
     std::optional<zeltran::RecordedSettingsFile> recorded;
     if (journal.settings) recorded.emplace(*journal.settings);
-    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
+    zeltran::SettingsFile& settingsFile = journal.newRun ? static_cast<zeltran::SettingsFile&>(newRunFile)
+                                          : recorded     ? static_cast<zeltran::SettingsFile&>(*recorded)
+                                                         : folderFile;
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, journal.file.get(),
                               std::move(journal.replay), journal.plan.replayLimit);
+    if (journal.newRun) {
+        run.setJournalHeader([&newRunFile] {
+            return zeltran::journalHeader({workingFolder(), newRunFile.recorded()});
+        });
+    }
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));
 
