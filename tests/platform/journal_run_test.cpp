@@ -150,6 +150,8 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
         Tmux tmux(command, dir.path());
         ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
             << tmux.screen();
+        // A key ends the notice's pause; the title drops it.
+        tmux.press("BSpace");
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
