@@ -31,6 +31,7 @@
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
 #include "replay/batch_modes.hpp"
+#include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
@@ -43,12 +44,15 @@ constexpr const char* usage =
     "Usage: zeltran [--journal FILE | --no-journal]\n"
     "       zeltran --resume [FILE]\n"
     "       zeltran --report FILE | --csv FILE | --explain FILE\n"
+    "       zeltran --journals\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
     "files in the current folder. Every answer goes to a card journal in\n"
     "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
-    "  --resume [FILE]  replay the newest journal (or FILE) and go on typing\n"
+    "  --resume [FILE]  replay the newest unfinished journal started in this\n"
+    "                   folder (or FILE) and go on typing\n"
+    "  --journals       list the journals, the one written to last first\n"
     "  --report FILE    the race reports of a journal, on standard output\n"
     "  --csv FILE       its rated horses as CSV, on standard output\n"
     "  --explain FILE   how every figure of it was reached, with notes on\n"
@@ -59,7 +63,7 @@ constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode { run, help, version, unknown, resume, report, csv, explain };
+enum class Mode { run, help, version, unknown, resume, report, csv, explain, journals };
 
 // As GNU tools read options: short ones may be bundled (-hV), a long one
 // may be shortened while it stays unambiguous (--vers), a value follows
@@ -81,8 +85,9 @@ struct LongOption {
 };
 
 constexpr LongOption longOptions[] = {
-    {"help", Value::none},      {"version", Value::none}, {"journal", Value::required}, {"no-journal", Value::none},
-    {"resume", Value::optional}, {"report", Value::required}, {"csv", Value::required}, {"explain", Value::required},
+    {"help", Value::none},       {"version", Value::none},     {"journal", Value::required},
+    {"no-journal", Value::none}, {"resume", Value::optional},  {"report", Value::required},
+    {"csv", Value::required},    {"explain", Value::required}, {"journals", Value::none},
 };
 
 // The option a long name stands for: itself, or the one it is the start of.
@@ -139,6 +144,8 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (option->name == "version") version = true;
             else if (option->name == "no-journal") line.noJournal = true;
             else if (option->name == "journal") line.journal = value;
+            else if (option->name == "journals")
+                modes.push_back(Mode::journals);
             else {
                 modes.push_back(option->name == "resume"   ? Mode::resume
                                 : option->name == "report" ? Mode::report
@@ -155,7 +162,10 @@ CommandLine readCommandLine(int argc, char** argv) {
         }
     }
     const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
-    if (modes.size() > 1)
+    const bool journals = std::find(modes.begin(), modes.end(), Mode::journals) != modes.end();
+    if (journals && (modes.size() > 1 || line.journal || line.noJournal))
+        fail("--journals goes alone: it lists the journals and runs none");
+    else if (modes.size() > 1)
         fail(explain ? "--explain goes alone: not with --resume, --report or --csv"
                      : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
@@ -195,7 +205,7 @@ std::optional<fs::path> stateFolder() { return zeltran::journalFolder(std::geten
 // What the run on the terminal keeps its answers in, and what it replays.
 struct RunJournal {
     std::unique_ptr<zeltran::JournalFile> file;
-    std::string startNotice;
+    std::vector<std::string> startNotice;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
     // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
@@ -220,44 +230,80 @@ RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
     journal.settings = folderSettings();
     if (line.noJournal) return journal;
+    std::string reason;
+    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal);
+        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        if (!journal.file) reason = *line.journal + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        fs::path path;
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), path);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        if (!journal.file) reason = folder->string() + ": " + std::strerror(errno);
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
-    if (journal.file) journal.file->append(zeltran::journalHeader({workingFolder(), *journal.settings}));
-    if (!journal.file || journal.file->stopped()) {
-        journal.file.reset();
-        journal.startNotice = "The card journal could not be created -- going on without it.";
-    }
+    if (!journal.file)
+        journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
     return journal;
 }
 
-// The journal written last that holds an answer and no other run holds.
+// The journal written last that holds an answer, whose run was started in
+// this folder and has not come to its end, and that no other run holds. A
+// journal of version 1 does not say where it was started: it is resumed
+// only by its name.
 std::optional<fs::path> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
+    const std::string here = workingFolder();
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
     for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
         if (zeltran::journalInUse(path)) continue;
         const zeltran::FileRead read = zeltran::readJournalFile(path);
-        if (read.bytes && !zeltran::readJournal(*read.bytes).entries.empty()) return path;
+        if (!read.bytes) continue;
+        const zeltran::JournalRead journal = zeltran::readJournal(*read.bytes);
+        if (journal.entries.empty() || !journal.header || journal.header->folder != here) continue;
+        if (!zeltran::summarizeJournal(journal, settingsFile).finished) return path;
     }
     return std::nullopt;
+}
+
+int listJournals() {
+    const std::optional<fs::path> folder = stateFolder();
+    if (!folder) {
+        std::fputs("zeltran: neither XDG_STATE_HOME nor HOME names the folder of the card journals\n", stderr);
+        return failed;
+    }
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    std::vector<zeltran::ListedJournal> journals;
+    for (const fs::path& path : zeltran::journalsNewestFirst(*folder)) {
+        zeltran::ListedJournal listed{path.filename().string(), {}, zeltran::journalInUse(path)};
+        const zeltran::FileRead read = zeltran::readJournalFile(path);
+        if (read.bytes) listed.summary = zeltran::summarizeJournal(zeltran::readJournal(*read.bytes), settingsFile);
+        journals.push_back(std::move(listed));
+    }
+    writeOut(zeltran::journalListing(folder->string(), journals));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zeltran: standard output could not be written\n", stderr);
+        return failed;
+    }
+    return ok;
 }
 
 // The journal to resume, ready to be replayed and continued; a message
 // when there is none to resume.
 std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
     fs::path path = line.file;
+    bool picked = false;
     if (path.empty()) {
         const std::optional<fs::path> newest = newestJournal();
         if (!newest) {
             const std::optional<fs::path> folder = stateFolder();
-            error = "no card journal to resume in " + (folder ? folder->string() : std::string("the state folder"));
+            error = "no card journal to resume in " +
+                    (folder ? zeltran::printable(folder->string()) : std::string("the state folder")) +
+                    " that was started in this folder (zeltran --journals lists them)";
             return std::nullopt;
         }
         path = *newest;
+        picked = true;
     }
     const std::string name = path.string() + ": ";
     // Held from before it is read until the run ends: what is read is what
@@ -268,7 +314,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     const int openError = file ? 0 : errno;
-    const zeltran::FileRead read = zeltran::readJournalFile(path);
+    const zeltran::FileRead read = zeltran::readJournalFile(file ? file->path() : path);
     if (!read.bytes) {
         error = name + read.error;
         return std::nullopt;
@@ -294,8 +340,15 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside";
+        error = name + "the lines that cannot be replayed could not be set aside: " +
+                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
         return std::nullopt;
+    }
+    // The program chose it, from its folder of journals: the notice says which.
+    if (picked) {
+        std::vector<std::string>& notice = journal.plan.notice;
+        if (!notice.empty()) notice.insert(notice.begin(), "");
+        notice.insert(notice.begin(), "Going on with the card journal " + zeltran::printable(path.filename().string()));
     }
     journal.file = std::move(file);
     return journal;
@@ -360,6 +413,7 @@ int main(int argc, char** argv) {
             return runBatch(zeltran::BatchKind::csv, line.file);
         case Mode::explain:
             return runBatch(zeltran::BatchKind::explain, line.file);
+        case Mode::journals: return listJournals();
         case Mode::run:
         case Mode::resume:
             break;

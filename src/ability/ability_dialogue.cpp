@@ -84,12 +84,13 @@ struct Point {
 };
 
 // A real at column 15: asked with its prompt, or with the prompt printed
-// first and an empty one asked, as the end-point questions are.
-float askAt15(Console& console, AnswerKey key, const char* prompt, bool printedPrompt) {
+// first and an empty one asked, as the end-point questions are. `typed`
+// as for askReal.
+float askAt15(Console& console, AnswerKey key, const char* prompt, bool printedPrompt, std::string* typed = nullptr) {
     console.tabTo(15);
-    if (!printedPrompt) return console.askReal(key, prompt);
+    if (!printedPrompt) return console.askReal(key, prompt, typed);
     console.printText(prompt);
-    return console.askReal(key, "");
+    return console.askReal(key, "", typed);
 }
 
 // The journal keys of a point's three questions.
@@ -102,7 +103,7 @@ struct PointKeys {
 // `typed` keeps the three answers as they were typed.
 void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& time, Decimal& lengths,
               TypedPoint& typed) {
-    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false));
+    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false, &typed.timeText));
     time = toSecFifths(typed.time);
     console.printLine();
     const float position = askAt15(console, keys.position, p.positionPrompt, p.printedPrompts);

@@ -15,6 +15,9 @@ public:
     virtual std::optional<std::string> replayed(std::string_view key) = 0;
     // A line the user ended with Enter, good or refused, before it is used.
     virtual void record(std::string_view key, std::string_view answer) = 0;
+    // The answer just given to the question was refused, and why ("it is
+    // not a number"); the question is asked again.
+    virtual void refused(std::string_view /*key*/, std::string_view /*why*/) {}
 };
 
 // Where a journal's lines are kept. An append that fails ends the journal

@@ -60,7 +60,9 @@ public:
     // journal, under the question's key, before it is used.
     std::string askText(AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
     std::int16_t askInteger(AnswerKey key, std::string_view prompt);
-    float askReal(AnswerKey key, std::string_view prompt);
+    // `typed`, when given, gets the answer as it was typed: "22.20" keeps
+    // the digit that its value drops.
+    float askReal(AnswerKey key, std::string_view prompt, std::string* typed = nullptr);
     // Wipes the question row, waits a second and asks there at column 12.
     std::string askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
 

@@ -23,6 +23,11 @@ std::string replayEndText(const ReplayEnd& end) {
     case ReplayEnd::Kind::done:
         return text + ": the journal ends before " + question;
     case ReplayEnd::Kind::mismatch:
+        if (end.refused) {
+            return "line " + std::to_string(end.refused->line) + ": the answer \"" + end.refused->answer + "\" to " +
+                   question + " was refused" + (end.refused->why.empty() ? "" : " (" + end.refused->why + ")") +
+                   ", and " + text + " answers \"" + end.found + "\" instead";
+        }
         return text + ": expected an answer to " + question + ", found \"" + end.found + "\"";
     case ReplayEnd::Kind::badLine:
         return text + " " + std::string(journalFaultText(end.fault)) + "; expected an answer to " + question;
@@ -68,11 +73,22 @@ std::optional<std::string> CardJournal::replayed(std::string_view key) {
     if (entry.key != key) {
         end.kind = ReplayEnd::Kind::mismatch;
         end.found = entry.key;
+        // The question is asked again right after its answer: that answer
+        // was refused, and the journal did not answer it again.
+        if (lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) {
+            const JournalEntry& refused = recorded_.entries[*lastAnswer_];
+            end.refused = ReplayEnd::Refused{refused.line, refused.answer, refusedWhy_};
+        }
         endReplay(end);
         return std::nullopt;
     }
-    ++next_;
+    lastAnswer_ = next_++;
+    refusedWhy_.clear();
     return entry.answer;
+}
+
+void CardJournal::refused(std::string_view key, std::string_view why) {
+    if (replaying_ && lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) refusedWhy_ = std::string(why);
 }
 
 void CardJournal::record(std::string_view key, std::string_view answer) {
@@ -85,7 +101,10 @@ std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
     if (entry.key != key) return std::nullopt;
     // A fault line that does not hold a code is reported at the next question.
     const std::optional<FaultCode> code = faultCodeOf(entry.answer);
-    if (code) ++next_;
+    if (code) {
+        ++next_;
+        lastAnswer_.reset();
+    }
     return code;
 }
 

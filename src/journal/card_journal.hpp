@@ -39,6 +39,15 @@ struct ReplayEnd {
     // Where the lines not replayed start, so that new answers can take
     // their place; nothing when the journal was replayed to its end.
     std::optional<std::size_t> cut;
+    // A mismatch after an answer to the question asked that was refused:
+    // the line of that answer, the answer and why (empty when the
+    // dialogue's own check refused it).
+    struct Refused {
+        int line = 0;
+        std::string answer;
+        std::string why;
+    };
+    std::optional<Refused> refused;
 };
 
 // "line 12: ..." with the question that was expected there.
@@ -62,6 +71,7 @@ public:
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;
+    void refused(std::string_view key, std::string_view why) override;
 
     // In a replay, the fault recorded for the device when the next line is
     // one; nothing means it worked.
@@ -75,6 +85,10 @@ private:
     JournalRead recorded_;
     std::size_t limit_;
     std::size_t next_ = 0;
+    // The answer taken last, when the line taken last was one, and why it
+    // was refused when the console said so.
+    std::optional<std::size_t> lastAnswer_;
+    std::string refusedWhy_;
     bool replaying_;
     std::function<void(const ReplayEnd&)> ended_;
 };

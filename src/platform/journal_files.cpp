@@ -64,21 +64,53 @@ bool stillNamed(int fd, const fs::path& path) {
            opened.st_ino == named.st_ino;
 }
 
-}  // namespace
-
-std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path) {
-    const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    if (!hold(fd)) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        errno = EWOULDBLOCK;
-        return nullptr;
+// What can be known before the file is made: no file of that name, and a
+// folder this user may make files in.
+bool canMake(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
     }
-    return std::unique_ptr<JournalFile>(new JournalFile(fd, path));
+    if (errno != ENOENT) return false;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& path) {
+}  // namespace
+
+std::unique_ptr<JournalFile> JournalFile::create(const fs::path& path, std::string header) {
+    if (!canMake(path)) return nullptr;
+    return std::unique_ptr<JournalFile>(
+        new JournalFile([path](int attempt) { return attempt == 1 ? path : fs::path(); }, std::move(header)));
+}
+
+bool JournalFile::make() {
+    for (int attempt = 1;; ++attempt) {
+        fs::path path = names_(attempt);
+        if (path.empty()) return false;
+        const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;
+        // Made a moment ago: only a run that found it in that moment holds it,
+        // and that one finds nothing to go on with.
+        if (!hold(fd)) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
+        }
+        fd_ = fd;
+        path_ = std::move(path);
+        return true;
+    }
+}
+
+std::unique_ptr<JournalFile> JournalFile::openToAppend(const fs::path& given) {
+    // Through a symbolic link, the file it leads to: lines set aside then
+    // replace that file, and the link still leads to the journal.
+    std::error_code error;
+    fs::path path = fs::canonical(given, error);
+    if (error) path = given;
     // Another run that sets lines aside puts a new file in the old one's
     // place while it holds the old one: the old one held is no journal.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -105,11 +137,31 @@ JournalFile::~JournalFile() {
 }
 
 void JournalFile::append(std::string_view lines) {
-    if (fd_ < 0) return;
+    if (stopped_) return;
+    const bool firstLines = fd_ < 0;
+    std::string withHeader;
+    if (firstLines) {
+        if (!make()) {
+            stop();
+            return;
+        }
+        withHeader = std::move(header_) + std::string(lines);
+        lines = withHeader;
+    }
     // EINVAL: a file system that cannot sync; the write itself went through.
     if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
-    ::close(fd_);
+    // A journal that never held a line is no journal.
+    if (firstLines) {
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
+    stop();
+}
+
+void JournalFile::stop() {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    stopped_ = true;
 }
 
 std::optional<fs::path> journalFolder(const char* xdgStateHome, const char* home) {
@@ -125,7 +177,9 @@ bool makeJournalFolder(const fs::path& folder) {
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     std::error_code error;
-    return fs::is_directory(folder, error);
+    if (fs::is_directory(folder, error)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 std::string journalName(const std::tm& startedAt, int attempt) {
@@ -137,16 +191,14 @@ std::string journalName(const std::tm& startedAt, int attempt) {
     return text + ".journal";
 }
 
-std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, fs::path& path) {
-    if (!makeJournalFolder(folder)) return nullptr;
+std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, std::string header) {
+    if (!makeJournalFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
     std::tm local{};
     if (!::localtime_r(&startedAt, &local)) return nullptr;
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        path = folder / journalName(local, attempt);
-        if (std::unique_ptr<JournalFile> file = JournalFile::create(path)) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
+    const auto names = [folder, local](int attempt) {
+        return attempt <= 100 ? folder / journalName(local, attempt) : fs::path();
+    };
+    return std::unique_ptr<JournalFile>(new JournalFile(names, std::move(header)));
 }
 
 std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
@@ -200,8 +252,19 @@ FileRead readJournalFile(const fs::path& path) {
 
 bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     if (fd_ < 0) return false;
+    // A new file in the place of one name would leave the others as they
+    // were, a journal that looks whole and is not.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    if (st.st_nlink > 1) {
+        errno = EMLINK;
+        return false;
+    }
     const FileRead old = readJournalFile(path_);
-    if (!old.bytes || old.bytes->size() < keep) return false;
+    if (!old.bytes || old.bytes->size() < keep) {
+        errno = EINVAL;
+        return false;
+    }
     fs::path replacement = path_;
     replacement += ".new";
     ::unlink(replacement.c_str());  // left by a crash in this very step
@@ -211,8 +274,10 @@ bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     const bool written = hold(fd) && writeAll(fd, std::string_view(*old.bytes).substr(0, keep)) && writeAll(fd, tail) &&
                          (::fdatasync(fd) == 0 || errno == EINVAL);
     if (!written || ::rename(replacement.c_str(), path_.c_str()) != 0) {
+        const int why = errno;
         ::close(fd);
         ::unlink(replacement.c_str());
+        errno = why;
         return false;
     }
     ::close(fd_);

@@ -28,7 +28,7 @@ void JournaledRun::goLive() {
 
 RunEnd JournaledRun::run() {
     if (!startNotice_.empty()) {
-        console_.printLine(startNotice_);
+        for (const std::string& line : startNotice_) console_.printLine(line);
         console_.pauseSeconds(2);
     }
     return runProgram(console_);

@@ -22,7 +22,7 @@ public:
 
     Console& console() { return console_; }
     // A notice for 2 seconds before the title screen.
-    void setStartNotice(std::string text) { startNotice_ = std::move(text); }
+    void setStartNotice(std::vector<std::string> lines) { startNotice_ = std::move(lines); }
     // Lines on a screen of their own when the replay ends, before the
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
@@ -36,7 +36,7 @@ private:
     CardJournal journal_;
     ReplayDevices devices_;
     Console console_;
-    std::string startNotice_;
+    std::vector<std::string> startNotice_;
     std::vector<std::string> resumeNotice_;
 };
 

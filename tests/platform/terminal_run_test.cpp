@@ -630,10 +630,11 @@ protected:
     ShortPrintWait() { environment = service.environment + printWait(std::chrono::seconds(1)) + " "; }
 };
 
-TEST_F(ShortPrintWait, APrintServiceThatDoesNotAnswerIsNoPrinter) {
+TEST_F(ShortPrintWait, APrintServiceThatDoesNotAnswerIsSaidSo) {
     askForTheHardCopy();
     Tmux& tmux = pane();
-    ASSERT_TRUE(tmux.waitForText("No printer is set up.  We'll skip printing...")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForText("The print service does not answer.  We'll skip printing...")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("No printer is set up"), std::string::npos) << tmux.screen();
     PaneUser user(tmux);
     user.answer("Do you want to save a file with these results (y/n)? ", "n");
     user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
