@@ -20,12 +20,14 @@ public:
     virtual void refused(std::string_view /*key*/, std::string_view /*why*/) {}
 };
 
-// Where a journal's lines are kept. An append that fails ends the journal
-// quietly: the dialogue is never disturbed by it.
+// Where a journal's lines are kept. An append that fails ends the journal:
+// the run goes on without it.
 class JournalStore {
 public:
     virtual ~JournalStore() = default;
     virtual void append(std::string_view lines) = 0;
+    // An append has failed; later ones do nothing.
+    virtual bool stopped() const { return false; }
 };
 
 }  // namespace zeltran

@@ -7,6 +7,8 @@
 namespace zeltran {
 namespace {
 
+constexpr std::string_view finishedAnswer = "y";
+
 std::optional<FaultCode> faultCodeOf(std::string_view text) {
     FaultCode code = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
@@ -109,5 +111,30 @@ std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
 }
 
 void CardJournal::recordFault(std::string_view key, FaultCode code) { record(key, std::to_string(code)); }
+
+bool CardJournal::nextLineIs(std::string_view key) const {
+    return replaying_ && next_ < recorded_.entries.size() && next_ < limit_ && recorded_.entries[next_].key == key;
+}
+
+bool CardJournal::replayedFinished(std::string_view key) {
+    // Any other answer on the line is reported at the next question.
+    if (!nextLineIs(key) || recorded_.entries[next_].answer != finishedAnswer) return false;
+    ++next_;
+    return true;
+}
+
+void CardJournal::recordFinished(std::string_view key) { record(key, finishedAnswer); }
+
+bool CardJournal::endsHere() const {
+    return replaying_ && next_ >= recorded_.entries.size() && next_ < limit_ && !recorded_.stop;
+}
+
+void CardJournal::endReplayAt(std::string_view key) {
+    if (!replaying_) return;
+    ReplayEnd end;
+    end.expected = std::string(key);
+    end.line = recorded_.endLine;
+    endReplay(end);
+}
 
 }  // namespace zeltran

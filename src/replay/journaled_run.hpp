@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -27,12 +28,33 @@ public:
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
 
-    RunEnd run();
+    // Each race whose results table is shown is told to `raceRated`.
+    RunEnd run(const RaceRated& raceRated = {});
+
+    // What the run shows once, on the question row, when the journal stops.
+    static constexpr std::string_view journalStoppedNotice =
+        "The card journal could not be written -- going on without it.";
 
 private:
+    // Passes the lines on to the journal's store, and tells the user the
+    // first time the store stops.
+    class WatchedStore : public JournalStore {
+    public:
+        WatchedStore(JournalStore* store, JournaledRun& run) : store_(store), run_(run) {}
+        void append(std::string_view lines) override;
+        bool stopped() const override { return store_->stopped(); }
+
+    private:
+        JournalStore* store_;
+        JournaledRun& run_;
+        bool told_ = false;
+    };
+
     void goLive();
+    void showJournalStopped();
 
     Devices live_;
+    WatchedStore store_;
     CardJournal journal_;
     ReplayDevices devices_;
     Console console_;

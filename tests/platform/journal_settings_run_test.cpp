@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "journal/journal_reader.hpp"
+#include "journal_answers.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "support/settings_records.hpp"
@@ -29,10 +30,7 @@ Answers oneRace() {
     return a;
 }
 
-std::size_t answersIn(const fs::path& journal) {
-    if (!fs::exists(journal)) return 0;
-    return readJournal(readFile(journal)).entries.size();
-}
+std::size_t answersIn(const fs::path& journal) { return answersTypedIn(journal); }
 
 // The journal of the folder that was not there before, once there is one.
 std::vector<fs::path> seen;

@@ -299,8 +299,10 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
                                      statusFile_.string(), "env",
                                      "-u",          "LINES",
                                      "-u",          "COLUMNS",
-                                     // Card journals of the run stay in the private folder.
+                                     // Card journals and the card library of the run stay
+                                     // in the private folder.
                                      "XDG_STATE_HOME=" + (configDir_ / "state").string(),
+                                     "XDG_DATA_HOME=" + (configDir_ / "data").string(),
                                      pausesDividedBy(pauseDivisor)};
     args.insert(args.end(), command.begin(), command.end());
     const CommandResult started = spawnTmux(args);

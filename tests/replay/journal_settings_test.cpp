@@ -187,5 +187,34 @@ TEST(JournalSettings, AResumeGoesOnWithTheJournalsSettingsAndSaysWhenTheFolderHo
     }
 }
 
+TEST(JournalSettings, AVersionOneJournalFailingUnderTheFolderSettingsIsToldSoTruly) {
+    const Answers whole = oneRace();
+    const std::string one = asVersionOne(typeCard(std::string(), Answers(whole.begin(), whole.begin() + 20)).journal);
+    const auto notice = [&](const std::optional<std::string>& folderBytes) {
+        scripted::FakeSettingsFile folder;
+        folder.bytes = folderBytes;
+        std::string text;
+        // Wrapped lines joined again.
+        for (const std::string& line : planResume(readJournal(one), one, folder).notice) text += line + " ";
+        return text;
+    };
+    // A factor of -100 divides by zero at the first horse's totals.
+    const std::string failed = notice(enabled("-100", "-100", "0"));
+    EXPECT_NE(failed.find("ends the run with the general failure under the settings of ZELTRAN.CFG"), std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find("its first run had other settings, which a journal of version 1 does not record."),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(notice(std::string()), "");
+
+    // A journal whose run did end so is told as before.
+    const Answers broke = {"belmont", "06/15/94", "3", "3", "Broke", "5", "5", "1", "1", "0", "0", "y"};
+    const std::string ended = asVersionOne(typeCard(std::string(), broke).journal);
+    scripted::FakeSettingsFile folder;
+    const ResumePlan plan = planResume(readJournal(ended), ended, folder);
+    ASSERT_FALSE(plan.notice.empty());
+    EXPECT_EQ(plan.notice.front(), "Line 15 of the journal ended the run with the general failure.");
+}
+
 }  // namespace
 }  // namespace zeltran
