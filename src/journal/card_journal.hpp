@@ -72,6 +72,8 @@ public:
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
+    // The journal line of the last line taken; 0 before the first.
+    int lastLineTaken() const { return next_ > 0 ? recorded_.entries[next_ - 1].line : 0; }
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;

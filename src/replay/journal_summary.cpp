@@ -94,24 +94,6 @@ JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsF
     return summary;
 }
 
-std::string printable(std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (byte >= ' ' && byte <= '~') {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xf];
-        }
-    }
-    return shown;
-}
-
 std::string journalListing(std::string_view folder, const std::vector<ListedJournal>& journals) {
     const std::string shown = printable(folder);
     if (journals.empty()) return "No card journals in " + cut(shown, width - 21, true) + ".\n";

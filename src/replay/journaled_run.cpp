@@ -59,12 +59,12 @@ void JournaledRun::goLive() {
     notice.pauseSeconds(3);
 }
 
-RunEnd JournaledRun::run() {
+RunEnd JournaledRun::run(const RaceRated& raceRated) {
     if (!startNotice_.empty()) {
         for (const std::string& line : startNotice_) console_.printLine(line);
         console_.pauseSeconds(2);
     }
-    return runProgram(console_);
+    return runProgram(console_, rateHorse, raceRated);
 }
 
 }  // namespace zeltran

@@ -32,7 +32,8 @@ public:
     // the store (the settings are read by then), and written before them.
     void setJournalHeader(std::function<std::string()> header) { store_.header = std::move(header); }
 
-    RunEnd run();
+    // Each race whose results table is shown is told to `raceRated`.
+    RunEnd run(const RaceRated& raceRated = {});
 
     // What the run shows once, on the question row, when the journal stops.
     static constexpr std::string_view journalStoppedNotice =
