@@ -37,7 +37,8 @@ constexpr auto wideKeys = std::to_array<int>(
     {256, 257, 300, 1000, 4095, 65535, 65536, 1 << 24, INT_MAX, -1, -2, INT_MIN, 128, 155, 200, 255, 0, 9, 27, 13});
 
 constexpr auto faultCodes = std::to_array<FaultCode>(
-    {25, 27, noPrinterFault, 52, 53, 54, 57, 61, 63, 64, 67, 68, 70, 71, 72, 75, 76, 99, 0, 1, 24, 32767, -32768, 255});
+    {25, 27, noPrinterFault, 52, 53, 54, 57, 61, 63, 64, 67, 68, 70, 71, 72, 75, 76, 99, 0, 1, 24, 32767, -32768, 255,
+     noPrintServiceFault});
 
 constexpr auto factorTexts = std::to_array<std::string_view>(
     {"100", "0", "50", "150", "-100", "1e39", "3.4E38", "0.001", "abc", "", "99.5", "32768"});

@@ -19,7 +19,7 @@ OP_PRINTER_FAULT, OP_FILE_FAULT, OP_SETTINGS, OP_SETTINGS_FOLDER = 0x86, 0x87, 0
 OP_REPEAT = 0x8B
 
 # Indices into the tables of dialogue_script.cpp.
-FAULT = {25: 0, 27: 1, -1: 2, 52: 3, 54: 5, 57: 6, 61: 7, 63: 8, 71: 13, 99: 17}
+FAULT = {25: 0, 27: 1, -1: 2, 52: 3, 54: 5, 57: 6, 61: 7, 63: 8, 71: 13, 99: 17, -2: 24}
 FACTOR = {"100": 0, "0": 1, "50": 2, "150": 3, "1e39": 5}
 PAUSE = {"3": 0, "0": 1, "99": 2, "-1": 3, "1": 4, "32767": 6, "1e39": 10}
 

@@ -2,9 +2,9 @@
 #include "ability/ability_steps.hpp"
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/ability_race.hpp"
-#include "race/distance_menu.hpp"
 #include "race/horse_context.hpp"
 #include "race/race_time.hpp"
 #include "race/records.hpp"
@@ -84,12 +84,13 @@ struct Point {
 };
 
 // A real at column 15: asked with its prompt, or with the prompt printed
-// first and an empty one asked, as the end-point questions are.
-float askAt15(Console& console, AnswerKey key, const char* prompt, bool printedPrompt) {
+// first and an empty one asked, as the end-point questions are. `typed`
+// as for askReal.
+float askAt15(Console& console, AnswerKey key, const char* prompt, bool printedPrompt, std::string* typed = nullptr) {
     console.tabTo(15);
-    if (!printedPrompt) return console.askReal(key, prompt);
+    if (!printedPrompt) return console.askReal(key, prompt, typed);
     console.printText(prompt);
-    return console.askReal(key, "");
+    return console.askReal(key, "", typed);
 }
 
 // The journal keys of a point's three questions.
@@ -102,7 +103,7 @@ struct PointKeys {
 // `typed` keeps the three answers as they were typed.
 void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& time, Decimal& lengths,
               TypedPoint& typed) {
-    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false));
+    typed.time = Decimal::ofSingle(askAt15(console, keys.time, p.timePrompt, false, &typed.timeText));
     time = toSecFifths(typed.time);
     console.printLine();
     const float position = askAt15(console, keys.position, p.positionPrompt, p.printedPrompts);
@@ -119,7 +120,7 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
     working.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
         const std::int16_t code =
             console.askInteger({"other-race-length"}, "Length of past race from which Ability Time is being computed");

@@ -22,8 +22,6 @@ struct AnswerKey {
 
 class Console {
 public:
-    static constexpr std::size_t maxAnswerLength = 255;
-
     explicit Console(Devices devices);
 
     Screen& screen() { return screen_; }
@@ -60,7 +58,9 @@ public:
     // journal, under the question's key, before it is used.
     std::string askText(AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
     std::int16_t askInteger(AnswerKey key, std::string_view prompt);
-    float askReal(AnswerKey key, std::string_view prompt);
+    // `typed`, when given, gets the answer as it was typed: "22.20" keeps
+    // the digit that its value drops.
+    float askReal(AnswerKey key, std::string_view prompt, std::string* typed = nullptr);
     // Wipes the question row, waits a second and asks there at column 12.
     std::string askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
 

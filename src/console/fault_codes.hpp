@@ -10,6 +10,9 @@ using FaultCode = std::int16_t;
 // No printer to print on at all (none set up, or no print service): not a
 // fault of a printer, so it is not retried.
 constexpr FaultCode noPrinterFault = -1;
+// A print service that takes requests and answers none in time: nor is this
+// retried, and the time it took is wait enough.
+constexpr FaultCode noPrintServiceFault = -2;
 
 // The printer.
 constexpr FaultCode deviceFault = 25;

@@ -8,7 +8,10 @@ namespace {
 
 RankedHorse rankedOf(const ExplainedHorse& horse, int notes) {
     const HorseResults& r = horse.row.results;
-    return {horse.row.name, r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets, r.abilityInBrackets, notes};
+    RankedHorse ranked{horse.row.name,      r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets,
+                       r.abilityInBrackets, notes};
+    ranked.rated = r.ratingsWorkedOut;
+    return ranked;
 }
 
 std::string textOf(const Lines& lines) {
@@ -20,8 +23,10 @@ std::string textOf(const Lines& lines) {
 }  // namespace
 
 std::string explainTitle(const RaceCard& card) {
-    return textOf({"ZELTRAN Thoroughbred Handicapper: how the figures were reached", "Track: " + card.track,
-                   "Date:  " + card.dateText});
+    Lines lines{"ZELTRAN Thoroughbred Handicapper: how the figures were reached"};
+    addFitted(lines, "Track: " + card.track, 0);
+    addFitted(lines, "Date:  " + card.dateText, 0);
+    return textOf(lines);
 }
 
 std::string explainRace(const ExplainedRace& race) {

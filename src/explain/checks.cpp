@@ -15,12 +15,31 @@ std::string typedAs(std::string_view question, Decimal typed) {
 
 std::string wholeText(int n) { return std::to_string(n); }
 
+// More than one digit after the point, as typed ("22.20") or in the value
+// ("22.45"). An answer with an exponent is judged by its value alone.
+bool hundredthsTyped(const TypedTime& time) {
+    const Decimal::Units units = time.typed.units() < 0 ? -time.typed.units() : time.typed.units();
+    if (units % tenthUnits != 0) return true;
+    if (time.text.find_first_of("eE") != std::string_view::npos) return false;
+    const std::size_t point = time.text.find('.');
+    return point != std::string_view::npos && time.text.size() - point - 1 >= 2;
+}
+
+// The time as the order compares it: "121.4 (held as 81.4)" once the
+// minutes come off.
+std::string heldText(Decimal typed) {
+    const SecFifths held = toSecFifths(typed);
+    if (held == typed) return typed.toString();
+    return typed.toString() + " (held as " + held.toString() + ")";
+}
+
 }  // namespace
 
 void checkTime(const TypedTime& time, Notes& notes) {
     const Decimal::Units units = time.typed.units() < 0 ? -time.typed.units() : time.typed.units();
-    if (units % tenthUnits != 0) {
-        notes.push_back(typedAs(time.question, time.typed) +
+    if (hundredthsTyped(time)) {
+        const std::string typed = time.text.empty() ? time.typed.toString() : std::string(time.text);
+        notes.push_back(quoted(time.question) + " was typed " + typed +
                         ": more than one digit after the point looks like hundredths of a second; the digit "
                         "after the point counts fifths, 0 to 4.");
     } else {
@@ -55,8 +74,8 @@ void checkTimeOrder(const std::vector<TypedTime>& times, Notes& notes) {
         const TypedTime& before = times[i - 1];
         const TypedTime& after = times[i];
         if (toSecFifths(after.typed) <= toSecFifths(before.typed))
-            notes.push_back(typedAs(after.question, after.typed) + ", no later than " + quoted(before.question) +
-                            ", typed " + before.typed.toString() +
+            notes.push_back(quoted(after.question) + " was typed " + heldText(after.typed) + ", no later than " +
+                            quoted(before.question) + ", typed " + heldText(before.typed) +
                             ": the times of a race grow from one point to the next.");
     }
 }
@@ -69,7 +88,11 @@ void checkCall(const TypedCall& call, bool leaderLengthsDropped, Notes& notes) {
                         " horses of the largest fields.");
     if (call.lengths < Decimal())
         notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": lengths cannot be negative.");
-    else if (call.lengths > Decimal::fromInt(mostLengthsBehind))
+    else if (call.finish && call.lengths > Decimal::fromInt(mostLengthsBehindAtFinish))
+        notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": more than " +
+                        wholeText(mostLengthsBehindAtFinish) +
+                        " lengths, farther back than even a tailed-off horse finishes.");
+    else if (!call.finish && call.lengths > Decimal::fromInt(mostLengthsBehind))
         notes.push_back(typedAs(call.lengthsQuestion, call.lengths) + ": more than " + wholeText(mostLengthsBehind) +
                         " lengths, farther back than horses run at a call.");
     else if (leaderLengthsDropped && call.position == Decimal::fromInt(1) && call.lengths != Decimal())

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 
@@ -21,9 +21,12 @@ constexpr int fastestTenthsPerFurlong = 100;
 constexpr int slowestTenthsPerFurlong = 140;
 
 // Fields have at most 20 starters; a horse more than 40 lengths back at a
-// call is much farther behind than horses run.
+// call is much farther behind than horses run. At the finish a tailed-off
+// horse, eased or beaten off, can trail by scores of lengths; 100 lengths
+// are more than a furlong, 20 seconds at a fifth a length.
 constexpr int largestField = 20;
 constexpr int mostLengthsBehind = 40;
+constexpr int mostLengthsBehindAtFinish = 100;
 
 // A layoff over a year.
 constexpr int longestLikelyLayoff = 365;
@@ -39,6 +42,9 @@ struct TypedTime {
     Decimal typed;
     std::optional<Decimal> furlongs;
     std::string_view distance;  // the furlongs as a reader says them: "5 1/2 furlongs"
+    // The answer as it was typed, when known: "22.20" has a second digit
+    // after the point that its value has lost.
+    std::string_view text = {};
 };
 
 // A point of call as typed: its position and lengths questions.
@@ -47,13 +53,14 @@ struct TypedCall {
     Decimal position;
     std::string_view lengthsQuestion;
     Decimal lengths;
+    bool finish = false;  // the end of the race, where a tailed-off horse may trail far
 };
 
 // The fifths digit, a second decimal, and the pace over the distance.
 void checkTime(const TypedTime& time, Notes& notes);
 
 // Times of successive points of one race, in order: each must come after
-// the one before it.
+// the one before it, compared as held (after the minutes come off).
 void checkTimeOrder(const std::vector<TypedTime>& times, Notes& notes);
 
 // Position and lengths within a field. `leaderLengthsDropped` says that a

@@ -13,8 +13,9 @@ bool isOperator(std::string_view word) {
     return word == "x" || word == "=" || word == "-" || word == "+" || word == "/" || word == ">=" || word == ">";
 }
 
-// The words, with the ones an operator joins held together.
-std::vector<std::string> unitsOf(std::string_view text) {
+// The words, with the ones an operator joins held together unless that
+// makes a unit longer than `longest`.
+std::vector<std::string> unitsOf(std::string_view text, std::size_t longest) {
     std::vector<std::string> units;
     bool glue = false;
     std::size_t start = 0;
@@ -25,7 +26,7 @@ std::vector<std::string> unitsOf(std::string_view text) {
         start = end + 1;
         if (word.empty()) continue;
         const bool op = isOperator(word);
-        if (!units.empty() && (glue || op))
+        if (!units.empty() && (glue || op) && units.back().size() + 1 + word.size() <= longest)
             units.back() += " " + std::string(word);
         else
             units.emplace_back(word);
@@ -39,17 +40,37 @@ std::vector<std::string> unitsOf(std::string_view text) {
 void addWrapped(Lines& lines, std::string_view text, std::size_t indent) {
     std::string line(indent, ' ');
     bool empty = true;
-    for (const std::string& unit : unitsOf(text)) {
-        if (!empty && line.size() + 1 + unit.size() > explainWidth) {
+    for (const std::string& unit : unitsOf(text, explainWidth - indent - 2)) {
+        if (!empty) {
+            // A word longer than a whole line (a name typed without blanks)
+            // is cut where the lines end; it starts on this one if it can.
+            const bool cut = indent + 2 + unit.size() > explainWidth && line.size() + 2 <= explainWidth;
+            if (cut || line.size() + 1 + unit.size() <= explainWidth) {
+                line += ' ';
+            } else {
+                lines.push_back(line);
+                line.assign(indent + 2, ' ');
+            }
+        }
+        std::string_view rest = unit;
+        while (line.size() + rest.size() > explainWidth) {
+            const std::size_t room = explainWidth - line.size();
+            line += rest.substr(0, room);
             lines.push_back(line);
             line.assign(indent + 2, ' ');
-            empty = true;
+            rest.remove_prefix(room);
         }
-        if (!empty) line += ' ';
-        line += unit;
+        line += rest;
         empty = false;
     }
     lines.push_back(line);
+}
+
+void addFitted(Lines& lines, std::string_view text, std::size_t indent) {
+    if (indent + text.size() <= explainWidth)
+        lines.push_back(std::string(indent, ' ') + std::string(text));
+    else
+        addWrapped(lines, text, indent);
 }
 
 std::string number(Decimal value) { return value.toString(); }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 
@@ -15,8 +15,12 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t explainWidth = 78;
 
 // The text from column `indent`, broken at blanks; the lines after the
-// first start at `indent` + 2.
+// first start at `indent` + 2. A word longer than a line is cut.
 void addWrapped(Lines& lines, std::string_view text, std::size_t indent);
+
+// A line that holds a typed name or track: as it stands, blanks and all,
+// when it fits, else broken as addWrapped breaks it.
+void addFitted(Lines& lines, std::string_view text, std::size_t indent);
 
 // A decimal as typed or worked out: "1.25", "8".
 std::string number(Decimal value);

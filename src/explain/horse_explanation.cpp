@@ -25,7 +25,7 @@ Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const 
     Lines out;
     out.push_back("");
     out.push_back(std::string(explainWidth, '-'));
-    out.push_back("Horse " + text(number) + ": " + row.name);
+    addFitted(out, "Horse " + text(number) + ": " + row.name, 0);
     out.push_back(withoutTrailingBlanks("  " + horseLine(row, 1)));
     out.push_back("");
     performanceLines(out, row, work);

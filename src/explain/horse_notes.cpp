@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/using_format.hpp"
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
+#include "numbers/using_format.hpp"
 #include "race/marks.hpp"
 #include "race/records.hpp"
 #include "race/working.hpp"
@@ -25,9 +25,11 @@ void recentNotes(const HorseWork& work, Notes& notes) {
     const std::string finalDistance =
         distanceOf(r.distanceCode) ? std::string(distanceOf(r.distanceCode)->menuText) : "";
     const std::vector<TypedTime> times = {
-        {"Time at first call (minsec.fifths)", w.firstCallTyped, firstAt, sprint ? "2 furlongs" : "4 furlongs"},
-        {"Time at second call (minsec.fifths)", w.secondCallTyped, secondAt, sprint ? "4 furlongs" : "6 furlongs"},
-        {"Time at end of race (minsec.fifths)", w.finalTyped, furlongsOf(r.distanceCode), finalDistance},
+        {"Time at first call (minsec.fifths)", w.firstCallTyped, firstAt, sprint ? "2 furlongs" : "4 furlongs",
+         w.firstCallText},
+        {"Time at second call (minsec.fifths)", w.secondCallTyped, secondAt, sprint ? "4 furlongs" : "6 furlongs",
+         w.secondCallText},
+        {"Time at end of race (minsec.fifths)", w.finalTyped, furlongsOf(r.distanceCode), finalDistance, w.finalText},
     };
     for (const TypedTime& t : times) checkTime(t, notes);
     checkTimeOrder(times, notes);
@@ -42,7 +44,7 @@ void recentNotes(const HorseWork& work, Notes& notes) {
         {"Position at stretch call", Decimal::fromInt(r.stretch.position), "Lengths behind at stretch call",
          typedLengths(r.stretch.position, r.stretch.lengths, r.stretch.lead)},
         {"Position at finish", Decimal::fromInt(r.finish.position), "Lengths behind at finish",
-         typedLengths(r.finish.position, r.finish.lengths, r.finish.lead)},
+         typedLengths(r.finish.position, r.finish.lengths, r.finish.lead), true},
     }};
     for (const TypedCall& c : calls) checkCall(c, false, notes);
 }
@@ -60,10 +62,11 @@ void abilityNotes(const RaceCard& card, const HorseWork& work, Notes& notes) {
                      : (distanceOf(race.distanceCode) ? std::string(distanceOf(race.distanceCode)->menuText) : "");
         const std::vector<TypedTime> times = {
             {callAtSix ? "Time after 6 furlongs (in minsec.fifths)" : "Time after 4 furlongs (in minsec.fifths)",
-             w.typedCall.time, Decimal::fromInt(callAtSix ? 6 : 4), callAtSix ? "6 furlongs" : "4 furlongs"},
+             w.typedCall.time, Decimal::fromInt(callAtSix ? 6 : 4), callAtSix ? "6 furlongs" : "4 furlongs",
+             w.typedCall.timeText},
             {endAtSix ? "Time after 6 furlongs (in minsec.fifths)" : "Time at end of race (in minsec.fifths)",
              w.typedEnd.time, endAtSix ? std::optional<Decimal>(Decimal::fromInt(6)) : furlongsOf(race.distanceCode),
-             endDistance},
+             endDistance, w.typedEnd.timeText},
         };
         for (const TypedTime& t : times) checkTime(t, notes);
         checkTimeOrder(times, notes);
@@ -72,7 +75,8 @@ void abilityNotes(const RaceCard& card, const HorseWork& work, Notes& notes) {
              callAtSix ? "Lengths behind after 6 furlongs" : "Lengths behind after 4 furlongs", w.typedCall.lengths},
             true, notes);
         checkCall({endAtSix ? "Position after 6 furlongs" : "Position at end of race", w.typedEnd.position,
-                   endAtSix ? "Lengths behind after 6 furlongs" : "Lengths behind at end of race", w.typedEnd.lengths},
+                   endAtSix ? "Lengths behind after 6 furlongs" : "Lengths behind at end of race", w.typedEnd.lengths,
+                   !endAtSix},
                   true, notes);
     }
     if (const auto furlongs = furlongsOf(race.distanceCode))

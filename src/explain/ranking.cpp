@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 
 namespace zeltran {
 namespace {
@@ -17,6 +17,10 @@ double valueOf(const RankedHorse& horse, RankedFigure figure) {
         case RankedFigure::fsi: return horse.fsi;
     }
     return 0;
+}
+
+bool hasFigure(const RankedHorse& horse, RankedFigure figure) {
+    return figure == RankedFigure::abilityTime || horse.rated;
 }
 
 bool bracketed(const RankedHorse& horse, RankedFigure figure) {
@@ -36,6 +40,7 @@ constexpr std::array<Order, 4> orders = {{
 }};
 
 std::string placeText(const Standing& s) {
+    if (s.place == 0) return "   ";
     std::string text = std::to_string(s.place);
     if (text.size() < 2) text.insert(0, 1, ' ');
     return text + (s.tied ? "=" : " ");
@@ -48,6 +53,7 @@ std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigur
     std::iota(order.begin(), order.end(), std::size_t{0});
     const bool lowestFirst = figure == RankedFigure::abilityTime;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (hasFigure(horses[a], figure) != hasFigure(horses[b], figure)) return hasFigure(horses[a], figure);
         const double va = valueOf(horses[a], figure);
         const double vb = valueOf(horses[b], figure);
         return lowestFirst ? va < vb : va > vb;
@@ -55,7 +61,9 @@ std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigur
     std::vector<Standing> standings;
     for (std::size_t i = 0; i < order.size(); ++i) {
         Standing s{static_cast<int>(i) + 1, false, order[i]};
-        if (i > 0 && valueOf(horses[order[i]], figure) == valueOf(horses[order[i - 1]], figure)) {
+        if (!hasFigure(horses[order[i]], figure)) {
+            s.place = 0;
+        } else if (i > 0 && valueOf(horses[order[i]], figure) == valueOf(horses[order[i - 1]], figure)) {
             s.place = standings.back().place;
             s.tied = true;
             standings.back().tied = true;
@@ -73,9 +81,11 @@ std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector
         for (const Standing& s : rankBy(horses, o.figure)) {
             const RankedHorse& horse = horses[s.horse];
             const bool marked = bracketed(horse, o.figure);
-            std::string line = "    " + placeText(s) + "  " + formatUsing("\\                  \\", horse.name) + "  " +
-                               (marked ? "[" : " ") + formatUsing(o.format, valueOf(horse, o.figure)) +
-                               (marked ? "]" : "");
+            std::string line = "    " + placeText(s) + "  " + formatUsing("\\                  \\", horse.name) + "  ";
+            if (!hasFigure(horse, o.figure))
+                line += " not rated: fewer than 3 races";
+            else
+                line += (marked ? "[" : " ") + formatUsing(o.format, valueOf(horse, o.figure)) + (marked ? "]" : "");
             lines.push_back(std::move(line));
         }
     }

@@ -17,12 +17,16 @@ struct RankedHorse {
     bool ratingBracketed = false;   // ESI, FSI, AvgClass and PCR
     bool abilityBracketed = false;  // the Ability Time
     int notes = 0;                  // notes on its typed figures
+    // ESI, FSI and PCR were worked out; too few races leave them 0, which
+    // is no figure to rank.
+    bool rated = true;
 };
 
 enum class RankedFigure { pcr, abilityTime, esi, fsi };
 
 // A place in one order: horses with equal figures share the place of the
-// first of them (1, 2, 2, 4), in entry order.
+// first of them (1, 2, 2, 4), in entry order. A horse without the figure
+// has no place (0) and comes after all that have it.
 struct Standing {
     int place = 0;
     bool tied = false;

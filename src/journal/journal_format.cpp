@@ -1,14 +1,72 @@
 #include "journal/journal_format.hpp"
 
 namespace zeltran {
+namespace {
 
-std::string journalHeader() {
-    std::string header(journalFormatLine);
+std::string withNote(std::string_view formatLine) {
+    std::string header(formatLine);
     header +=
         "\n# One answer a line, as typed: \"key: answer\". Quotes keep blanks at the ends;"
         "\n# inside them \\\" is a quote and \\\\ a backslash. Lines starting with # are notes.\n";
     return header;
 }
+
+bool needsQuotes(std::string_view value) {
+    if (value.empty() || value.front() == ' ' || value.back() == ' ' || value.front() == '"') return true;
+    for (const char c : value)
+        if (!isTypable(c)) return true;
+    return false;
+}
+
+std::string line(std::string_view key, std::string_view value) {
+    std::string text(key);
+    text += ": ";
+    if (!needsQuotes(value)) {
+        text += value;
+    } else {
+        constexpr char hex[] = "0123456789abcdef";
+        text += '"';
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!isTypable(c)) {
+                text += "\\x";
+                text += hex[byte >> 4];
+                text += hex[byte & 0xf];
+                continue;
+            }
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    text += '\n';
+    return text;
+}
+
+}  // namespace
+
+std::string_view settingsFileStateText(SettingsFileState state) {
+    switch (state) {
+        case SettingsFileState::read: return "read";
+        case SettingsFileState::missing: return "missing";
+        case SettingsFileState::unreadable: return "unreadable";
+    }
+    return "read";
+}
+
+std::string journalHeader(const JournalHeader& header) {
+    std::string text = withNote(journalFormatLine2);
+    text +=
+        "# The folder the run was started in, and its ZELTRAN.CFG as read (read, missing\n"
+        "# or unreadable, then the texts of its four records): a replay uses these.\n";
+    text += journalHeaderLine(journalHeaderKeys[0], header.folder);
+    text += journalHeaderLine(journalHeaderKeys[1], settingsFileStateText(header.settings.file));
+    for (std::size_t i = 0; i < header.settings.records.size(); ++i)
+        text += journalHeaderLine(journalHeaderKeys[2 + i], header.settings.records[i]);
+    return text;
+}
+
+std::string journalHeader() { return withNote(journalFormatLine1); }
 
 bool isJournalKey(std::string_view key) {
     if (key.empty()) return false;
@@ -17,22 +75,9 @@ bool isJournalKey(std::string_view key) {
     return true;
 }
 
-std::string journalLine(std::string_view key, std::string_view answer) {
-    std::string line(key);
-    line += ": ";
-    const bool quoted = answer.empty() || answer.front() == ' ' || answer.back() == ' ' || answer.front() == '"';
-    if (!quoted) {
-        line += answer;
-    } else {
-        line += '"';
-        for (const char c : answer) {
-            if (c == '"' || c == '\\') line += '\\';
-            line += c;
-        }
-        line += '"';
-    }
-    line += '\n';
-    return line;
-}
+// Answers are typable, so the two writers agree on them.
+std::string journalLine(std::string_view key, std::string_view answer) { return line(key, answer); }
+
+std::string journalHeaderLine(std::string_view key, std::string_view value) { return line(key, value); }
 
 }  // namespace zeltran

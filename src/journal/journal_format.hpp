@@ -1,17 +1,50 @@
 #pragma once
 // The card journal as text: a first line naming the format and its
 // version, then one answer a line, "key: answer", with notes on lines of
-// their own that start with '#'.
+// their own that start with '#'. From version 2 a header follows the
+// first line: the folder of the run and its settings file as read.
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace zeltran {
 
-constexpr std::string_view journalFormatLine = "zeltran card journal 1";
+constexpr std::string_view journalFormatLine1 = "zeltran card journal 1";
+constexpr std::string_view journalFormatLine2 = "zeltran card journal 2";
 // A format line with another version starts with this.
 constexpr std::string_view journalFormatName = "zeltran card journal";
 
-// The format line and a note on how to read and edit the lines.
+// ZELTRAN.CFG as a run found it.
+enum class SettingsFileState { read, missing, unreadable };
+
+struct RecordedSettings {
+    SettingsFileState file = SettingsFileState::missing;
+    // The texts of its four records as read (sprint factor, route factor,
+    // pause, flag), whatever bytes they hold; empty when not read.
+    std::array<std::string, 4> records;
+
+    bool operator==(const RecordedSettings&) const = default;
+};
+
+struct JournalHeader {
+    // The working folder the run was started in.
+    std::string folder;
+    RecordedSettings settings;
+
+    bool operator==(const JournalHeader&) const = default;
+};
+
+// The keys of the header lines, in the order they come.
+constexpr std::array<std::string_view, 6> journalHeaderKeys = {"folder",       "settings-file", "sprint-factor",
+                                                               "route-factor", "pause",         "settings-flag"};
+
+std::string_view settingsFileStateText(SettingsFileState state);
+
+// The format line of version 2, a note on how to read and edit the lines,
+// and the header lines.
+std::string journalHeader(const JournalHeader& header);
+// The format line of version 1 and the note: a journal that records no
+// settings, as the program wrote them before version 2.
 std::string journalHeader();
 
 // Letters a-z, digits and '-', at least one.
@@ -25,5 +58,9 @@ constexpr bool isTypable(char c) { return c >= ' ' && c <= '~'; }
 // or starts with a quote. Inside quotes \" and \\ stand for " and \.
 // The key must be a journal key and every character of the answer typable.
 std::string journalLine(std::string_view key, std::string_view answer);
+
+// A header line: as journalLine, but any byte may be in the value; one that
+// cannot be typed is quoted as \xHH (two hex digits).
+std::string journalHeaderLine(std::string_view key, std::string_view value);
 
 }  // namespace zeltran

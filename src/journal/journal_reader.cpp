@@ -1,6 +1,6 @@
 #include "journal/journal_reader.hpp"
 
-#include "console/console.hpp"
+#include "console/answer_journal.hpp"
 #include "journal/journal_format.hpp"
 
 namespace zeltran {
@@ -37,17 +37,38 @@ struct Parsed {
     std::optional<JournalEntry> entry;  // nothing for notes and blank lines
 };
 
-Parsed parseLine(std::string_view line) {
+// A control byte, or a carriage return left inside the line: a file from
+// an editor that ends lines with CR alone.
+std::optional<JournalFault> textFault(std::string_view line) {
     for (const char c : line)
-        if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == '\x7f') return {JournalFault::notText, {}};
+        if ((static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\r') || c == '\x7f')
+            return JournalFault::notText;
+    if (line.find('\r') != std::string_view::npos) return JournalFault::loneCr;
+    return std::nullopt;
+}
+
+// "key: rest" with the key checked and the rest trimmed; nothing for a
+// note or a blank line.
+struct Split {
+    std::optional<JournalFault> fault;
+    std::optional<std::pair<std::string_view, std::string_view>> keyAndRest;
+};
+
+Split split(std::string_view line) {
+    if (const std::optional<JournalFault> fault = textFault(line)) return {fault, {}};
     const std::string_view text = trimmed(line);
     if (text.empty() || text.front() == '#') return {};
-
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || !isJournalKey(text.substr(0, colon))) return {JournalFault::noKey, {}};
+    return {std::nullopt, std::pair{text.substr(0, colon), trimmed(text.substr(colon + 1))}};
+}
+
+Parsed parseLine(std::string_view line) {
+    const Split parts = split(line);
+    if (parts.fault || !parts.keyAndRest) return {parts.fault, {}};
+    const auto [key, rest] = *parts.keyAndRest;
     JournalEntry entry;
-    entry.key = std::string(text.substr(0, colon));
-    const std::string_view rest = trimmed(text.substr(colon + 1));
+    entry.key = std::string(key);
     if (!rest.empty() && rest.front() == '"') {
         std::optional<std::string> answer = unquoted(rest.substr(1));
         if (!answer) return {JournalFault::badQuotes, {}};
@@ -55,15 +76,88 @@ Parsed parseLine(std::string_view line) {
     } else {
         entry.answer = std::string(rest);
     }
-    if (entry.answer.size() > Console::maxAnswerLength) return {JournalFault::tooLong, {}};
+    if (entry.answer.size() > maxAnswerLength) return {JournalFault::tooLong, {}};
     for (const char c : entry.answer)
         if (!isTypable(c)) return {JournalFault::untypable, {}};
     return {std::nullopt, std::move(entry)};
 }
 
-std::optional<JournalFault> formatFault(std::string_view line) {
-    const std::string_view text = trimmed(line);
-    if (text == journalFormatLine) return std::nullopt;
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A header value: as an answer, and inside quotes \xHH for any byte.
+std::optional<std::string> headerValue(std::string_view rest) {
+    if (rest.empty() || rest.front() != '"') return std::string(rest);
+    std::string value;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"') {
+            if (!trimmed(rest.substr(i + 1)).empty()) return std::nullopt;
+            return value;
+        }
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++i == rest.size()) return std::nullopt;
+        if (rest[i] == '"' || rest[i] == '\\') {
+            value += rest[i];
+        } else if (rest[i] == 'x' && i + 2 < rest.size() && hexDigit(rest[i + 1]) >= 0 && hexDigit(rest[i + 2]) >= 0) {
+            value += static_cast<char>(hexDigit(rest[i + 1]) * 16 + hexDigit(rest[i + 2]));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsFileState> settingsFileState(std::string_view text) {
+    for (const SettingsFileState state :
+         {SettingsFileState::read, SettingsFileState::missing, SettingsFileState::unreadable})
+        if (text == settingsFileStateText(state)) return state;
+    return std::nullopt;
+}
+
+// The next line of the header, into `header`: field `index` of it.
+std::optional<JournalFault> parseHeaderLine(std::string_view line, std::size_t index, JournalHeader& header,
+                                            bool& taken) {
+    taken = false;
+    const Split parts = split(line);
+    if (parts.fault || !parts.keyAndRest) return parts.fault;
+    const auto [key, rest] = *parts.keyAndRest;
+    std::optional<std::string> value = headerValue(rest);
+    if (key != journalHeaderKeys[index] || !value) return JournalFault::badHeader;
+    taken = true;
+    if (index == 0) {
+        header.folder = std::move(*value);
+    } else if (index == 1) {
+        const std::optional<SettingsFileState> state = settingsFileState(*value);
+        if (!state) return JournalFault::badHeader;
+        header.settings.file = *state;
+    } else {
+        header.settings.records[index - 2] = std::move(*value);
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+
+std::optional<JournalFault> formatFault(std::string_view line, int& version) {
+    if (line.starts_with(byteOrderMark)) return JournalFault::byteOrderMark;
+    std::string_view text = trimmed(line);
+    // Lines that end in CR alone make the whole file one line.
+    const std::size_t cr = text.find('\r');
+    if (cr != std::string_view::npos) {
+        const std::string_view first = trimmed(text.substr(0, cr));
+        if (first == journalFormatLine1 || first == journalFormatLine2) return JournalFault::loneCr;
+    }
+    version = text == journalFormatLine1 ? 1 : text == journalFormatLine2 ? 2 : 0;
+    if (version != 0) return std::nullopt;
     if (text.starts_with(journalFormatName) && text.substr(journalFormatName.size()).starts_with(' '))
         return JournalFault::unknownVersion;
     return JournalFault::notAJournal;
@@ -73,6 +167,9 @@ std::optional<JournalFault> formatFault(std::string_view line) {
 
 JournalRead readJournal(std::string_view text) {
     JournalRead read;
+    JournalHeader header;
+    std::size_t headerLines = 0;
+    const auto inHeader = [&] { return read.version == 2 && headerLines < journalHeaderKeys.size(); };
     std::size_t start = 0;
     for (int number = 1;; ++number) {
         const auto stop = [&](JournalFault fault) {
@@ -82,6 +179,7 @@ JournalRead readJournal(std::string_view text) {
         read.endLine = number;
         if (start == text.size()) {
             if (number == 1) return stop(JournalFault::notAJournal);
+            if (inHeader()) return stop(JournalFault::badHeader);
             return read;
         }
         const std::size_t newline = text.find('\n', start);
@@ -90,14 +188,21 @@ JournalRead readJournal(std::string_view text) {
         // A line end from an editor that writes CR LF.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (number == 1) {
-            if (const std::optional<JournalFault> fault = formatFault(line)) return stop(*fault);
+            if (const std::optional<JournalFault> fault = formatFault(line, read.version)) return stop(*fault);
         }
-        const Parsed parsed = number == 1 ? Parsed{} : parseLine(line);
+        Parsed parsed;
+        bool headerLine = false;
+        if (number > 1 && inHeader()) {
+            parsed.fault = parseHeaderLine(line, headerLines, header, headerLine);
+        } else if (number > 1) {
+            parsed = parseLine(line);
+        }
         if (parsed.fault == JournalFault::notText) return stop(*parsed.fault);
         // The last line of a file cut while it was written: whatever it
         // reads as, its answer may have lost characters.
         if (newline == std::string_view::npos) return stop(JournalFault::cutShort);
         if (parsed.fault) return stop(*parsed.fault);
+        if (headerLine && ++headerLines == journalHeaderKeys.size()) read.header = header;
         if (parsed.entry) {
             read.entries.push_back(*parsed.entry);
             read.entries.back().line = number;
@@ -110,22 +215,24 @@ JournalRead readJournal(std::string_view text) {
 
 std::string_view journalFaultText(JournalFault fault) {
     switch (fault) {
-    case JournalFault::notAJournal:
-        return "is not the first line of a card journal (\"zeltran card journal 1\")";
-    case JournalFault::unknownVersion:
-        return "names a version of the card journal this program does not read";
-    case JournalFault::notText:
-        return "holds a byte that is not text";
-    case JournalFault::cutShort:
-        return "is cut short: the file ends inside it";
-    case JournalFault::noKey:
-        return "does not start with a question key and a colon (\"key: answer\")";
-    case JournalFault::badQuotes:
-        return "has a quoted answer that is not closed, an unknown \\ escape or text after the quote";
-    case JournalFault::tooLong:
-        return "has an answer longer than 255 characters";
-    case JournalFault::untypable:
-        return "has an answer with a character that cannot be typed";
+        case JournalFault::notAJournal: return "is not the first line of a card journal (\"zeltran card journal 2\")";
+        case JournalFault::unknownVersion: return "names a version of the card journal this program does not read";
+        case JournalFault::notText: return "holds a byte that is not text";
+        case JournalFault::cutShort: return "is cut short: the file ends inside it";
+        case JournalFault::noKey: return "does not start with a question key and a colon (\"key: answer\")";
+        case JournalFault::badQuotes:
+            return "has a quoted answer that is not closed, an unknown \\ escape or text after the quote";
+        case JournalFault::tooLong: return "has an answer longer than 255 characters";
+        case JournalFault::untypable: return "has an answer with a character that cannot be typed";
+        case JournalFault::loneCr:
+            return "has a carriage return that does not end it: the lines of a card journal end in LF or CR LF, "
+                   "not in CR alone";
+        case JournalFault::byteOrderMark:
+            return "starts with a UTF-8 byte order mark, which an editor put there: the card journal must start "
+                   "with its first line";
+        case JournalFault::badHeader:
+            return "is not the next line of the header of a card journal of version 2 (folder, settings-file, "
+                   "sprint-factor, route-factor, pause, settings-flag, in this order)";
     }
     return "is not understood";
 }

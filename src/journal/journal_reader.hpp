@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/journal_format.hpp"
+
 namespace zeltran {
 
 struct JournalEntry {
@@ -27,6 +29,9 @@ enum class JournalFault {
     badQuotes,       // an open quote, an unknown escape, text after the quote
     tooLong,         // more than an answer can hold
     untypable,       // a character the keyboard cannot give
+    loneCr,          // a carriage return that does not end the line
+    byteOrderMark,   // the first line starts with a UTF-8 byte order mark
+    badHeader,       // not the header line that comes next in version 2
 };
 
 struct JournalStop {
@@ -42,6 +47,10 @@ struct JournalRead {
     std::optional<JournalStop> stop;
     // The number the line after the last one would have.
     int endLine = 1;
+    // The version its first line names; 0 when it names none this program reads.
+    int version = 0;
+    // The header of version 2, once all of it has been read.
+    std::optional<JournalHeader> header;
 };
 
 JournalRead readJournal(std::string_view text);

@@ -1,5 +1,6 @@
 #pragma once
-// Rows of comma-separated values as RFC 4180 writes them.
+// Rows of comma-separated values as RFC 4180 writes them, and text cells
+// that a spreadsheet cannot take for formulas.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,12 @@ namespace zeltran {
 // The field as it stands, or in double quotes (each quote doubled) when it
 // holds a comma, a quote or a line end.
 std::string csvField(std::string_view text);
+
+// A text cell as a spreadsheet should show it: one that begins with =, +,
+// -, @, a tab or a carriage return would be read as a formula, so it gets
+// a leading ' (and shows as typed). For text cells only: a number such as
+// -5 is left as it is.
+std::string spreadsheetText(std::string_view text);
 
 // The fields joined by commas, ending in CR LF.
 std::string csvRow(const std::vector<std::string>& fields);

@@ -59,6 +59,11 @@ FaultOutcome onPrinterFault(Console& console, FaultCode code, OutputFaultCounts&
         linger(console);
         return FaultOutcome::giveUp;
     }
+    if (code == noPrintServiceFault) {
+        message(console, "The print service does not answer.  We'll skip printing...");
+        linger(console);
+        return FaultOutcome::giveUp;
+    }
     if (counts.printerFaultCount >= retriesPerRun) {
         skipOutput(console, "This seems hopeless.  We'll skip printing...");
         linger(console);

@@ -18,8 +18,8 @@ bool isBadNameFault(FaultCode code);
 bool isDiskFault(FaultCode code);
 
 // 25 (hardware) and 27 (out of paper) are retried three times a run; any
-// other printer code is taken as a hardware fault. noPrinterFault gives up
-// at once and counts no retry.
+// other printer code is taken as a hardware fault. noPrinterFault and
+// noPrintServiceFault give up at once and count no retry.
 FaultOutcome onPrinterFault(Console& console, FaultCode code, OutputFaultCounts& counts);
 
 // Both file groups share three retries a run; a code in neither group is

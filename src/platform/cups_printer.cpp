@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "platform/terminal_signals.hpp"
 
@@ -33,14 +35,25 @@ struct Dest {
 
 struct Http;
 struct DestInfo;
+struct Ipp;
+struct IppAttribute;
 using IppStatus = int;   // ipp_status_t
 using HttpStatus = int;  // http_status_t
+using IppTag = int;      // ipp_tag_t
+using IppOperation = int;  // ipp_op_t
 
 Http* const httpDefault = nullptr;  // CUPS_HTTP_DEFAULT
 constexpr const char* formatText = "text/plain";
 constexpr HttpStatus httpContinue = 100;
 // Below this an IPP status is one of the successful-ok codes.
 constexpr IppStatus firstFailureStatus = 0x0100;
+constexpr IppStatus notFound = 0x0406;
+constexpr IppOperation getJobAttributes = 0x0009;
+constexpr IppTag operationGroup = 0x01;
+constexpr IppTag enumTag = 0x23;
+constexpr IppTag nameTag = 0x42;
+constexpr IppTag keywordTag = 0x44;
+constexpr IppTag uriTag = 0x45;
 
 using PasswordCallback = const char* (*)(const char* prompt, Http* http, const char* method, const char* resource,
                                          void* userData);
@@ -61,11 +74,45 @@ struct CupsPrinter::Library {
     cups::IppStatus (*finishDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*) = nullptr;
     cups::IppStatus (*cancelDestJob)(cups::Http*, cups::Dest*, int) = nullptr;
     void (*setPasswordCB2)(cups::PasswordCallback, void*) = nullptr;
+    const char* (*user)() = nullptr;
+    cups::Ipp* (*newRequest)(cups::IppOperation) = nullptr;
+    cups::IppAttribute* (*addString)(cups::Ipp*, cups::IppTag, cups::IppTag, const char*, const char*,
+                                     const char*) = nullptr;
+    cups::Ipp* (*doRequest)(cups::Http*, cups::Ipp*, const char*) = nullptr;
+    cups::IppStatus (*lastError)() = nullptr;
+    cups::IppAttribute* (*findAttribute)(cups::Ipp*, const char*, cups::IppTag) = nullptr;
+    int (*getInteger)(cups::IppAttribute*, int) = nullptr;
+    void (*deleteIpp)(cups::Ipp*) = nullptr;
+};
+
+class CupsPrinter::Link {
+public:
+    explicit Link(int fd) : fd_(fd) {}
+    void progress() const { say('+'); }
+    void accepted() const { say('!'); }
+
+private:
+    void say(char word) const {
+        if (::write(fd_, &word, 1) < 0) {}
+    }
+    int fd_;
 };
 
 namespace {
 
 constexpr const char* jobTitle = "ZELTRAN race report";
+
+// IPP job-state values.
+constexpr int jobCanceled = 7;
+constexpr int jobAborted = 8;
+constexpr int jobCompleted = 9;
+
+// While a taken job is followed, its state is asked after these pauses,
+// the first short: a job on a local queue is done in about 0.1 s.
+constexpr std::chrono::milliseconds firstFollowPause{20};
+constexpr std::chrono::milliseconds longestFollowPause{200};
+// What the child may take beyond `followWait` for its last requests.
+constexpr std::chrono::milliseconds followGrace{1000};
 
 template <typename Function>
 bool bind(void* handle, const char* name, Function& function) {
@@ -82,6 +129,24 @@ std::string_view optionValue(const cups::Dest& dest, std::string_view name) {
         if (option.name != nullptr && option.value != nullptr && name == option.name) return option.value;
     }
     return {};
+}
+
+// Takes the first reason off a printer-state-reasons list.
+std::string_view nextReason(std::string_view& reasons) {
+    const std::size_t comma = reasons.find(',');
+    const std::string_view reason = reasons.substr(0, comma);
+    reasons = comma == std::string_view::npos ? std::string_view{} : reasons.substr(comma + 1);
+    return reason;
+}
+
+bool hasReason(std::string_view reasons, std::string_view wanted) {
+    while (!reasons.empty())
+        if (nextReason(reasons) == wanted) return true;
+    return false;
+}
+
+bool isPaperReason(std::string_view reason) {
+    return reason.starts_with("media-empty") || reason.starts_with("media-needed");
 }
 
 // The destination and its details, freed on every way out.
@@ -137,15 +202,66 @@ void throwIfNotReady(const cups::Dest& dest) {
     if (fault) throw OutputFault{*fault};
 }
 
-// The whole job, as one request after another.
-void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std::function<void()>& progress) {
+// The job's job-state; nothing when the service does not say.
+std::optional<int> jobState(const CupsPrinter::Library& cups, int jobId) {
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
+    cups::Ipp* request = cups.newRequest(cups::getJobAttributes);
+    if (request == nullptr) return std::nullopt;
+    cups.addString(request, cups::operationGroup, cups::uriTag, "job-uri", nullptr, uri.c_str());
+    cups.addString(request, cups::operationGroup, cups::nameTag, "requesting-user-name", nullptr, cups.user());
+    cups.addString(request, cups::operationGroup, cups::keywordTag, "requested-attributes", nullptr, "job-state");
+    cups::Ipp* response = cups.doRequest(cups::httpDefault, request, "/jobs/");  // frees the request
+    std::optional<int> state;
+    if (cups.lastError() < cups::firstFailureStatus && response != nullptr) {
+        if (cups::IppAttribute* attribute = cups.findAttribute(response, "job-state", cups::enumTag))
+            state = cups.getInteger(attribute, 0);
+    } else if (cups.lastError() == cups::notFound) {
+        state = jobCompleted;  // gone from the service's history: long over
+    }
+    if (response != nullptr) cups.deleteIpp(response);
+    return state;
+}
+
+// After the last byte is taken: the job's state and its queue's, asked
+// now and then until the job is settled or `followWait` has passed. A
+// service that stops answering leaves the job as taken.
+void followJob(const CupsPrinter::Library& cups, const DestHold& hold, int jobId, std::string_view reasonsBefore,
+               std::chrono::milliseconds followWait, const CupsPrinter::Link& link) {
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point deadline = Steady::now() + followWait;
+    std::chrono::milliseconds pause = firstFollowPause;
+    for (;;) {
+        std::this_thread::sleep_for(std::min<Steady::duration>(pause, deadline - Steady::now()));
+        pause = std::min(pause * 2, longestFollowPause);
+        const std::optional<int> state = jobState(cups, jobId);
+        link.progress();
+        if (!state) return;
+        DestHold now{cups};
+        now.dest = cups.getNamedDest(cups::httpDefault, hold.dest->name, hold.dest->instance);
+        link.progress();
+        if (now.dest == nullptr) return;
+        const CupsJobCheck check = cupsJobCheck(*state, optionValue(*now.dest, "printer-state"),
+                                                optionValue(*now.dest, "printer-state-reasons"), reasonsBefore);
+        if (check.fault) {
+            // Held on a stopped queue, it would come out on top of the retry.
+            cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+            throw OutputFault{*check.fault};
+        }
+        if (check.settled || Steady::now() >= deadline) return;
+    }
+}
+
+// The whole job, as one request after another, then followed.
+void sendJob(const CupsPrinter::Library& cups, const std::string& job, std::chrono::milliseconds followWait,
+             const CupsPrinter::Link& link) {
     DestHold hold{cups};
     hold.dest = defaultDestination(cups);
     throwIfNotReady(*hold.dest);
-    progress();
+    const std::string reasonsBefore(optionValue(*hold.dest, "printer-state-reasons"));
+    link.progress();
     hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
     if (hold.info == nullptr) throw OutputFault{deviceFault};
-    progress();
+    link.progress();
 
     int jobId = 0;
     const cups::IppStatus created =
@@ -154,14 +270,14 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std
         if (jobId > 0) cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
         throw OutputFault{deviceFault};
     }
-    progress();
+    link.progress();
 
     const bool started = cups.startDestDocument(cups::httpDefault, hold.dest, hold.info, jobId, jobTitle,
                                                 cups::formatText, 0, nullptr, 1) == cups::httpContinue;
-    progress();
+    link.progress();
     const bool written =
         started && cups.writeRequestData(cups::httpDefault, job.data(), job.size()) == cups::httpContinue;
-    progress();
+    link.progress();
     // Finishing reads the answer even of a document cut short, which frees
     // the connection for the cancel.
     const bool finished =
@@ -171,6 +287,8 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, const std
         cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
         throw OutputFault{deviceFault};
     }
+    link.accepted();
+    followJob(cups, hold, jobId, reasonsBefore, followWait, link);
 }
 
 }  // namespace
@@ -180,20 +298,34 @@ std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::strin
     // A stopped queue holds its jobs; the reasons say why, but a backend's
     // reasons can outlive the trouble, so they count only while stopped.
     if (state == "5") {
-        while (!reasons.empty()) {
-            const std::size_t comma = reasons.find(',');
-            const std::string_view reason = reasons.substr(0, comma);
-            if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) return outOfPaper;
-            reasons = comma == std::string_view::npos ? std::string_view{} : reasons.substr(comma + 1);
-        }
+        while (!reasons.empty())
+            if (isPaperReason(nextReason(reasons))) return outOfPaper;
         return deviceFault;
     }
     if (accepting == "false") return deviceFault;
     return std::nullopt;
 }
 
-CupsPrinter::CupsPrinter(std::string libraryName, std::chrono::milliseconds requestWait)
-    : libraryName_(std::move(libraryName)), requestWait_(requestWait) {}
+CupsJobCheck cupsJobCheck(int jobState, std::string_view printerState, std::string_view reasons,
+                          std::string_view reasonsBefore) {
+    if (jobState == jobCompleted || jobState == jobCanceled) return {true, std::nullopt};
+    // Whether the queue takes more jobs is no matter now: this one is taken.
+    if (const std::optional<FaultCode> stopped = cupsDestinationFault(printerState, reasons, {}))
+        return {true, stopped};
+    // An error the printer reports while the job waits or prints, unless an
+    // earlier job left it there: a backend's reasons can outlive its job.
+    for (std::string_view rest = reasons; !rest.empty();) {
+        const std::string_view reason = nextReason(rest);
+        if (reason.ends_with("-error") && !hasReason(reasonsBefore, reason))
+            return {true, isPaperReason(reason) ? outOfPaper : deviceFault};
+    }
+    if (jobState == jobAborted) return {true, deviceFault};
+    return {};
+}
+
+CupsPrinter::CupsPrinter(std::string libraryName, std::chrono::milliseconds requestWait,
+                         std::chrono::milliseconds followWait)
+    : libraryName_(std::move(libraryName)), requestWait_(requestWait), followWait_(followWait) {}
 
 void CupsPrinter::giveUpWhen(int wakeFd, std::function<bool()> ending) {
     wakeFd_ = wakeFd;
@@ -210,16 +342,19 @@ const CupsPrinter::Library& CupsPrinter::library() {
     if (handle == nullptr) throw OutputFault{noPrinterFault};
     auto lib = std::make_unique<Library>();
     lib->handle = handle;
-    const bool complete = bind(handle, "cupsGetNamedDest", lib->getNamedDest) &&
-                          bind(handle, "cupsFreeDests", lib->freeDests) &&
-                          bind(handle, "cupsCopyDestInfo", lib->copyDestInfo) &&
-                          bind(handle, "cupsFreeDestInfo", lib->freeDestInfo) &&
-                          bind(handle, "cupsCreateDestJob", lib->createDestJob) &&
-                          bind(handle, "cupsStartDestDocument", lib->startDestDocument) &&
-                          bind(handle, "cupsWriteRequestData", lib->writeRequestData) &&
-                          bind(handle, "cupsFinishDestDocument", lib->finishDestDocument) &&
-                          bind(handle, "cupsCancelDestJob", lib->cancelDestJob) &&
-                          bind(handle, "cupsSetPasswordCB2", lib->setPasswordCB2);
+    const bool complete =
+        bind(handle, "cupsGetNamedDest", lib->getNamedDest) && bind(handle, "cupsFreeDests", lib->freeDests) &&
+        bind(handle, "cupsCopyDestInfo", lib->copyDestInfo) && bind(handle, "cupsFreeDestInfo", lib->freeDestInfo) &&
+        bind(handle, "cupsCreateDestJob", lib->createDestJob) &&
+        bind(handle, "cupsStartDestDocument", lib->startDestDocument) &&
+        bind(handle, "cupsWriteRequestData", lib->writeRequestData) &&
+        bind(handle, "cupsFinishDestDocument", lib->finishDestDocument) &&
+        bind(handle, "cupsCancelDestJob", lib->cancelDestJob) &&
+        bind(handle, "cupsSetPasswordCB2", lib->setPasswordCB2) && bind(handle, "cupsUser", lib->user) &&
+        bind(handle, "ippNewRequest", lib->newRequest) && bind(handle, "ippAddString", lib->addString) &&
+        bind(handle, "cupsDoRequest", lib->doRequest) && bind(handle, "cupsLastError", lib->lastError) &&
+        bind(handle, "ippFindAttribute", lib->findAttribute) && bind(handle, "ippGetInteger", lib->getInteger) &&
+        bind(handle, "ippDelete", lib->deleteIpp);
     if (!complete) {
         ::dlclose(handle);
         throw OutputFault{noPrinterFault};
@@ -229,7 +364,7 @@ const CupsPrinter::Library& CupsPrinter::library() {
     return *library_;
 }
 
-void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void()>& progress)>& work) {
+void CupsPrinter::inChild(const std::function<FaultCode(const Link& link)>& work) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw OutputFault{deviceFault};
     const pid_t pid = ::fork();
@@ -241,52 +376,67 @@ void CupsPrinter::inChild(const std::function<FaultCode(const std::function<void
     if (pid == 0) {
         ::close(fds[0]);
         becomeServiceChild();
-        const FaultCode code = work([&] {
-            if (::write(fds[1], "+", 1) < 0) {
-            }
-        });
-        ::_exit(exitStatusFor(code));
+        ::_exit(exitStatusFor(work(Link(fds[1]))));
     }
     ::close(fds[1]);
 
+    // Each answer gives the next request its time, until the job is taken:
+    // from then on the child has its following time and no more.
     using Steady = std::chrono::steady_clock;
     Steady::time_point deadline = Steady::now() + requestWait_;
-    bool givenUp = false;
+    bool taken = false;
+    enum class End { childDone, noAnswer, runEnding } end = End::childDone;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) {
-            givenUp = true;
+            end = End::noAnswer;
             break;
         }
         pollfd waits[2] = {{fds[0], POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (::poll(waits, wakeFd_ >= 0 ? 2 : 1, static_cast<int>(left)) < 0) {
             if (errno == EINTR) continue;
-            givenUp = true;
+            end = End::noAnswer;
             break;
         }
         if (wakeFd_ >= 0 && waits[1].revents != 0 && ending_ && ending_()) {
-            givenUp = true;
+            end = End::runEnding;
             break;
         }
         if (waits[0].revents == 0) continue;
-        char progress[16];
-        const ssize_t n = ::read(fds[0], progress, sizeof progress);
-        if (n > 0) deadline = Steady::now() + requestWait_;
-        else if (n == 0 || errno != EINTR) break;  // the child is done
+        char words[16];
+        const ssize_t n = ::read(fds[0], words, sizeof words);
+        if (n > 0) {
+            if (std::memchr(words, '!', static_cast<std::size_t>(n)) != nullptr) {
+                taken = true;
+                deadline = Steady::now() + followWait_ + followGrace;
+            } else if (!taken) {
+                deadline = Steady::now() + requestWait_;
+            }
+        } else if (n == 0 || errno != EINTR) {
+            break;  // the child is done
+        }
     }
     ::close(fds[0]);
-    if (givenUp) ::kill(pid, SIGKILL);
+    if (end != End::childDone) ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const FaultCode code = givenUp ? noPrinterFault : faultForExit(status);
+    FaultCode code = 0;
+    switch (end) {
+        case End::childDone: code = faultForExit(status); break;
+        case End::noAnswer:
+            // A job once taken stays taken; only what came before it went unanswered.
+            code = taken ? FaultCode{0} : noPrintServiceFault;
+            break;
+        case End::runEnding: code = noPrinterFault; break;
+    }
     if (code != 0) throw OutputFault{code};
 }
 
 void CupsPrinter::begin() {
     job_.clear();
     const Library& cups = library();
-    inChild([&](const std::function<void()>&) -> FaultCode {
+    inChild([&](const Link&) -> FaultCode {
         try {
             DestHold hold{cups};
             hold.dest = defaultDestination(cups);
@@ -302,9 +452,9 @@ void CupsPrinter::writeLine(std::string_view text) { job_.append(text).append("\
 
 void CupsPrinter::end() {
     const Library& cups = library();
-    inChild([&](const std::function<void()>& progress) -> FaultCode {
+    inChild([&](const Link& link) -> FaultCode {
         try {
-            sendJob(cups, job_, progress);
+            sendJob(cups, job_, followWait_, link);
             return 0;
         } catch (const OutputFault& fault) {
             return fault.code;

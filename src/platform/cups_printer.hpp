@@ -10,25 +10,32 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/test_time.hpp"
 
 namespace zeltran {
 
 class CupsPrinter : public Printer {
 public:
     // Each request to the print service runs in a child process and may
-    // take `requestWait`; past it the service counts as not there.
+    // take `requestWait`; past it the service counts as not answering. A
+    // job the service has taken is followed for `followWait`, long enough
+    // for a printer that takes the bytes and then stops to show it.
     explicit CupsPrinter(std::string libraryName = "libcups.so.2",
-                         std::chrono::milliseconds requestWait = std::chrono::seconds(5));
+                         std::chrono::milliseconds requestWait = printServiceWait(std::chrono::seconds(5)),
+                         std::chrono::milliseconds followWait = std::chrono::seconds(3));
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
     // Loads libcups and checks the destination: noPrinterFault without
-    // libcups or a default destination, 27 out of paper, 25 stopped or not
-    // accepting jobs.
+    // libcups or a default destination, noPrintServiceFault when the
+    // service does not answer, 27 out of paper, 25 stopped or not accepting
+    // jobs.
     void begin() override;
-    // Kept until end(), which sends the report as one job. A job that
-    // fails is cancelled and gives 25.
+    // Kept until end(), which sends the report as one job and follows it
+    // until it is printed, its queue stops or reports a new error, or
+    // `followWait` has passed. A job that fails, or whose queue stops, is
+    // cancelled and gives 25, or 27 out of paper.
     void writeLine(std::string_view text) override;
     void end() override;
 
@@ -38,15 +45,18 @@ public:
     void giveUpWhen(int wakeFd, std::function<bool()> ending);
 
     struct Library;
+    // The child's word to the program: a request answered, the job taken.
+    class Link;
 
 private:
     const Library& library();
-    // Runs `work` in a child process, which calls `progress` after each
+    // Runs `work` in a child process, which tells `link` after each
     // request and ends with its fault code (0 for none).
-    void inChild(const std::function<FaultCode(const std::function<void()>& progress)>& work);
+    void inChild(const std::function<FaultCode(const Link& link)>& work);
 
     std::string libraryName_;
     std::chrono::milliseconds requestWait_;
+    std::chrono::milliseconds followWait_;
     int wakeFd_ = -1;
     std::function<bool()> ending_;
     std::unique_ptr<Library> library_;
@@ -58,5 +68,16 @@ private:
 // job can go, else the fault code.
 std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::string_view reasons,
                                               std::string_view accepting);
+
+// A job the service has taken, as its job-state (an IPP enum) and its
+// printer's printer-state and printer-state-reasons tell it, beside the
+// reasons the printer had before the job was sent.
+struct CupsJobCheck {
+    bool settled = false;            // nothing more to wait for
+    std::optional<FaultCode> fault;  // why the job will not print as it is
+    bool operator==(const CupsJobCheck&) const = default;
+};
+CupsJobCheck cupsJobCheck(int jobState, std::string_view printerState, std::string_view reasons,
+                          std::string_view reasonsBefore);
 
 }  // namespace zeltran

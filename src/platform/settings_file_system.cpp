@@ -14,7 +14,11 @@ constexpr const char* settingsFileName = "ZELTRAN.CFG";
 }  // namespace
 
 std::optional<std::string> SettingsFileSystem::read(std::size_t limit) {
-    const int fd = ::open(settingsFileName, O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(settingsFileName, flags);
+    missing_ = fd < 0 && errno == ENOENT;
+    if (missing_ && whenMissing_ == WhenMissing::leave) return std::string();
+    if (missing_) fd = ::open(settingsFileName, flags | O_CREAT, 0666);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> bytes;
     struct stat status {};

@@ -35,7 +35,7 @@ bool inputAtEnd(int fd) {
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(TerminalSession& session, CursesDisplay& display, Clock& clock)
+TerminalKeys::TerminalKeys(TerminalSession& session, CursesDisplay& display, RealClock& clock)
     : session_(session), display_(display), clock_(clock) {}
 
 void TerminalKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) {
@@ -52,7 +52,7 @@ void TerminalKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<i
             if (deadlineMs) {
                 const std::int64_t left = *deadlineMs - clock_.nowMs();
                 if (left <= 0) return;
-                timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
+                timeoutMs = static_cast<int>(std::min<std::int64_t>(clock_.realMs(left), INT_MAX));
             }
         }
         inputReady = waitForInput(timeoutMs);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/devices.hpp"
+#include "platform/real_clock.hpp"
 
 namespace zeltran {
 
@@ -15,7 +16,7 @@ class TerminalSession;
 
 class TerminalKeys : public KeySource {
 public:
-    TerminalKeys(TerminalSession& session, CursesDisplay& display, Clock& clock);
+    TerminalKeys(TerminalSession& session, CursesDisplay& display, RealClock& clock);
 
     // Also where signals take effect: throws TerminalLost on a hang-up or
     // lost input, Interrupted on Ctrl-C or SIGTERM; stops on Ctrl-Z and
@@ -32,7 +33,7 @@ private:
 
     TerminalSession& session_;
     CursesDisplay& display_;
-    Clock& clock_;
+    RealClock& clock_;
 };
 
 }  // namespace zeltran

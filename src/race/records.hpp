@@ -29,6 +29,9 @@ inline TargetKind targetKindOf(const RaceCard& card) {
 // A horse's results: worked out in its HorseWork, handed to its HorseRow.
 struct HorseResults {
     bool ratingInBrackets = false;  // too few races: the ratings are advisory
+    // ESI, FSI, AvgClass and PCR were worked out: 3 races or more. Fewer
+    // leave them 0, which is no figure.
+    bool ratingsWorkedOut = false;
     std::int16_t esi = 0;
     std::int16_t fsi = 0;
     float avgClass = 0;

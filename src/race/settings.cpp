@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/conversions.hpp"
-#include "console/values.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/values.hpp"
 
 namespace zeltran {
 namespace {
@@ -19,15 +19,41 @@ std::string_view recordText(std::string_view bytes, std::size_t record) {
     const std::size_t start = (record - 1) * settingsRecordSize;
     const auto low = static_cast<unsigned char>(bytes[start]);
     const auto high = static_cast<unsigned char>(bytes[start + 1]);
-    const std::size_t length = std::min<std::size_t>(low | (high << 8), maxTextLength);
+    const std::size_t length = std::min(std::size_t{low} | (std::size_t{high} << 8), maxTextLength);
     return bytes.substr(start + 2, length);
+}
+
+// The four records, bytes past the end of the file read as zeros.
+std::string fourRecords(std::string_view fileBytes) {
+    std::string bytes(fileBytes.substr(0, std::min(fileBytes.size(), settingsFileSize)));
+    bytes.resize(settingsFileSize, '\0');
+    return bytes;
 }
 
 }  // namespace
 
+std::array<std::string, 4> settingsRecordTexts(std::string_view fileBytes) {
+    const std::string bytes = fourRecords(fileBytes);
+    std::array<std::string, 4> texts;
+    for (std::size_t record = 1; record <= texts.size(); ++record)
+        texts[record - 1] = std::string(recordText(bytes, record));
+    return texts;
+}
+
+std::string settingsFileBytes(const std::array<std::string, 4>& texts) {
+    std::string bytes;
+    for (const std::string& text : texts) {
+        const std::size_t length = std::min(text.size(), maxTextLength);
+        bytes += static_cast<char>(length & 0xff);
+        bytes += static_cast<char>(length >> 8);
+        bytes += text.substr(0, length);
+        bytes.resize(bytes.size() + maxTextLength - length, '\0');
+    }
+    return bytes;
+}
+
 SettingsRead parseSettings(std::string_view fileBytes) {
-    std::string bytes(fileBytes.substr(0, std::min(fileBytes.size(), settingsFileSize)));
-    bytes.resize(settingsFileSize, '\0');
+    const std::string bytes = fourRecords(fileBytes);
 
     // Without the flag the file holds no settings and the standard texts apply.
     const bool enabled = recordText(bytes, 4) == "1";

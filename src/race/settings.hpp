@@ -1,7 +1,9 @@
 #pragma once
 // The three tuning values and how the bytes of ZELTRAN.CFG hold them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zeltran {
@@ -12,6 +14,8 @@ struct Settings {
     float pauseValue = 3;
     // -1 or below: results not shown; 0: until a key; n: n seconds.
     std::int16_t displayPause = 3;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // ZELTRAN.CFG is four records of 128 bytes; nothing after them is read.
@@ -28,5 +32,11 @@ struct SettingsRead {
 // The settings held in the bytes of the file. Bytes past the end read as
 // zeros, bytes past the fourth record are ignored.
 SettingsRead parseSettings(std::string_view fileBytes);
+
+// The texts of the four records of the bytes, as parseSettings reads them.
+std::array<std::string, 4> settingsRecordTexts(std::string_view fileBytes);
+
+// Four records that hold these texts (each cut to what a record holds).
+std::string settingsFileBytes(const std::array<std::string, 4>& texts);
 
 }  // namespace zeltran

@@ -4,8 +4,9 @@
 // dialogue shows only the results; an explanation prints the working.
 #include <cstdint>
 #include <optional>
+#include <string>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 
@@ -42,6 +43,10 @@ struct RecentRaceWorking {
     Decimal firstCallTyped;
     Decimal secondCallTyped;
     Decimal finalTyped;
+    // The answers' text: "22.20" keeps the digit its value drops.
+    std::string firstCallText;
+    std::string secondCallText;
+    std::string finalText;
 };
 
 struct RaceShapeWorking {
@@ -67,6 +72,7 @@ struct RaceShapeWorking {
 // One point of the other race as typed (the call or the end point).
 struct TypedPoint {
     Decimal time;
+    std::string timeText;  // the time's answer as typed
     Decimal position;
     Decimal lengths;
 };

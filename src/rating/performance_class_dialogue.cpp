@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
 #include "race/records.hpp"
 #include "race/settings.hpp"
@@ -132,6 +132,7 @@ void ratePerformanceClass(const HorseContext& horse) {
         results.fsi = ratings.fsi;
         results.avgClass = ratings.avgClass;
         results.pcr = ratings.pcr;
+        results.ratingsWorkedOut = true;
         showRatings(console, row.name, work, settings.displayPause);
     }
     console.clearViewport();

@@ -1,6 +1,6 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "race/distance_menu.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/race_time.hpp"
 #include "race/records.hpp"
 #include "rating/rating_steps.hpp"
@@ -19,9 +19,10 @@ RaceCall askCall(Console& console, AnswerKey positionKey, const char* positionPr
     return call;
 }
 
-// The time as held; `typed` keeps it as typed, minutes and all.
-SecFifths askTime(Console& console, AnswerKey key, const char* prompt, Decimal& typed) {
-    typed = Decimal::ofSingle(console.askReal(key, prompt));
+// The time as held; `typed` keeps it as typed, minutes and all, and `text`
+// the answer itself.
+SecFifths askTime(Console& console, AnswerKey key, const char* prompt, Decimal& typed, std::string& text) {
+    typed = Decimal::ofSingle(console.askReal(key, prompt, &text));
     return toSecFifths(typed);
 }
 
@@ -32,7 +33,7 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
     RecentRaceWorking& typed = work.working.recent;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
         console.printText("Length of ");
         console.printText(name);
@@ -42,12 +43,12 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
         console.clearViewport();
         console.printLine("          Now enter some data from that past performance...");
         console.printLine();
-        r.firstCallTime =
-            askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)", typed.firstCallTyped);
+        r.firstCallTime = askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)",
+                                  typed.firstCallTyped, typed.firstCallText);
         r.secondCallTime = askTime(console, {"second-call-time"}, "          Time at second call (minsec.fifths)",
-                                   typed.secondCallTyped);
-        r.finalTime =
-            askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)", typed.finalTyped);
+                                   typed.secondCallTyped, typed.secondCallText);
+        r.finalTime = askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)",
+                              typed.finalTyped, typed.finalText);
         console.printLine();
         r.firstCall = askCall(console, {"first-call-position"}, "          Position at first call        ",
                               {"first-call-lengths"}, "          Lengths behind at first call  ");

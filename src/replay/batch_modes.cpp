@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/printable.hpp"
 #include "explain/card_recorder.hpp"
 #include "output/race_report.hpp"
 #include "output/results_csv.hpp"
@@ -12,7 +13,13 @@ namespace zeltran {
 
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                const WriteText& out, const WriteText& err) {
-    if (kind == BatchKind::csv) out(resultsCsvHeader());
+    // The CSV header goes out with the first rows, so that a journal refused
+    // before any race writes nothing; a journal with no race gets it alone.
+    bool headed = false;
+    const auto csvHeader = [&] {
+        if (!headed) out(resultsCsvHeader());
+        headed = true;
+    };
     // An explanation keeps each horse as its rating ended, and is titled
     // by the card of its first race.
     CardRecorder recorder;
@@ -30,12 +37,17 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
     const RaceRated raceRated = [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
         switch (kind) {
             case BatchKind::report: out(reportBytes(raceReport(card, table, ratedCount, fileClosingLines))); break;
-            case BatchKind::csv: out(resultsCsvRows(card, table, ratedCount)); break;
+            case BatchKind::csv:
+                csvHeader();
+                out(resultsCsvRows(card, table, ratedCount));
+                break;
             case BatchKind::explain: explain(recorder.raceRated(card, table, ratedCount)); break;
         }
     };
     const ReplayRun run = replayJournal(readJournal(journalText), settingsFile, raceRated, SIZE_MAX, rate);
-    const std::string file = "zeltran: " + std::string(fileName) + ": ";
+    const std::string file = "zeltran: " + printable(fileName) + ": ";
+    const bool refused = run.end && run.end->kind != ReplayEnd::Kind::done;
+    if (kind == BatchKind::csv && !refused) csvHeader();
     if (run.runEnd == RunEnd::generalFailure) {
         const char* const which = "the run of this journal ended with the general failure; the race it was in is ";
         if (kind != BatchKind::explain) {
@@ -49,7 +61,7 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
     if (!run.end) return 0;
     err(file + replayEndText(*run.end) + "\n");
     // A journal of a run that was stopped simply ends: what it holds is reported.
-    return run.end->kind == ReplayEnd::Kind::done ? 0 : 1;
+    return refused ? 1 : 0;
 }
 
 }  // namespace zeltran

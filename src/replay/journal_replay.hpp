@@ -18,9 +18,15 @@ struct ReplayRun {
     std::size_t linesTaken = 0;
 };
 
-// The settings come from `settingsFile`, as in the run that is replayed;
-// each horse is rated by `rate`, which an explanation wraps.
+// The settings are those the journal recorded; for a journal of version 1,
+// which records none, they come from `settingsFile`. Each horse is rated
+// by `rate`, which an explanation wraps.
 ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated = {},
                         std::size_t replayLimit = SIZE_MAX, const RateHorse& rate = rateHorse);
+
+// As replayJournal, and each race is told with the journal line of the
+// last answer taken before its results table.
+using RaceReplayed = std::function<void(const RaceCard&, const HorseTable&, std::int16_t ratedCount, int lastLine)>;
+ReplayRun replayJournalRaces(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed);
 
 }  // namespace zeltran

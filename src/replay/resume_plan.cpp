@@ -1,7 +1,10 @@
 #include "replay/resume_plan.hpp"
 
+#include <charconv>
+
 #include "journal/journal_format.hpp"
 #include "replay/journal_replay.hpp"
+#include "replay/recorded_settings.hpp"
 
 namespace zeltran {
 namespace {
@@ -40,6 +43,26 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 // The notice starts at column 10 of the 80.
 constexpr std::size_t noticeWidth = 68;
 
+std::string number(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// The journal's settings are the card's: a resume goes on with them, and
+// says so when the folder's file holds others.
+std::vector<std::string> settingsNotice(const JournalRead& read, SettingsFile& folderSettings) {
+    if (!read.header) return {};
+    const Settings journal = settingsOf(read.header->settings);
+    if (settingsOf(folderSettings.read(settingsFileSize)) == journal) return {};
+    return wrapped(
+        "ZELTRAN.CFG in this folder holds other settings than the journal's. The card goes on with "
+        "the journal's, so that its figures stay the same: sprint factor " +
+            number(journal.sprintFactor) + ", route factor " + number(journal.routeFactor) + ", pause " +
+            number(journal.pauseValue) + ".",
+        noticeWidth);
+}
+
 }  // namespace
 
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile) {
@@ -53,9 +76,19 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
         // The last line taken is the answer that caused it.
         plan.replayLimit = whole.linesTaken > 0 ? whole.linesTaken - 1 : 0;
         plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
-        plan.notice = {"Line " + std::to_string(plan.stop ? plan.stop->line : 0) +
-                           " of the journal ended the run with the general failure.",
-                       "", "That question is asked again."};
+        const std::string line = "Line " + std::to_string(plan.stop ? plan.stop->line : 0) + " of the journal";
+        // The first run went on after it: it did not fail there. A journal
+        // of version 1 does not record the settings it was typed with.
+        if (!read.header && whole.linesTaken < read.entries.size()) {
+            plan.notice = wrapped(line +
+                                      " ends the run with the general failure under the settings of ZELTRAN.CFG "
+                                      "here, though the journal goes on after it: its first run had other "
+                                      "settings, which a journal of version 1 does not record.",
+                                  noticeWidth);
+        } else {
+            plan.notice = {line + " ended the run with the general failure."};
+        }
+        plan.notice.insert(plan.notice.end(), {"", "That question is asked again."});
     } else if (whole.end && whole.end->kind != ReplayEnd::Kind::done) {
         plan.stop = whole.end;
         plan.notice = {"The journal is replayed up to line " + std::to_string(whole.end->line) + ":", ""};
@@ -63,6 +96,9 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
             plan.notice.push_back(std::move(line));
         plan.notice.insert(plan.notice.end(), {"", "Type the answers from that question on."});
     }
+    std::vector<std::string> settings = settingsNotice(read, settingsFile);
+    if (!settings.empty() && !plan.notice.empty()) settings.emplace_back();
+    plan.notice.insert(plan.notice.begin(), settings.begin(), settings.end());
     if (plan.stop && plan.stop->cut) {
         plan.tail = "# Not replayed on resuming: " + replayEndText(*plan.stop) + "\n" +
                     asNotes(journalText.substr(*plan.stop->cut));

@@ -26,6 +26,9 @@ struct ResumePlan {
     std::vector<std::string> notice;
 };
 
+// `settingsFile` is the folder's: a journal of version 1 is replayed with
+// it; one of version 2 with its own settings, and the notice tells when
+// the folder's differ.
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile);
 
 }  // namespace zeltran

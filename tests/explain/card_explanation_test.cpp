@@ -54,6 +54,8 @@ enum Answer : std::size_t {
     secondCallTime = 15,
     finalTime = 16,
     finishPosition = 23,
+    finishLengths = 24,
+    recentCorrect = 26,
     otherCode = 28,
     otherCallTime = 29,
     otherEndTime = 32,
@@ -94,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MistypedCard, testing::Values(
     Slip{"Hundredths", {{firstCallTime, "22.45"}},
          "\"Time at first call (minsec.fifths)\" was typed 22.45: more than one digit after the point looks like "
          "hundredths of a second; the digit after the point counts fifths, 0 to 4."},
+    // Typed as "22.20" and read back as the single 22.2.
+    Slip{"HundredthsWithATrailingZero", {{firstCallTime, "22.20"}},
+         "\"Time at first call (minsec.fifths)\" was typed 22.20: more than one digit after the point looks like "
+         "hundredths of a second; the digit after the point counts fifths, 0 to 4."},
+    Slip{"HundredthsOnTheOtherRace", {{otherCallTime, "46.10"}},
+         "\"Time after 4 furlongs (in minsec.fifths)\" was typed 46.10: more than one digit after the point looks "
+         "like hundredths of a second; the digit after the point counts fifths, 0 to 4."},
     Slip{"CallsThatDoNotGrow", {{otherCallTime, "55.4"}, {otherEndTime, "55.3"}},
          "\"Time at end of race (in minsec.fifths)\" was typed 55.3, no later than \"Time after 4 furlongs (in "
          "minsec.fifths)\", typed 55.4: the times of a race grow from one point to the next."},
@@ -106,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MistypedCard, testing::Values(
     Slip{"LeaderWithLengthsBehind", {{otherEndLengths, "3"}},
          "\"Lengths behind at end of race\" was typed 3 with \"Position at end of race\" 1: a leader is no lengths "
          "behind, so 3 looks like its lead over the second horse; it counted as 0."},
+    // So far behind, the finish counts as weakened: the question F follows
+    // the confirmation.
+    Slip{"TailedOffFarBehindAtTheFinish", {{finishLengths, "101"}, {recentCorrect, "y"}},
+         "\"Lengths behind at finish\" was typed 101: more than 100 lengths, farther back than even a tailed-off "
+         "horse finishes.",
+         {"n"}},
     Slip{"PositionLargerThanTheField", {{finishPosition, "25"}},
          "\"Position at finish\" was typed 25: more than the 20 horses of the largest fields."},
     Slip{"TotalLargerThanTheField", {{finishTotal, "50"}},

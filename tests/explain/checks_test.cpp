@@ -60,7 +60,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckTimeTest, testing::Values(
               "furlong, far faster than horses run."}},
     TimeCase{"AbsurdTimeDoesNotFault", sixFurlongFinal("99999"),
              {"\"Time at end of race\" was typed 99999: no race is run in that time."}},
-    TimeCase{"UnknownLengthChecksOnlyTheDigits", {"Time at end of race", d("11.3"), std::nullopt, ""}, {}}));
+    TimeCase{"UnknownLengthChecksOnlyTheDigits", {"Time at end of race", d("11.3"), std::nullopt, ""}, {}},
+    // The answer's text has digits its value drops.
+    TimeCase{"HundredthsWithATrailingZero", {"Time at first call", d("22.2"), std::nullopt, "", "22.20"},
+             {"\"Time at first call\" was typed 22.20: more than one digit after the point looks like "
+              "hundredths of a second; the digit after the point counts fifths, 0 to 4."}},
+    TimeCase{"HundredthsOfAWholeSecond", {"Time at first call", d("22"), std::nullopt, "", "22.00"},
+             {"\"Time at first call\" was typed 22.00: more than one digit after the point looks like "
+              "hundredths of a second; the digit after the point counts fifths, 0 to 4."}},
+    TimeCase{"OneDigitTypedIsFifths", {"Time at first call", d("22"), std::nullopt, "", "22.0"}, {}},
+    TimeCase{"APointWithNoDigit", {"Time at first call", d("22"), std::nullopt, "", "22."}, {}},
+    TimeCase{"AnExponentIsJudgedByItsValue", {"Time at first call", d("22.2"), std::nullopt, "", "2.22e1"}, {}}));
 
 TEST(CheckTimeOrder, EachTimeComesAfterTheOneBefore) {
     const std::vector<TypedTime> fair = {
@@ -92,6 +102,24 @@ TEST(CheckTimeOrder, EachTimeComesAfterTheOneBefore) {
     }));
 }
 
+// With the minutes off 121.4 is 81.4, no later than 82: the note shows
+// the figures it compared.
+TEST(CheckTimeOrder, TimesWithMinutesAreShownAsHeld) {
+    Notes notes;
+    checkTimeOrder({{"Time at second call", d("82"), std::nullopt, ""},
+                    {"Time at end of race", d("121.4"), std::nullopt, ""}},
+                   notes);
+    checkTimeOrder({{"Time after 6 furlongs", d("112"), std::nullopt, ""},
+                    {"Time at end of race", d("111.4"), std::nullopt, ""}},
+                   notes);
+    EXPECT_EQ(notes, (Notes{
+        "\"Time at end of race\" was typed 121.4 (held as 81.4), no later than \"Time at second call\", typed "
+        "82: the times of a race grow from one point to the next.",
+        "\"Time at end of race\" was typed 111.4 (held as 71.4), no later than \"Time after 6 furlongs\", "
+        "typed 112 (held as 72): the times of a race grow from one point to the next.",
+    }));
+}
+
 struct CallCase {
     const char* name;
     TypedCall call;
@@ -101,7 +129,11 @@ struct CallCase {
 void PrintTo(const CallCase& c, std::ostream* out) { *out << c.name; }
 
 TypedCall finish(const char* position, const char* lengths) {
-    return {"Position at finish", d(position), "Lengths behind at finish", d(lengths)};
+    return {"Position at finish", d(position), "Lengths behind at finish", d(lengths), true};
+}
+
+TypedCall stretch(const char* position, const char* lengths) {
+    return {"Position at stretch call", d(position), "Lengths behind at stretch call", d(lengths)};
 }
 
 class CheckCallTest : public testing::TestWithParam<CallCase> {};
@@ -114,7 +146,7 @@ TEST_P(CheckCallTest, GivesItsNotes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCallTest, testing::Values(
     CallCase{"Fair", finish("3", "2.5"), false, {}},
-    CallCase{"LargestFieldAndLengthsAreInside", finish("20", "40"), false, {}},
+    CallCase{"LargestFieldAndLengthsAreInside", stretch("20", "40"), false, {}},
     // On the most recent race a leader's figure is its lead.
     CallCase{"LeadOfTheMostRecentRace", finish("1", "4"), false, {}},
     CallCase{"PositionZero", finish("0", "2"), false,
@@ -123,9 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckCallTest, testing::Values(
              {"\"Position at finish\" was typed 21: more than the 20 horses of the largest fields."}},
     CallCase{"NegativeLengths", finish("3", "-2"), false,
              {"\"Lengths behind at finish\" was typed -2: lengths cannot be negative."}},
-    CallCase{"TooFarBack", finish("9", "45"), false,
-             {"\"Lengths behind at finish\" was typed 45: more than 40 lengths, farther back than horses run "
-              "at a call."}},
+    CallCase{"TooFarBackAtACall", stretch("9", "40.25"), false,
+             {"\"Lengths behind at stretch call\" was typed 40.25: more than 40 lengths, farther back than "
+              "horses run at a call."}},
+    // A tailed-off horse may trail by scores of lengths at the finish.
+    CallCase{"TailedOffAtTheFinish", finish("12", "42"), false, {}},
+    CallCase{"TheFinishBoundIsInside", finish("12", "100"), false, {}},
+    CallCase{"TooFarBackEvenAtTheFinish", finish("12", "100.25"), false,
+             {"\"Lengths behind at finish\" was typed 100.25: more than 100 lengths, farther back than even a "
+              "tailed-off horse finishes."}},
     CallCase{"LeaderWithLengthsBehindOnTheOtherRace",
              {"Position after 4 furlongs", d("1"), "Lengths behind after 4 furlongs", d("3")}, true,
              {"\"Lengths behind after 4 furlongs\" was typed 3 with \"Position after 4 furlongs\" 1: a leader "

@@ -9,13 +9,13 @@ namespace zeltran {
 namespace {
 
 // Ties in every figure, bracketed figures among them, and a horse whose
-// too few races leave its ratings at a bracketed 0.
+// too few races leave it without ratings.
 std::vector<RankedHorse> tiedRace() {
     return {
         {"ALPHA", 62, 68, 125, 70.3f, false, true, 0},
         {"BRAVO", 75, 62, 117, 71.3f, true, false, 2},
         {"CHARLIE", 62, 70, 125, 70.3f, false, false, 0},
-        {"DELTA", 0, 0, 0, 69.4f, true, true, 1},
+        {"DELTA", 0, 0, 0, 69.4f, true, true, 1, false},
         {"ECHO", 80, 62, 117, 72.0f, false, false, 0},
     };
 }
@@ -30,7 +30,7 @@ TEST(RankBy, TiesShareThePlaceOfTheFirstInEntryOrder) {
     const auto horses = tiedRace();
     const auto pcr = rankBy(horses, RankedFigure::pcr);
     EXPECT_EQ(horsesOf(pcr), (std::vector<std::size_t>{0, 2, 1, 4, 3}));
-    const int places[] = {1, 1, 3, 3, 5};
+    const int places[] = {1, 1, 3, 3, 0};
     const bool tied[] = {true, true, true, true, false};
     for (std::size_t i = 0; i < pcr.size(); ++i) {
         EXPECT_EQ(pcr[i].place, places[i]) << i;
@@ -54,7 +54,7 @@ TEST(RankingLines, TheFourOrdersAndTheNotes) {
         "     1=  CHARLIE                125",
         "     3=  BRAVO                 [117]",
         "     3=  ECHO                   117",
-        "     5   DELTA                 [  0]",
+        "         DELTA                  not rated: fewer than 3 races",
         "  By Ability Time, fastest first",
         "     1   DELTA                 [69.4]",
         "     2=  ALPHA                 [70.3]",
@@ -66,16 +66,47 @@ TEST(RankingLines, TheFourOrdersAndTheNotes) {
         "     2   BRAVO                 [ 75]",
         "     3=  ALPHA                   62",
         "     3=  CHARLIE                 62",
-        "     5   DELTA                 [  0]",
+        "         DELTA                  not rated: fewer than 3 races",
         "  By FSI, highest first",
         "     1   CHARLIE                 70",
         "     2   ALPHA                   68",
         "     3=  BRAVO                 [ 62]",
         "     3=  ECHO                    62",
-        "     5   DELTA                 [  0]",
+        "         DELTA                  not rated: fewer than 3 races",
         "  Notes on the typed figures: 3, on 2 of the 5 horses",
     };
     EXPECT_EQ(rankingLines(7, tiedRace()), expected);
+}
+
+// An unrated horse's 0 is no figure: it comes after every rated horse,
+// the negative ones too, without a place, and is tied with no one.
+TEST(RankBy, HorsesWithoutRatingsComeAfterEveryRatedOne) {
+    const std::vector<RankedHorse> horses = {
+        {"NONE", 0, 0, 0, 71.0f, true, false, 0, false},
+        {"LOW", -12, -3, -40, 72.0f, false, false, 0},
+        {"ALSO NONE", 0, 0, 0, 70.0f, true, false, 0, false},
+        {"ZERO", 0, 5, 0, 73.0f, true, false, 0},
+    };
+    for (const RankedFigure figure : {RankedFigure::pcr, RankedFigure::esi}) {
+        const auto standings = rankBy(horses, figure);
+        EXPECT_EQ(horsesOf(standings), (std::vector<std::size_t>{3, 1, 0, 2}));
+        const int places[] = {1, 2, 0, 0};
+        for (std::size_t i = 0; i < standings.size(); ++i) {
+            EXPECT_EQ(standings[i].place, places[i]) << i;
+            EXPECT_FALSE(standings[i].tied) << i;
+        }
+    }
+    EXPECT_EQ(horsesOf(rankBy(horses, RankedFigure::fsi)), (std::vector<std::size_t>{3, 1, 0, 2}));
+    // Every horse has an Ability Time.
+    EXPECT_EQ(horsesOf(rankBy(horses, RankedFigure::abilityTime)), (std::vector<std::size_t>{2, 0, 1, 3}));
+    const auto lines = rankingLines(2, horses);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6), (std::vector<std::string>{
+        "  By PCR, highest first",
+        "     1   ZERO                  [  0]",
+        "     2   LOW                    -40",
+        "         NONE                   not rated: fewer than 3 races",
+        "         ALSO NONE              not rated: fewer than 3 races",
+    }));
 }
 
 TEST(RankingLines, OneHorseWithoutNotes) {

@@ -115,12 +115,17 @@ TEST_P(JournalFaultTest, StopsAtTheLineAndKeepsWhatCameBefore) {
 
 const std::string good = "zeltran card journal 1\ntrack: belmont\n";
 
-INSTANTIATE_TEST_SUITE_P(Texts, JournalFaultTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JournalFaultTest,
     testing::Values(
         FaultCase{"EmptyFile", "", JournalFault::notAJournal, 1, 0},
         FaultCase{"OtherText", "track: belmont\n", JournalFault::notAJournal, 1, 0},
-        FaultCase{"Binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), JournalFault::notAJournal, 1, 0},
-        FaultCase{"OtherVersion", "zeltran card journal 2\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
+        FaultCase{"Binary",
+                  std::string("\x7f"
+                              "ELF\x02\x01\x01\0\0\n",
+                              10),
+                  JournalFault::notAJournal, 1, 0},
+        FaultCase{"OtherVersion", "zeltran card journal 3\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
         FaultCase{"NulByte", good + std::string("name: a\0b\n", 10), JournalFault::notText, 3, 1},
         FaultCase{"ControlByte", good + "name: \x1b[A\n", JournalFault::notText, 3, 1},
         FaultCase{"CutLastLine", good + "name: riv", JournalFault::cutShort, 3, 1},
@@ -135,8 +140,81 @@ INSTANTIATE_TEST_SUITE_P(Texts, JournalFaultTest,
         FaultCase{"TextAfterQuote", good + "name: \"river\" lantern\n", JournalFault::badQuotes, 3, 1},
         FaultCase{"TooLong", good + "name: " + std::string(256, 'x') + "\n", JournalFault::tooLong, 3, 1},
         FaultCase{"Accented", good + "name: caf\xc3\xa9\n", JournalFault::untypable, 3, 1},
-        FaultCase{"TabInside", good + "name: a\tb\n", JournalFault::untypable, 3, 1}),
+        FaultCase{"TabInside", good + "name: a\tb\n", JournalFault::untypable, 3, 1},
+        // An old Mac editor's line ends make the whole file its first line.
+        FaultCase{"LoneCarriageReturns", "zeltran card journal 1\rtrack: belmont\r", JournalFault::loneCr, 1, 0},
+        FaultCase{"LoneCarriageReturnInALine", good + "name: a\rrace-date: 06/15/94\n", JournalFault::loneCr, 3, 1},
+        FaultCase{"ByteOrderMark", "\xef\xbb\xbfzeltran card journal 1\ntrack: belmont\n", JournalFault::byteOrderMark,
+                  1, 0}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+const JournalHeader sampleHeader{"/home/ann/cards", {SettingsFileState::read, {"120", "90", "99", "1"}}};
+
+TEST(JournalHeaderTest, VersionTwoReadsItsHeaderAndTheSameAnswersAsVersionOne) {
+    const std::string answers = journalLine("track", "belmont") + "# a note\n" + journalLine("name", " Dan \"Dash\"");
+    const JournalRead one = readJournal(journalHeader() + answers);
+    const JournalRead two = readJournal(journalHeader(sampleHeader) + answers);
+    ASSERT_FALSE(two.stop) << journalFaultText(two.stop->fault) << " at line " << two.stop->line;
+    EXPECT_EQ(one.version, 1);
+    EXPECT_FALSE(one.header);
+    EXPECT_EQ(two.version, 2);
+    EXPECT_EQ(two.header, sampleHeader);
+    ASSERT_EQ(two.entries.size(), one.entries.size());
+    for (std::size_t i = 0; i < one.entries.size(); ++i) {
+        EXPECT_EQ(two.entries[i].key, one.entries[i].key);
+        EXPECT_EQ(two.entries[i].answer, one.entries[i].answer);
+    }
+}
+
+TEST(JournalHeaderTest, AnyBytesInTheFolderAndTheRecordsReadBackExactly) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const JournalHeader headers[] = {
+        {"", {SettingsFileState::missing, {}}},
+        {"/tmp/a folder \"quoted\" \\ ", {SettingsFileState::unreadable, {}}},
+        {"/tmp/\x1b[31mred\nnew line\xff",
+         {SettingsFileState::read, {everyByte, " 120 ", "\"", std::string(126, '\0')}}},
+    };
+    for (const JournalHeader& header : headers) {
+        const std::string text = journalHeader(header);
+        const JournalRead read = readJournal(text + "track: x\n");
+        ASSERT_FALSE(read.stop) << text;
+        EXPECT_EQ(read.header, header) << text;
+        // Escaped, the header is plain text: one line a field.
+        for (const char c : text) EXPECT_TRUE(c == '\n' || isTypable(c)) << text;
+        EXPECT_EQ(read.entries.size(), 1u);
+    }
+    EXPECT_EQ(journalHeaderLine("folder", "/tmp/\x1b[1m"), "folder: \"/tmp/\\x1b[1m\"\n");
+}
+
+TEST(JournalHeaderTest, AHeaderThatDoesNotReadStopsAtItsLine) {
+    const std::string format = std::string(journalFormatLine2) + "\n";
+    const std::string whole = journalHeader(sampleHeader);
+    const std::string first = format + "folder: /home/ann\n";
+    const struct {
+        const char* name;
+        std::string text;
+        JournalFault fault;
+        int line;
+    } cases[] = {
+        {"no header", format + "track: belmont\n", JournalFault::badHeader, 2},
+        {"nothing after the format line", format, JournalFault::badHeader, 2},
+        {"the header ends early", first + "settings-file: read\n", JournalFault::badHeader, 4},
+        {"out of order", first + "sprint-factor: 100\n", JournalFault::badHeader, 3},
+        {"an unknown state of the file", first + "settings-file: lost\n", JournalFault::badHeader, 3},
+        {"a bad escape", format + "folder: \"/tmp/\\x1\"\n", JournalFault::badHeader, 2},
+        {"cut inside the header", whole.substr(0, whole.size() - 3), JournalFault::cutShort, 11},
+        {"a control byte in it", format + "folder: /tmp/\x1b\n", JournalFault::notText, 2},
+    };
+    for (const auto& c : cases) {
+        const JournalRead read = readJournal(c.text);
+        ASSERT_TRUE(read.stop) << c.name;
+        EXPECT_EQ(read.stop->fault, c.fault) << c.name << ": " << journalFaultText(read.stop->fault);
+        EXPECT_EQ(read.stop->line, c.line) << c.name;
+        EXPECT_FALSE(read.header) << c.name;
+        EXPECT_TRUE(read.entries.empty()) << c.name;
+    }
+}
 
 TEST(JournalReaderTest, NotesMayHoldAnyText) {
     const JournalRead read = readJournal(good + "# café, \"quoted\", \\ and a tab\there\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zeltran {
 namespace {
 
@@ -14,6 +16,25 @@ TEST(CsvTextTest, QuotesOnlyFieldsThatNeedIt) {
     EXPECT_EQ(csvField("\""), "\"\"\"\"");
     EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
     EXPECT_EQ(csvField("cr\r"), "\"cr\r\"");
+}
+
+// Each character a spreadsheet starts a formula with, first or not.
+TEST(CsvTextTest, TextThatStartsLikeAFormulaGetsAnApostrophe) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=2+3", "'=2+3"},
+        {"+SMITH", "'+SMITH"},
+        {"-DASH", "'-DASH"},
+        {"@HOME", "'@HOME"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "'\rCR"},
+        {"=", "'="},
+        {"", ""},
+        {"BELMONT", "BELMONT"},
+        {" =2+3", " =2+3"},
+        {"A=B+C-D@E", "A=B+C-D@E"},
+        {"'=2", "'=2"},
+    };
+    for (const auto& [text, cell] : cases) EXPECT_EQ(spreadsheetText(text), cell) << text;
 }
 
 TEST(CsvTextTest, RowsEndInCrLf) {

@@ -17,6 +17,7 @@ const std::string needsAttention = "Your printer needs attention.  Please fix it
 const std::string pressAnyKey = "press any key to continue...";
 const std::string skipPrinting = "This seems hopeless.  We'll skip printing...";
 const std::string noPrinter = "No printer is set up.  We'll skip printing...";
+const std::string noService = "The print service does not answer.  We'll skip printing...";
 const std::string badName = "The file name or path given is bad or incorrect.  Try again...";
 const std::string diskProblem = "There's a problem with your disk or drive.";
 const std::string pressToRetry = "Please fix it, then press a key to try again...";
@@ -104,19 +105,35 @@ TEST(PrinterFaults, OtherPrinterCodesAreTakenAsHardwareFaults) {
     EXPECT_EQ(d.s.printer.jobs.back(), d.printerReport());
 }
 
-TEST(PrinterFaults, NoPrinterSkipsPrintingAndCountsNoRetry) {
-    for (const std::int16_t countBefore : {0, 3}) {
-        ClosingDialogue d;
-        d.counts.printerFaultCount = countBefore;
-        d.s.printer.failAt(0, noPrinterFault);
-        d.s.answer("y").answer("n");
-        ASSERT_TRUE(d.bothOffers());
-        EXPECT_EQ(d.counts.printerFaultCount, countBefore);
-        EXPECT_EQ(d.s.printer.jobsStarted, 1);
-        EXPECT_TRUE(d.shownAtColumn12(noPrinter));
-        EXPECT_FALSE(d.shownAtColumn12(skipPrinting));
-        EXPECT_EQ(d.waitsSinceTable(), (Waits{"2000", "3000", "1000"}));
-        EXPECT_TRUE(d.s.keys.exhausted());
+// No printer, or a print service that let the request wait out its time
+// (no blank 2 seconds more): printing is skipped and no retry is counted.
+TEST(PrinterFaults, NoPrinterOrNoServiceSkipsPrintingAndCountsNoRetry) {
+    struct Case {
+        FaultCode code;
+        std::string shown;
+        std::string notShown;
+        Waits waits;
+    };
+    const Case cases[] = {
+        {noPrinterFault, noPrinter, noService, {"2000", "3000", "1000"}},
+        {noPrintServiceFault, noService, noPrinter, {"3000", "1000"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::int16_t countBefore : std::initializer_list<std::int16_t>{0, 3}) {
+            SCOPED_TRACE(testing::Message() << "code " << c.code << ", count " << countBefore);
+            ClosingDialogue d;
+            d.counts.printerFaultCount = countBefore;
+            d.s.printer.failAt(0, c.code);
+            d.s.answer("y").answer("n");
+            ASSERT_TRUE(d.bothOffers());
+            EXPECT_EQ(d.counts.printerFaultCount, countBefore);
+            EXPECT_EQ(d.s.printer.jobsStarted, 1);
+            EXPECT_TRUE(d.shownAtColumn12(c.shown));
+            EXPECT_FALSE(d.shownAtColumn12(c.notShown));
+            EXPECT_FALSE(d.shownAtColumn12(skipPrinting));
+            EXPECT_EQ(d.waitsSinceTable(), c.waits);
+            EXPECT_TRUE(d.s.keys.exhausted());
+        }
     }
 }
 
@@ -227,7 +244,7 @@ TEST(FileFaults, TheGroups) {
         EXPECT_TRUE(isDiskFault(static_cast<FaultCode>(code))) << code;
         EXPECT_FALSE(isBadNameFault(static_cast<FaultCode>(code))) << code;
     }
-    for (const int code : {0, 25, 27, 53, 55, 62, 69, int{noPrinterFault}}) {
+    for (const int code : {0, 25, 27, 53, 55, 62, 69, int{noPrinterFault}, int{noPrintServiceFault}}) {
         EXPECT_FALSE(isDiskFault(static_cast<FaultCode>(code)) || isBadNameFault(static_cast<FaultCode>(code))) << code;
     }
 }

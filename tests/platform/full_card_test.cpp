@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "pane_user.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -316,7 +316,9 @@ std::vector<std::string> screenRows(const std::vector<std::string>& reportLines)
 
 TEST_F(FullCard, TwoRacesSavedToOneFile) {
     ASSERT_FALSE(std::filesystem::exists(dir.path() / "ZELTRAN.CFG"));
-    Tmux tmux({"env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY}, dir.path());
+    // At real speed: the results shown during the pauses are read, and
+    // the keys that cut the pauses are the point.
+    Tmux tmux({"env", realPauses, "LC_ALL=C.UTF-8", ZELTRAN_BINARY}, dir.path());
     PaneUser u(tmux);
     const std::vector<std::string> caseA = {
         "Time after 4 furlongs (in minsec.fifths)? ", "Position after 4 furlongs? ",

@@ -60,7 +60,9 @@ protected:
 
 TEST_P(ClosedTerminal, EndsTheRunAtOnceWithStatusOne) {
     writeFile(dir.path() / "recorder.sh", recorder);
-    const std::string program = std::string("env --default-signal=HUP LC_ALL=C.UTF-8 ") + ZELTRAN_BINARY;
+    // The title's pause at its real length, so the hang-up comes in it.
+    const std::string speed = GetParam().inAnswer ? "" : realPauses + " ";
+    const std::string program = "env --default-signal=HUP " + speed + "LC_ALL=C.UTF-8 " + ZELTRAN_BINARY;
     // The recorder runs under a shell that dies of the hang-up, so the
     // kernel signals the process group, whichever shell leads the session;
     // "; true" keeps that shell from handing its place to the recorder.

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "support/ordinary_user.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -23,6 +25,19 @@ unsigned modeOf(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
+}
+
+// A full disk, as far as this process can tell: no file grows past `size`.
+void appendOnAFullDisk(JournalFile& file, rlim_t size, std::string_view lines) {
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = size;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    file.append(lines);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
 }
 
 TEST(JournalFolder, FollowsTheStateHomeOfTheUser) {
@@ -57,41 +72,100 @@ TEST(RunJournal, IsCreatedPrivateInAPrivateFolderAndNamedByItsStartTime) {
     start.tm_isdst = -1;
     const std::time_t at = std::mktime(&start);
 
+    const std::string header = "zeltran card journal 1\n";
     fs::path first;
     fs::path second;
     {
-        const std::unique_ptr<JournalFile> a = createRunJournal(folder, at, first);
-        const std::unique_ptr<JournalFile> b = createRunJournal(folder, at, second);
-        ASSERT_TRUE(a && b);
-        a->append("zeltran card journal 1\n");
+        const std::unique_ptr<JournalFile> a = createRunJournal(folder, at, header);
+        const std::unique_ptr<JournalFile> b = createRunJournal(folder, at, header);
+        const std::unique_ptr<JournalFile> none = createRunJournal(folder, at, header);
+        ASSERT_TRUE(a && b && none);
+        // Each is made with its first answer, the one answered first with
+        // the plain name; one that never gets an answer leaves no file.
+        EXPECT_TRUE(fs::is_empty(folder));
         a->append("track: belmont\n");
+        b->append("track: saratoga\n");
+        a->append("date: 06/15/94\n");
         EXPECT_FALSE(a->stopped());
+        first = a->path();
+        second = b->path();
+        EXPECT_EQ(none->path(), fs::path());
     }
     EXPECT_EQ(first, folder / "2026-12-21_02-03-09.journal");
     EXPECT_EQ(second, folder / "2026-12-21_02-03-09-2.journal");
-    EXPECT_EQ(readFile(first), "zeltran card journal 1\ntrack: belmont\n");
-    EXPECT_EQ(readFile(second), "");
+    EXPECT_EQ(readFile(first), header + "track: belmont\ndate: 06/15/94\n");
+    EXPECT_EQ(readFile(second), header + "track: saratoga\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_EQ(modeOf(dir.path() / "state"), 0700u);
     EXPECT_EQ(modeOf(first), 0600u);
 
     // A folder already there keeps its mode; a file in its place fails.
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    fs::path third;
-    EXPECT_TRUE(createRunJournal(folder, at, third));
+    EXPECT_TRUE(createRunJournal(folder, at));
     EXPECT_EQ(modeOf(folder), 0750u);
     writeFile("taken", "x");
-    fs::path none;
-    EXPECT_FALSE(createRunJournal(dir.path() / "taken", at, none));
-    EXPECT_FALSE(createRunJournal(dir.path() / "taken" / "zeltran", at, none));
+    for (const fs::path& taken : {dir.path() / "taken", dir.path() / "taken" / "zeltran"}) {
+        errno = 0;
+        EXPECT_FALSE(createRunJournal(taken, at)) << taken;
+        EXPECT_EQ(errno, ENOTDIR) << taken;
+    }
 }
 
-TEST(JournalFileTest, NeverTakesAnExistingFileAsNewAndAppendsOnlyToPlainFiles) {
+TEST(JournalFileTest, ANewJournalThatCannotBeMadeSaysWhyBeforeTheRun) {
     test::TempDir dir;
     writeFile("old.journal", "zeltran card journal 1\n");
-    EXPECT_FALSE(JournalFile::create("old.journal"));
+    fs::create_symlink("nowhere", "dangling.journal");
+    fs::create_directory("locked");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const struct {
+        fs::path path;
+        int error;
+    } cases[] = {
+        {"old.journal", EEXIST},
+        // Not followed to a file made where it points.
+        {"dangling.journal", EEXIST},
+        {"missing/card.journal", ENOENT},
+        {"old.journal/card.journal", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(JournalFile::create(c.path, "zeltran card journal 1\n")) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+    }
+    test::asOrdinaryUser(dir.path(), [] {
+        errno = 0;
+        EXPECT_FALSE(JournalFile::create("locked/card.journal"));
+        EXPECT_EQ(errno, EACCES);
+    });
+    EXPECT_FALSE(fs::exists("nowhere"));
     EXPECT_EQ(readFile("old.journal"), "zeltran card journal 1\n");
+}
 
+TEST(JournalFileTest, ANewJournalIsMadeWithItsFirstLinesAndNeverOverAFileMadeMeanwhile) {
+    test::TempDir dir;
+    const std::string header = "zeltran card journal 1\n";
+    const std::unique_ptr<JournalFile> file = JournalFile::create("card.journal", header);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(fs::exists("card.journal"));
+    EXPECT_EQ(file->path(), fs::path());
+    file->append("track: belmont\n");
+    EXPECT_EQ(file->path(), fs::path("card.journal"));
+    EXPECT_EQ(readFile("card.journal"), header + "track: belmont\n");
+    EXPECT_EQ(modeOf("card.journal"), 0600u);
+
+    const std::unique_ptr<JournalFile> late = JournalFile::create("late.journal", header);
+    ASSERT_TRUE(late);
+    writeFile("late.journal", "Dear diary,\n");
+    late->append("track: belmont\n");
+    EXPECT_TRUE(late->stopped());
+    EXPECT_EQ(readFile("late.journal"), "Dear diary,\n");
+}
+
+TEST(JournalFileTest, AppendsOnlyToPlainFiles) {
+    test::TempDir dir;
+    writeFile("old.journal", "zeltran card journal 1\n");
     {
         const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("old.journal");
         ASSERT_TRUE(file);
@@ -105,27 +179,25 @@ TEST(JournalFileTest, NeverTakesAnExistingFileAsNewAndAppendsOnlyToPlainFiles) {
     EXPECT_FALSE(JournalFile::openToAppend("pipe.journal"));
 }
 
-TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
+// Part of the line goes in before the limit: it is taken out again, so the
+// journal ends on its last whole line.
+TEST(JournalFileTest, AFailedWriteIsCutBackToTheLastWholeLineAndStopsTheJournal) {
     test::TempDir dir;
     const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
     ASSERT_TRUE(file);
     file->append("zeltran card journal 1\n");
-    {
-        // A full disk, as far as this process can tell.
-        rlimit previous{};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = 30;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        file->append("name: a name too long to fit\n");
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, handler);
-    }
+    appendOnAFullDisk(*file, 30, "name: a name too long to fit\n");
     EXPECT_TRUE(file->stopped());
+    EXPECT_EQ(file->error(), EFBIG);
     file->append("name: x\n");
-    EXPECT_EQ(readFile("run.journal").substr(0, 23), "zeltran card journal 1\n");
-    EXPECT_LE(readFile("run.journal").size(), 30u);
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\n");
+
+    // A journal whose first lines do not go in leaves no file at all.
+    const std::unique_ptr<JournalFile> first = JournalFile::create("first.journal", "zeltran card journal 1\n");
+    ASSERT_TRUE(first);
+    appendOnAFullDisk(*first, 10, "track: belmont\n");
+    EXPECT_TRUE(first->stopped());
+    EXPECT_FALSE(fs::exists("first.journal"));
 }
 
 TEST(JournalFileTest, JournalsAreListedByTheirLastWrite) {
@@ -169,19 +241,82 @@ TEST(JournalFileTest, ReadsPlainFilesOnlyAndSaysWhyNot) {
     }
 }
 
-TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivate) {
+TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivateAndHeld) {
     test::TempDir dir;
-    {
-        const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
-        ASSERT_TRUE(file);
-        file->append("zeltran card journal 1\nname: ok\nname: bad\n");
-    }
-    ASSERT_TRUE(replaceJournalTail("run.journal", 32, "# not replayed: name: bad\n"));
+    writeFile("run.journal", "zeltran card journal 1\nname: ok\nname: bad\n");
+    const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("run.journal");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->replaceTail(32, "# not replayed: name: bad\n"));
     EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\n");
     EXPECT_EQ(modeOf("run.journal"), 0600u);
     EXPECT_FALSE(fs::exists("run.journal.new"));
-    EXPECT_FALSE(replaceJournalTail("run.journal", 1000, ""));
-    EXPECT_FALSE(replaceJournalTail("missing.journal", 0, ""));
+    // The new file is the one held and written from now on.
+    EXPECT_TRUE(journalInUse("run.journal"));
+    EXPECT_FALSE(JournalFile::openToAppend("run.journal"));
+    file->append("name: next\n");
+    EXPECT_FALSE(file->replaceTail(1000, ""));
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\nname: ok\n# not replayed: name: bad\nname: next\n");
+}
+
+TEST(JournalFileTest, ATailIsReplacedInTheFileALinkLeadsToAndNeverUnderOneOfSeveralNames) {
+    test::TempDir dir;
+    const std::string text = "zeltran card journal 1\nname: ok\nname: bad\n";
+    const std::string mended = "zeltran card journal 1\nname: ok\n# not replayed: name: bad\n";
+    fs::create_directory("kept");
+    writeFile("kept/card.journal", text);
+    fs::create_symlink(dir.path() / "kept" / "card.journal", "link.journal");
+    {
+        const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("link.journal");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->path(), dir.path() / "kept" / "card.journal");
+        ASSERT_TRUE(file->replaceTail(32, "# not replayed: name: bad\n"));
+        EXPECT_TRUE(journalInUse("kept/card.journal"));
+        file->append("name: next\n");
+    }
+    EXPECT_TRUE(fs::is_symlink("link.journal"));
+    EXPECT_EQ(readFile("kept/card.journal"), mended + "name: next\n");
+    EXPECT_EQ(readFile("link.journal"), mended + "name: next\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("kept"), fs::directory_iterator()), 1);
+
+    writeFile("card.journal", text);
+    fs::create_hard_link("card.journal", "other.journal");
+    const std::unique_ptr<JournalFile> file = JournalFile::openToAppend("other.journal");
+    ASSERT_TRUE(file);
+    errno = 0;
+    EXPECT_FALSE(file->replaceTail(32, "# not replayed: name: bad\n"));
+    EXPECT_EQ(errno, EMLINK);
+    // Appending keeps both names one journal.
+    file->append("name: next\n");
+    EXPECT_EQ(readFile("card.journal"), text + "name: next\n");
+    EXPECT_EQ(readFile("other.journal"), text + "name: next\n");
+    EXPECT_FALSE(fs::exists("other.journal.new"));
+}
+
+TEST(JournalFileTest, IsHeldByOneRunAtATimeFromItsOpenToItsEnd) {
+    test::TempDir dir;
+    writeFile("card.journal", "zeltran card journal 1\n");
+    EXPECT_FALSE(journalInUse("card.journal"));
+    {
+        const std::unique_ptr<JournalFile> held = JournalFile::openToAppend("card.journal");
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(journalInUse("card.journal"));
+        errno = 0;
+        EXPECT_FALSE(JournalFile::openToAppend("card.journal"));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        // Asking takes nothing: the run goes on holding it alone.
+        EXPECT_TRUE(journalInUse("card.journal"));
+        held->append("track: belmont\n");
+    }
+    EXPECT_EQ(readFile("card.journal"), "zeltran card journal 1\ntrack: belmont\n");
+    EXPECT_FALSE(journalInUse("card.journal"));
+    EXPECT_TRUE(JournalFile::openToAppend("card.journal"));
+
+    const std::unique_ptr<JournalFile> made = JournalFile::create("new.journal");
+    ASSERT_TRUE(made);
+    made->append("zeltran card journal 1\n");
+    EXPECT_TRUE(journalInUse("new.journal"));
+    EXPECT_FALSE(JournalFile::openToAppend("new.journal"));
+    EXPECT_FALSE(journalInUse("missing.journal"));
 }
 
 }  // namespace

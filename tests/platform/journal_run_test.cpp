@@ -3,12 +3,15 @@
 // terminal, the journals that do not fit, and a journal that cannot be made.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "journal/journal_reader.hpp"
+#include "journal_answers.hpp"
+#include "pane_user.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -32,31 +35,25 @@ Answers oneRace() {
     return a;
 }
 
-std::size_t answersIn(const fs::path& journal) {
-    if (!fs::exists(journal)) return 0;
-    return readJournal(readFile(journal)).entries.size();
-}
-
-// The one journal in the folder, once there is one.
+// The one journal in the folder; empty while there is none.
 fs::path journalIn(const fs::path& folder) {
-    fs::path found;
-    pollUntil(
-        [&] {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(folder, error))
-                if (entry.path().extension() == ".journal") found = entry.path();
-            return !found.empty();
-        },
-        Tmux::defaultTimeout);
-    return found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".journal") return entry.path();
+    return {};
 }
 
-// Types answers from `from` on, each once the one before is in the journal,
-// so that none lands in a moment that drops keys.
-void typeAnswers(Tmux& tmux, const fs::path& journal, const Answers& answers, std::size_t from, std::size_t to) {
+std::size_t answersIn(const fs::path& folder) {
+    const fs::path journal = journalIn(folder);
+    return journal.empty() ? 0 : answersTypedIn(journal);
+}
+
+// Types answers from `from` on, each once the one before is in the journal
+// of the folder, so that none lands in a moment that drops keys.
+void typeAnswers(Tmux& tmux, const fs::path& folder, const Answers& answers, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         tmux.answer(answers[i]);
-        ASSERT_TRUE(pollUntil([&] { return answersIn(journal) == i + 1; }, Tmux::defaultTimeout))
+        ASSERT_TRUE(pollUntil([&] { return answersIn(folder) == i + 1; }, Tmux::defaultTimeout))
             << "answer " << i << " \"" << answers[i] << "\"\n"
             << tmux.screen();
     }
@@ -97,7 +94,7 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
-        typeAnswers(tmux, journalIn(whole / "state" / "zeltran"), answers, 0, answers.size());
+        typeAnswers(tmux, whole / "state" / "zeltran", answers, 0, answers.size());
         ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
         EXPECT_EQ(tmux.exitStatus(), 0);
     }
@@ -110,8 +107,7 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
-        const fs::path journal = journalIn(state / "zeltran");
-        typeAnswers(tmux, journal, answers, 0, typedBefore);
+        typeAnswers(tmux, state / "zeltran", answers, 0, typedBefore);
         ASSERT_TRUE(tmux.waitForText(stopAt)) << tmux.screen();
         ASSERT_TRUE(tmux.waitForText("ROUTER in those races?")) << tmux.screen();
         // A crash: no chance to tidy up.
@@ -125,22 +121,48 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
         ASSERT_TRUE(pollUntil([&] { return tmux.screen() == screenAtStop; }, Tmux::defaultTimeout))
             << "expected\n" << screenAtStop << "\nshown\n" << tmux.screen();
         EXPECT_EQ(tmux.format("#{cursor_x},#{cursor_y}"), cursorAtStop);
-        typeAnswers(tmux, journalIn(state / "zeltran"), answers, typedBefore, answers.size());
+        typeAnswers(tmux, state / "zeltran", answers, typedBefore, answers.size());
         ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
         EXPECT_EQ(tmux.exitStatus(), 0);
     }
     ASSERT_TRUE(fs::exists(dir.path() / "card.zel"));
     EXPECT_EQ(readFile(dir.path() / "card.zel"), readFile(whole / "card.zel"));
-    EXPECT_EQ(readFile(journalIn(state / "zeltran")), readFile(journalIn(whole / "state" / "zeltran")));
+    // The same but for the folder each run was started in.
+    const auto withoutFolder = [](std::string journal) {
+        const std::size_t at = journal.find("\nfolder: ");
+        return at == std::string::npos ? journal : journal.erase(at, journal.find('\n', at + 1) - at);
+    };
+    EXPECT_EQ(withoutFolder(readFile(journalIn(state / "zeltran"))),
+              withoutFolder(readFile(journalIn(whole / "state" / "zeltran"))));
 }
 
 TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoesOn) {
     writeFile(dir.path() / "taken", "not a folder");
     writeFile(dir.path() / "old.journal", "zeltran card journal 1\n");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--journal", "old.journal"}}) {
-        Tmux tmux(zeltran(dir.path() / "taken", args), dir.path());
-        ASSERT_TRUE(tmux.waitForText("The card journal could not be created -- going on without it."))
-            << tmux.screen();
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{}, "(" + (dir.path() / "taken" / "zeltran").string() + ": Not a directory)"},
+        {{"--journal", "old.journal"}, "(old.journal: File exists)"},
+    };
+    for (const auto& c : cases) {
+        // The notice stands only during its pause: a second of it is enough to see.
+        std::vector<std::string> command = zeltran(dir.path() / "taken", c.args);
+        command.insert(command.begin() + 1, pausesDividedBy(2));
+        Tmux tmux(command, dir.path());
+        std::string notice;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                notice = tmux.screen();
+                return notice.find("The card journal could not be created -- going on without it.") !=
+                       std::string::npos;
+            },
+            Tmux::defaultTimeout))
+            << notice;
+        EXPECT_EQ(paneRow(notice, 2), c.reason) << notice;
+        // A key ends the notice's pause; the title drops it.
+        tmux.press("BSpace");
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
@@ -156,12 +178,80 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
     EXPECT_FALSE(fs::exists(dir.path() / "state"));
 }
 
+TEST_F(JournalRun, ARunThatEndsWithNoAnswerLeavesNoJournal) {
+    const fs::path state = dir.path() / "state";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--journal", "card.journal"}}) {
+        {
+            // A quit at the title screen.
+            Tmux tmux(zeltran(state, args), dir.path());
+            ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+            endRun(tmux);
+        }
+        {
+            // A quit at the first question.
+            Tmux tmux(zeltran(state, args), dir.path());
+            ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+            tmux.type(" ");
+            ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
+            endRun(tmux);
+        }
+        {
+            // A terminal that cannot draw the screen is refused.
+            std::vector<std::string> command = zeltran(state, args);
+            command.insert(command.begin() + 1, "TERM=dumb");
+            Tmux tmux(command, dir.path(), 200, 25);
+            ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+            EXPECT_EQ(tmux.exitStatus(), 1);
+        }
+        EXPECT_EQ(journalIn(state / "zeltran"), fs::path());
+        EXPECT_FALSE(fs::exists(dir.path() / "card.journal"));
+    }
+}
+
+TEST_F(JournalRun, AJournalThatALiveRunHoldsIsNotTakenByAnotherRun) {
+    const fs::path state = dir.path() / "state";
+    const Answers answers = oneRace();
+    Tmux live(zeltran(state), dir.path());
+    ASSERT_TRUE(live.waitForText(titlePrompt)) << live.screen();
+    live.type(" ");
+    ASSERT_TRUE(live.waitForText(firstQuestion)) << live.screen();
+    typeAnswers(live, state / "zeltran", answers, 0, 3);
+    const fs::path journal = journalIn(state / "zeltran");
+    const std::string before = readFile(journal);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--resume", journal.string()},
+         "zeltran: " + journal.string() + ": the card journal is in use by another run"},
+        // The one journal there is in use: none is left to resume.
+        {{"--resume"}, "zeltran: no card journal to resume in " + (state / "zeltran").string()},
+    };
+    for (const auto& c : cases) {
+        Tmux other(zeltran(state, c.args), dir.path(), 200, 25);
+        ASSERT_TRUE(other.waitForExit()) << other.screen();
+        EXPECT_EQ(other.exitStatus(), 1);
+        EXPECT_NE(other.history().find(c.message), std::string::npos) << other.history();
+    }
+    EXPECT_EQ(readFile(journal), before);
+    // The live run goes on with its journal as if nothing had happened.
+    typeAnswers(live, state / "zeltran", answers, 3, 5);
+    endRun(live);
+}
+
 TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     const fs::path state = dir.path() / "state";
     fs::create_directories(state / "zeltran");
-    // A run that stopped at the title screen leaves a journal with no answer.
+    // A journal with no answer, as a run stopped at the title screen once left.
     writeFile(state / "zeltran" / "2026-12-21_02-00-00.journal", "zeltran card journal 1\n");
     writeFile(dir.path() / "notes.txt", "Dear diary,\n");
+    // Lines to set aside, in a file of two names.
+    const std::string twoRacesText = readFile(twoRaces);
+    std::string mismatch = twoRacesText;
+    mismatch.replace(mismatch.find("race-number: 4\n"), 15, "name: 4\n");
+    writeFile(dir.path() / "linked.journal", mismatch);
+    fs::create_hard_link(dir.path() / "linked.journal", dir.path() / "other name.journal");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -170,7 +260,10 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
         {{"--resume", twoRaces.string()},
          "zeltran: " + twoRaces.string() + ": the run of this journal came to its end; there is nothing to resume"},
         {{"--resume", "notes.txt"},
-         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 1\")"},
+         "zeltran: notes.txt: line 1 is not the first line of a card journal (\"zeltran card journal 2\")"},
+        {{"--resume", "linked.journal"},
+         "zeltran: linked.journal: the lines that cannot be replayed could not be set aside: the journal has other "
+         "names (hard links)"},
     };
     for (const auto& c : cases) {
         // Wide enough for the message on one line: no screen is drawn.
@@ -180,6 +273,23 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
         EXPECT_NE(tmux.history().find(c.message), std::string::npos) << tmux.history();
     }
     EXPECT_EQ(readFile(dir.path() / "notes.txt"), "Dear diary,\n");
+    EXPECT_EQ(readFile(dir.path() / "linked.journal"), mismatch);
+
+    // A journal to go on with that this user may not write says why.
+    const fs::path kept = dir.path() / "kept.journal";
+    writeFile(kept, twoRacesText.substr(0, twoRacesText.find("race-number: 4\n") + 15));
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> command = zeltran(state, {"--resume", "kept.journal"});
+    if (::geteuid() == 0) {
+        fs::permissions(dir.path(), fs::perms::all);
+        command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    Tmux tmux(command, dir.path(), 200, 25);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_NE(tmux.history().find("zeltran: kept.journal: cannot be opened to go on with it: Permission denied"),
+              std::string::npos)
+        << tmux.history();
 }
 
 TEST(JournalBatch, TheReportOfAJournalIsItsResultsFileAndNeedsNoTerminal) {
@@ -227,7 +337,7 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
     };
     writeFile("mismatch.journal", edited("race-number: 4\n", "name: 4\n"));
     writeFile("cut.journal", journal.substr(0, journal.find("race-number: 4\n") + 15 + 8));
-    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 2"));
+    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 3"));
     writeFile("empty.journal", "");
     // The start of the program itself: a binary file, of a size that does
     // not depend on the build.
@@ -249,11 +359,11 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
          "expected an answer to the question \"track\"\n",
          false},
         {"empty.journal",
-         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: empty.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"program.journal",
-         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 1\"); "
+         "zeltran: program.journal: line 1 is not the first line of a card journal (\"zeltran card journal 2\"); "
          "expected an answer to the question \"track\"\n",
          false},
         {"missing.journal", "zeltran: missing.journal: No such file or directory\n", false},
@@ -265,6 +375,8 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
             EXPECT_EQ(result.err, c.err) << mode;
             if (std::string(mode) == "--report") {
                 EXPECT_EQ(result.out, c.firstRaceReported ? race3 : "") << c.file;
+            } else if (!c.firstRaceReported) {
+                EXPECT_EQ(result.out, "") << c.file << ": a refused journal gets no header row";
             }
         }
     }
@@ -281,6 +393,8 @@ TEST(JournalBatch, OptionsThatDoNotGoTogetherAreRefused) {
         {{"--journal", "a", "--no-journal"}, "--journal and --no-journal do not go together"},
         {{"--report", "a", "--no-journal"}, "--report and --csv keep no journal"},
         {{"--resume", "--journal", "a"}, "--resume goes on in the journal it replays; --journal does not apply"},
+        {{"--resume", "a", "--no-journal"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
+        {{"--no-journal", "--resume"}, "--resume goes on in the journal it replays; --no-journal does not apply"},
         {{"--re", "a"}, "unknown argument \"--re\""},
     };
     for (const auto& c : cases) {

@@ -7,7 +7,7 @@
 namespace zeltran::test {
 namespace {
 
-constexpr std::chrono::milliseconds pollInterval{15};
+constexpr std::chrono::milliseconds pollInterval{5};
 
 // The first `columns` characters of a UTF-8 line, padded with blanks.
 std::string leadingColumns(const std::string& line, int columns) {
@@ -43,14 +43,9 @@ void PaneUser::waitUntil(const std::string& what, Done done) {
 
 std::string PaneUser::beforeCursor() {
     for (;;) {
-        const std::string cursor = tmux_.format("#{cursor_x},#{cursor_y}");
-        const std::string screen = tmux_.screen();
         // Only a pane that stood still under the capture.
-        if (tmux_.format("#{cursor_x},#{cursor_y}") != cursor) continue;
-        const std::size_t comma = cursor.find(',');
-        const int x = std::stoi(cursor.substr(0, comma));
-        const int y = std::stoi(cursor.substr(comma + 1));
-        return leadingColumns(paneRow(screen, y + 1), x);
+        if (const std::optional<Tmux::View> view = tmux_.steadyView())
+            return leadingColumns(paneRow(view->screen, view->cursorY + 1), view->cursorX);
     }
 }
 
@@ -78,8 +73,7 @@ void PaneUser::answer(const std::string& prompt, const std::string& text) {
         pause_.reset();
     }
     waitForQuestion(prompt + typed);
-    if (text.size() > typed.size()) tmux_.type(text.substr(typed.size()));
-    tmux_.press("Enter");
+    tmux_.answer(text.substr(typed.size()));
 }
 
 void PaneUser::waitForQuestion(const std::string& prompt) {

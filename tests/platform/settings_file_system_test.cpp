@@ -61,6 +61,7 @@ TEST(SettingsFileSystem, ReadsWhatIsThere) {
         put(c.place, c.bytes);
         SettingsFileSystem file;
         EXPECT_EQ(file.read(settingsFileSize), c.read);
+        EXPECT_EQ(file.wasMissing(), c.place == Place::none || c.place == Place::linkIntoNowhere);
 
         std::error_code ec;
         if (c.place == Place::none) {
@@ -72,6 +73,17 @@ TEST(SettingsFileSystem, ReadsWhatIsThere) {
             EXPECT_FALSE(fs::exists("no", ec));
         }
     }
+}
+
+TEST(SettingsFileSystem, AReplayLooksWithoutCreatingIt) {
+    TempDir dir;
+    SettingsFileSystem replay(SettingsFileSystem::WhenMissing::leave);
+    EXPECT_EQ(replay.read(settingsFileSize), std::string());
+    EXPECT_TRUE(replay.wasMissing());
+    EXPECT_FALSE(fs::exists("ZELTRAN.CFG"));
+    writeFile("ZELTRAN.CFG", enabled("120", "90", "99"));
+    EXPECT_EQ(replay.read(settingsFileSize), enabled("120", "90", "99"));
+    EXPECT_FALSE(replay.wasMissing());
 }
 
 TEST(SettingsFileSystem, CreatedWithTheUsualPermissions) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +31,29 @@ struct ProcessUsage {
 std::optional<ProcessUsage> processUsage(pid_t pid);
 // Exited (or a zombie nobody has reaped yet).
 bool processGone(pid_t pid);
+// Blocked in a wait that a signal can break (state S), not running.
+bool processAsleep(pid_t pid);
 
 // Asks `done` every `interval` until it holds (true) or `timeout` has
 // passed (false).
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+               std::chrono::milliseconds interval = std::chrono::milliseconds(10));
+
+// The time seam. Every pane's program runs with its timed pauses cut to
+// 1/pauseDivisor of their length, so a test does not sit through them (a
+// build without the seam ignores the variable and runs at real speed).
+// Text that stands only during a pause stands that much shorter: wait for
+// what stays on the screen, or give the program a smaller divisor in its
+// command's environment. A test where a pause is the behaviour it checks
+// runs at realPauses, and one that needs the print service's wait longer
+// or shorter than its 5 seconds sets printWait(...):
+//   Tmux tmux({"env", realPauses, "LC_ALL=C.UTF-8", ZELTRAN_BINARY}, dir);
+inline constexpr int pauseDivisor = 20;
+inline std::string pausesDividedBy(int divisor) { return "ZELTRAN_TEST_PAUSE_DIVISOR=" + std::to_string(divisor); }
+inline const std::string realPauses = pausesDividedBy(1);
+inline std::string printWait(std::chrono::milliseconds wait) {
+    return "ZELTRAN_TEST_PRINT_WAIT_MS=" + std::to_string(wait.count());
+}
 
 class Tmux {
 public:
@@ -72,6 +91,14 @@ public:
     // program left behind here: when it ends, tmux scrolls the pane up a
     // row for its dead-pane line.
     std::string history();
+    // The visible pane and the cursor (from 0) in one request, when the
+    // cursor stood still under the capture.
+    struct View {
+        int cursorX;
+        int cursorY;
+        std::string screen;
+    };
+    std::optional<View> steadyView();
     // The pane with its colours and attributes as escape sequences.
     std::string screenWithAttributes();
     // Polls the pane until `text` is on it; false after the timeout.
@@ -92,7 +119,15 @@ public:
     void killPane();
 
 private:
+    // One request to the server: through the control client when it is
+    // up, else through a tmux command of its own.
     CommandResult tmux(std::vector<std::string> args);
+    CommandResult spawnTmux(std::vector<std::string> args);
+
+    // A control-mode client on the server: a request is a line on a pipe
+    // instead of a process to start, which was most of a poll's time.
+    class Control;
+    std::unique_ptr<Control> control_;
 
     std::filesystem::path configDir_;
     std::string socket_;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
 #include "race/records.hpp"
 #include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
@@ -58,6 +58,7 @@ TEST_F(Dialogue, PcrWorkedExampleShownForTheConfiguredPause) {
     EXPECT_EQ(work.results.fsi, 68);
     EXPECT_EQ(work.results.avgClass, 0.4f);
     EXPECT_EQ(work.results.pcr, 125);
+    EXPECT_TRUE(work.results.ratingsWorkedOut);
     EXPECT_FALSE(work.results.ratingInBrackets);
     // The display as it stood during the 3-second pause.
     EXPECT_EQ(shown(5), "         The Early Speed Index (ESI) for SECRETARIAT is:          62");
@@ -112,6 +113,7 @@ TEST_F(Dialogue, PcrTooFewRacesGoesStraightOnWithMarks) {
     EXPECT_EQ(work.results.fsi, 0);
     EXPECT_EQ(work.results.avgClass, 0);
     EXPECT_EQ(work.results.pcr, 0);
+    EXPECT_FALSE(work.results.ratingsWorkedOut);
     ASSERT_EQ(s.keys.timedWaits().size(), 1u);
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 2000);
     EXPECT_EQ(shown(9), "");

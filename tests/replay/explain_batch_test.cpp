@@ -3,7 +3,9 @@
 // as --report meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,47 @@ TEST(ExplainBatch, ItsRowsAreTheRowsOfTheReport) {
         ++rows;
     }
     EXPECT_EQ(rows, 7);
+}
+
+// Names and tracks as long as an answer can be, with and without blanks:
+// every line of the explanation still fits 80 columns.
+TEST(ExplainBatch, EveryLineFitsEightyColumnsWhateverTheNamesAndTrack) {
+    std::mt19937 random(17);
+    const std::vector<std::string> words = {"A", "LONG", "x", "-", "=", "+", "/", "  ", "DAN\"DASH\"", "O'NEIL"};
+    const auto typed = [&] {
+        std::string text;
+        const std::size_t size = 1 + random() % 255;
+        while (text.size() < size) {
+            const std::size_t pick = random() % (words.size() + 1);
+            // Now and then a run of letters longer than a line.
+            text += pick == words.size() ? std::string(1 + random() % 120, 'W') : words[pick];
+            if (random() % 3 != 0) text += ' ';
+        }
+        text.resize(size);
+        if (text.back() == ' ') text.back() = 'E';
+        if (text.front() == ' ') text.front() = 'S';
+        return text;
+    };
+    std::vector<std::size_t> named;
+    for (const char* name : {"belmont", "river lantern", "midnight rally", "sleepy hollow"})
+        named.push_back(static_cast<std::size_t>(std::find(workedExample.begin(), workedExample.end(), name) -
+                                                 workedExample.begin()));
+    for (int card = 0; card < 12; ++card) {
+        std::vector<std::string> answers = workedExample;
+        for (const std::size_t at : named) answers.at(at) = typed();
+        const Batch b = batch(BatchKind::explain, journalOf(answers));
+        ASSERT_EQ(b.status, 0) << b.err;
+        std::size_t start = 0;
+        int horses = 0;
+        while (start < b.out.size()) {
+            const std::size_t end = b.out.find('\n', start);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_LE(end - start, 80u) << b.out.substr(start, end - start);
+            if (b.out.compare(start, 6, "Horse ") == 0) ++horses;
+            start = end + 1;
+        }
+        EXPECT_EQ(horses, 3) << b.out;
+    }
 }
 
 // Too few horses for the races in the second horse's totals: the division

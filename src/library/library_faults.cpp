@@ -1,0 +1,61 @@
+#include "library/library_faults.hpp"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <string>
+
+#include "library/sqlite_db.hpp"
+
+namespace zeltran {
+namespace {
+
+LibraryFault fault(const std::filesystem::path& path, std::string_view what) {
+    return {path.string() + ": " + std::string(what)};
+}
+
+}  // namespace
+
+LibraryFault notALibrary(const std::filesystem::path& path) {
+    return fault(path, "not a card library; the file is left as it is");
+}
+
+LibraryFault newerLibrary(const std::filesystem::path& path, int version, int known) {
+    return fault(path, "a card library of a newer version of the program (version " + std::to_string(version) +
+                           "; this one knows up to " + std::to_string(known) + "); the file is left as it is");
+}
+
+LibraryFault olderLibrary(const std::filesystem::path& path) {
+    return fault(path, "a card library of an earlier version; a run or an --import brings it up to date");
+}
+
+LibraryFault readOnlyLibrary(const std::filesystem::path& path) {
+    return fault(path, "the card library is read-only; nothing was stored");
+}
+
+LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view detail) {
+    return fault(path, "the card library is damaged (" + std::string(detail) + "); the file is left as it is");
+}
+
+LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error) {
+    const int systemErrno = error.systemErrno();
+    switch (error.primary()) {
+        case SQLITE_NOTADB: return notALibrary(path);
+        case SQLITE_CORRUPT: return damagedLibrary(path, error.what());
+        case SQLITE_READONLY: return readOnlyLibrary(path);
+        case SQLITE_FULL: return fault(path, "the disk is full; nothing was stored");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return fault(path, "the card library stayed busy with another run; nothing was stored");
+        case SQLITE_IOERR:
+            if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+                return fault(path, "the disk is full; nothing was stored");
+            // SQLite does not always keep the errno of a failed write.
+            if (error.code() == SQLITE_IOERR_WRITE)
+                return fault(path, "the card library could not be written (is the disk full?); nothing was stored");
+            break;
+        default: break;
+    }
+    return fault(path, "the card library could not be used (" + std::string(error.what()) + ")");
+}
+
+}  // namespace zeltran

@@ -1,0 +1,300 @@
+#include "library/sqlite_card_library.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <ctime>
+#include <map>
+
+#include "library/library_faults.hpp"
+#include "library/library_schema.hpp"
+#include "library/sqlite_db.hpp"
+
+namespace zeltran {
+namespace {
+
+// Long enough for another run's transaction of one race, or a whole
+// results import, to end.
+constexpr int busyTimeoutMs = 10000;
+
+std::int64_t pragmaValue(SqliteDb& db, std::string_view sql) {
+    Statement statement(db, sql);
+    return statement.step() ? statement.integer(0) : 0;
+}
+
+// A new file gets mode 0600 here; SQLite would create it by the umask.
+void createPrivately(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// A single as the shortest decimal that reads back as it (0.4, not
+// 0.400000005960464), so that the file reads plainly in SQL too.
+double plainReal(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc()) return value;
+    double shortest = 0;
+    std::from_chars(text, end, shortest);
+    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
+
+template <typename Mark>
+Mark markOf(const std::string& text) {
+    for (const Mark mark : {Mark::plus, Mark::neutral, Mark::minus}) {
+        if (markText(mark) == text) return mark;
+    }
+    if constexpr (std::is_same_v<Mark, Rec>) {
+        if (markText(Rec::fitAfterLayoff) == text) return Rec::fitAfterLayoff;
+    } else {
+        if (markText(ShapeMark::longLayoff) == text) return ShapeMark::longLayoff;
+    }
+    return Mark::unrated;
+}
+
+void insertHorses(SqliteDb& db, std::int64_t raceId, const std::vector<LibraryHorse>& horses) {
+    Statement insert(db,
+                     "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
+                     " ability_time, ability_seconds, ability_bracketed, comments)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int entry = 0;
+    for (const LibraryHorse& horse : horses) {
+        const HorseResults& r = horse.row.results;
+        insert.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
+        if (r.ratingsWorkedOut) {
+            insert.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
+        } else {
+            for (int column = 4; column <= 7; ++column) insert.bindNull(column);
+        }
+        insert.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl)).bind(11, markText(r.str));
+        insert.bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
+        insert.bind(14, r.abilityInBrackets).bind(15, r.comments);
+        insert.run();
+        insert.reset();
+    }
+}
+
+std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
+    Statement find(db, "SELECT id FROM races WHERE track = ? AND race_day = ? AND race_number = ?");
+    find.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber);
+    if (!find.step()) return std::nullopt;
+    return find.integer(0);
+}
+
+}  // namespace
+
+SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
+    try {
+        open(use);
+    } catch (const SqliteError& error) {
+        fail(error);
+    }
+}
+
+SqliteCardLibrary::~SqliteCardLibrary() = default;
+
+void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFault(path_, error); }
+
+// Nothing is written before the file is known to be a library of this
+// version or a new, empty file.
+void SqliteCardLibrary::open(Use use) {
+    std::error_code error;
+    if (use == Use::write && !std::filesystem::exists(path_, error)) createPrivately(path_);
+    // Read through a connection that may write when the file allows it: the
+    // last connection to close tidies the WAL files away.
+    db_ = std::make_unique<SqliteDb>(path_.string(),
+                                     use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::existing);
+    SqliteDb& db = *db_;
+    db.busyTimeout(busyTimeoutMs);
+    const std::int64_t application = pragmaValue(db, "PRAGMA application_id");
+    const std::int64_t version = pragmaValue(db, "PRAGMA user_version");
+    const bool empty = application == 0 && version == 0 && pragmaValue(db, "SELECT count(*) FROM sqlite_schema") == 0;
+    if (!empty && application != libraryApplicationId) throw notALibrary(path_);
+    if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (check.step() && check.text(0) != "ok") throw damagedLibrary(path_, check.text(0));
+    }
+    if (use == Use::read) {
+        if (version < libraryVersion() && !empty) throw olderLibrary(path_);
+        empty_ = empty;
+        return;
+    }
+    if (db.readOnly()) throw readOnlyLibrary(path_);
+    // WAL: readers never wait for a writer. NORMAL sync in WAL keeps the
+    // file sound through a crash; only the last race may be lost.
+    Statement(db, "PRAGMA journal_mode = WAL").run();
+    db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    if (version < libraryVersion()) migrate();
+}
+
+void SqliteCardLibrary::migrate() {
+    SqliteDb& db = *db_;
+    Transaction transaction(db);
+    // Another run may have brought it up to date while this one waited.
+    const std::int64_t version = pragmaValue(db, "PRAGMA user_version");
+    const auto migrations = libraryMigrations();
+    for (auto i = static_cast<std::size_t>(version); i < migrations.size(); ++i) db.execute(migrations[i]);
+    db.execute("PRAGMA application_id = " + std::to_string(libraryApplicationId) +
+               "; PRAGMA user_version = " + std::to_string(libraryVersion()));
+    transaction.commit();
+}
+
+StoreOutcome SqliteCardLibrary::store(const LibraryRace& race) {
+    try {
+        SqliteDb& db = *db_;
+        Transaction transaction(db);
+        const RaceKey key = keyOf(race.card);
+        const std::optional<std::int64_t> found = raceIdOf(db, key);
+        std::int64_t id = 0;
+        if (found) {
+            id = *found;
+            Statement update(db,
+                             "UPDATE races SET date_text = ?, distance_code = ?, furlongs = ?, distance_text = ?,"
+                             " journal = ?, first_line = ?, last_line = ?, stored_at = ? WHERE id = ?");
+            update.bind(1, race.card.dateText).bind(2, race.card.distanceCode);
+            update.bind(3, plainReal(race.card.furlongs)).bind(4, race.card.distanceText);
+            update.bind(5, race.journal).bind(6, race.firstLine).bind(7, race.lastLine);
+            update.bind(8, static_cast<std::int64_t>(std::time(nullptr))).bind(9, id);
+            update.run();
+            Statement(db, "DELETE FROM horses WHERE race_id = ?").bind(1, id).run();
+            // Results of entries the race no longer has would belong to no horse.
+            Statement(db, "DELETE FROM results WHERE race_id = ? AND entry > ?")
+                .bind(1, id)
+                .bind(2, static_cast<std::int64_t>(race.horses.size()))
+                .run();
+        } else {
+            Statement insert(db,
+                             "INSERT INTO races (track, race_day, race_number, date_text, distance_code, furlongs,"
+                             " distance_text, journal, first_line, last_line, stored_at)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            insert.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber).bind(4, race.card.dateText);
+            insert.bind(5, race.card.distanceCode).bind(6, plainReal(race.card.furlongs));
+            insert.bind(7, race.card.distanceText).bind(8, race.journal).bind(9, race.firstLine);
+            insert.bind(10, race.lastLine).bind(11, static_cast<std::int64_t>(std::time(nullptr)));
+            insert.run();
+            id = db.lastInsertRowId();
+        }
+        insertHorses(db, id, race.horses);
+        transaction.commit();
+        return found ? StoreOutcome::replaced : StoreOutcome::added;
+    } catch (const SqliteError& error) {
+        fail(error);
+    }
+}
+
+std::vector<StoredRace> SqliteCardLibrary::races() {
+    if (empty_) return {};
+    try {
+        SqliteDb& db = *db_;
+        // One read transaction: a consistent picture while others write.
+        db.execute("BEGIN");
+        struct EndRead {
+            SqliteDb& db;
+            ~EndRead() {
+                try {
+                    db.execute("COMMIT");
+                } catch (const SqliteError&) {
+                }
+            }
+        } endRead{db};
+        std::vector<StoredRace> races;
+        std::map<std::int64_t, std::size_t> indexOf;
+        Statement raceRows(db,
+                           "SELECT id, track, race_day, race_number, date_text, distance_code, furlongs, distance_text,"
+                           " journal, first_line, last_line, starters FROM races"
+                           " ORDER BY track, race_day, race_number");
+        while (raceRows.step()) {
+            StoredRace stored;
+            RaceCard& card = stored.race.card;
+            card.track = raceRows.text(1);
+            card.raceDay = static_cast<float>(raceRows.integer(2));
+            card.raceNumber = static_cast<std::int16_t>(raceRows.integer(3));
+            card.dateText = raceRows.text(4);
+            card.distanceCode = static_cast<std::int16_t>(raceRows.integer(5));
+            card.furlongs = static_cast<float>(raceRows.real(6));
+            card.distanceText = raceRows.text(7);
+            stored.race.journal = raceRows.text(8);
+            stored.race.firstLine = static_cast<int>(raceRows.integer(9));
+            stored.race.lastLine = static_cast<int>(raceRows.integer(10));
+            if (!raceRows.isNull(11)) stored.results = RaceResults{static_cast<std::int16_t>(raceRows.integer(11)), {}};
+            indexOf[raceRows.integer(0)] = races.size();
+            races.push_back(std::move(stored));
+        }
+        Statement horseRows(db,
+                            "SELECT race_id, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str, ability_time,"
+                            " ability_seconds, ability_bracketed, comments FROM horses ORDER BY race_id, entry");
+        while (horseRows.step()) {
+            LibraryHorse horse;
+            horse.row.name = horseRows.text(1);
+            HorseResults& r = horse.row.results;
+            r.ratingsWorkedOut = !horseRows.isNull(2);
+            r.esi = static_cast<std::int16_t>(horseRows.integer(2));
+            r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
+            r.avgClass = static_cast<float>(horseRows.real(4));
+            r.pcr = static_cast<std::int16_t>(horseRows.integer(5));
+            r.ratingInBrackets = horseRows.integer(6) != 0;
+            r.rec = markOf<Rec>(horseRows.text(7));
+            r.rl = markOf<ShapeMark>(horseRows.text(8));
+            r.str = markOf<ShapeMark>(horseRows.text(9));
+            r.abilityTime = static_cast<float>(horseRows.real(10));
+            if (!horseRows.isNull(11)) horse.abilitySeconds = horseRows.real(11);
+            r.abilityInBrackets = horseRows.integer(12) != 0;
+            r.comments = horseRows.text(13);
+            races[indexOf.at(horseRows.integer(0))].race.horses.push_back(std::move(horse));
+        }
+        Statement resultRows(db,
+                             "SELECT race_id, entry, finish, scratched, win_cents, place_cents, show_cents FROM results"
+                             " ORDER BY race_id, entry");
+        while (resultRows.step()) {
+            std::optional<RaceResults>& results = races[indexOf.at(resultRows.integer(0))].results;
+            if (!results) continue;
+            HorseResult horse;
+            horse.entry = static_cast<std::int16_t>(resultRows.integer(1));
+            horse.finish = resultRows.optionalInteger<std::int16_t>(2);
+            horse.scratched = resultRows.integer(3) != 0;
+            horse.win = resultRows.optionalInteger<Cents>(4);
+            horse.place = resultRows.optionalInteger<Cents>(5);
+            horse.show = resultRows.optionalInteger<Cents>(6);
+            results->horses.push_back(horse);
+        }
+        return races;
+    } catch (const SqliteError& error) {
+        fail(error);
+    }
+}
+
+void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) {
+    try {
+        SqliteDb& db = *db_;
+        Transaction transaction(db);
+        Statement starters(db, "UPDATE races SET starters = ? WHERE id = ?");
+        Statement clear(db, "DELETE FROM results WHERE race_id = ?");
+        Statement insert(db,
+                         "INSERT INTO results (race_id, entry, finish, scratched, win_cents, place_cents, show_cents)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& [key, race] : results) {
+            const std::optional<std::int64_t> id = raceIdOf(db, key);
+            if (!id) {
+                throw LibraryFault{path_.string() + ": no race " + std::to_string(key.raceNumber) + " at " + key.track +
+                                   " on that day in the card library; nothing was stored"};
+            }
+            starters.bind(1, race.starters).bind(2, *id).run();
+            starters.reset();
+            clear.bind(1, *id).run();
+            clear.reset();
+            for (const HorseResult& horse : race.horses) {
+                insert.bind(1, *id).bind(2, horse.entry).bind(3, horse.finish).bind(4, horse.scratched);
+                insert.bind(5, horse.win).bind(6, horse.place).bind(7, horse.show).run();
+                insert.reset();
+            }
+        }
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        fail(error);
+    }
+}
+
+}  // namespace zeltran

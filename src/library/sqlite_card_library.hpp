@@ -1,0 +1,39 @@
+#pragma once
+// The card library in one SQLite file: WAL, a busy timeout so that runs
+// and imports wait for each other, a transaction per race.
+#include <filesystem>
+#include <memory>
+
+#include "race/card_library.hpp"
+
+namespace zeltran {
+
+class SqliteDb;
+
+class SqliteCardLibrary : public CardLibrary {
+public:
+    // To write, the library is created (mode 0600) when it is missing and
+    // an older one is brought up to date; to read, it is only read.
+    enum class Use { write, read };
+    // A file that is no library, is damaged, of a newer version, or
+    // read-only when it is to be written, is left as it is: LibraryFault.
+    explicit SqliteCardLibrary(std::filesystem::path path, Use use = Use::write);
+    ~SqliteCardLibrary() override;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    StoreOutcome store(const LibraryRace& race) override;
+    std::vector<StoredRace> races() override;
+    void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
+
+private:
+    void open(Use use);
+    void migrate();
+    [[noreturn]] void fail(const class SqliteError& error) const;
+
+    std::filesystem::path path_;
+    std::unique_ptr<SqliteDb> db_;
+    bool empty_ = false;  // read before any race was stored: no tables yet
+};
+
+}  // namespace zeltran

@@ -1,0 +1,19 @@
+#pragma once
+// Races as the library is given them, and a look at a library file from outside.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "race/card_library.hpp"
+
+namespace zeltran::test {
+
+// Race `number` at SARATOGA on 08/14/26 with `horses` horses whose figures
+// differ from race to race and from horse to horse.
+LibraryRace sampleRace(std::int16_t number, int horses = 3);
+
+// PRAGMA values and counts read with a connection of the test's own.
+std::int64_t queryValue(const std::filesystem::path& file, const std::string& sql);
+void executeOn(const std::filesystem::path& file, const std::string& sql);
+
+}  // namespace zeltran::test

@@ -1,0 +1,115 @@
+// The hard copy on the built binary in tmux, printed through a CUPS
+// scheduler of the test's own whose printer runs out of paper.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pane_user.hpp"
+#include "private_scheduler.hpp"
+#include "support/session.hpp"
+#include "tmux_driver.hpp"
+
+namespace zeltran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string needsAttention = "Your printer needs attention.  Please fix it and then";
+const std::string pressAnyKey = "press any key to continue...";
+const std::string hardCopyQuestion = "Do you want to print a hard copy of these results (y/n)? ";
+const std::string saveQuestion = "Do you want to save a file with these results (y/n)? ";
+const std::string saveShown = "Do you want to save a file with these results (y/n)?";  // captures drop end blanks
+
+// One race with one horse up to its results, each answer after its prompt.
+const std::pair<const char*, const char*> oneHorseRace[] = {
+    {"Track where race is being run? ", "SAR"},
+    {"Date of race being handicapped (mm/dd/yy)? ", "08/15/94"},
+    {"Race number being handicapped? ", "3"},
+    {"Length of the race being Handicapped? ", "4"},
+    {"Name of Horse? ", "Sea Biscuit"},
+    {"How many races from his past performances are you using? ", "0"},
+    {"Date of SEA BISCUIT's last race (mm/dd/yy)? ", "08/01/94"},
+    {"Length of SEA BISCUIT's most recent race? ", "4"},
+    {"Time at first call  (minsec.fifths)? ", "22.2"},
+    {"Time at second call (minsec.fifths)? ", "45.4"},
+    {"Time at end of race (minsec.fifths)? ", "110.3"},
+    {"Position at first call        ? ", "2"},
+    {"Lengths behind at first call  ? ", "1"},
+    {"Position at second call       ? ", "2"},
+    {"Lengths behind at second call ? ", "1"},
+    {"Position at stretch call      ? ", "1"},
+    {"Lengths behind at stretch call? ", "0"},
+    {"Position at finish            ? ", "1"},
+    {"Lengths behind at finish      ? ", "0"},
+    {"What was the Track Variant for the race in question? ", "15"},
+    {"Is all of this information correct (y/n)? ", "y"},
+    {"Ability Time (y/n)? ", "n"},
+    {"Do you want to rate another horse in this race (y/n)? ", "n"},
+};
+
+class HardCopyRun : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+        const std::string problem = cups().ensureRunning();
+        if (!problem.empty()) GTEST_SKIP() << "no private CUPS scheduler: " << problem;
+    }
+
+    static PrivateScheduler& cups() { return PrivateScheduler::instance(); }
+
+    std::vector<std::string> zeltran() const {
+        std::vector<std::string> command = {"env"};
+        for (const std::string& setting : cups().environment()) command.push_back(setting);
+        command.insert(command.end(),
+                       {"LC_ALL=C.UTF-8", "XDG_STATE_HOME=" + (dir.path() / "state").string(), ZELTRAN_BINARY});
+        return command;
+    }
+
+    TempDir dir;
+    const fs::path paper = dir.path() / "paper.bin";
+};
+
+// The printer takes the whole job and only then reports an empty tray and
+// stops its queue: the message comes for this race, before the save
+// question, not at the next hard copy.
+TEST_F(HardCopyRun, APrinterOutOfPaperAfterTakingTheJobNeedsAttentionInThatRace) {
+    ASSERT_EQ(cups().addDefaultQueue("capture:" + paper.string() + "?media-empty"), "");
+    Tmux tmux(zeltran(), dir.path());
+    PaneUser user(tmux);
+    ASSERT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
+    tmux.type(" ");
+    for (const auto& [prompt, answer] : oneHorseRace) user.answer(prompt, answer);
+    user.answer(hardCopyQuestion, "y");
+
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::string screen = tmux.screen();
+            return screen.find(pressAnyKey) != std::string::npos || screen.find(saveShown) != std::string::npos;
+        },
+        Tmux::defaultTimeout))
+        << tmux.screen();
+    const std::string screen = tmux.screen();
+    EXPECT_NE(screen.find(needsAttention), std::string::npos) << screen;
+    ASSERT_EQ(screen.find(saveShown), std::string::npos) << screen;
+    EXPECT_FALSE(fs::exists(paper));
+
+    // Paper loaded, the queue started: the key sends the report again, and
+    // only that copy comes out.
+    cups().command({"lpadmin", "-p", "q", "-v", "capture:" + paper.string()});
+    cups().command({"cupsenable", "q"});
+    tmux.type(" ");
+    user.answer(saveQuestion, "n");
+    ASSERT_TRUE(fs::exists(paper));
+    const std::string printed = readFile(paper);
+    EXPECT_NE(printed.find("SEA BISCUIT"), std::string::npos) << printed;
+    EXPECT_EQ(cups().jobsWaiting(), "");
+    user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace zeltran::test
