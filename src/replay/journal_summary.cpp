@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/conversions.hpp"
 #include "console/journal_keys.hpp"
+#include "numbers/conversions.hpp"
 #include "replay/journal_replay.hpp"
 
 namespace zeltran {
