@@ -10,7 +10,7 @@ root=$(pwd)
 FUZZ_TIME=${FUZZ_TIME:-20}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-./scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build libncurses-dev
+./scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build libncurses-dev libeigen3-dev
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target zeltran_fuzz
 

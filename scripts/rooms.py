@@ -19,7 +19,9 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # and writes its reports, CSV and explanations;
 # platform (the real devices) and scripted (the devices of replays and
 # tests) see only console and the journal; library (the card library in
-# SQLite) sees the seam it implements in race; main.cpp wires everything.
+# SQLite) sees the seam it implements in race; stats (what the figures
+# have been worth, the odds model) is pure code over its own plain values
+# and the CSV cells of output; main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -32,6 +34,7 @@ ALLOWED = {
     "platform": {"journal", "console"},
     "scripted": {"journal", "console"},
     "library": {"race", "console"},
+    "stats": {"output", "race", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 
