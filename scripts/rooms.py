@@ -21,7 +21,8 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # tests) see only console and the journal; library (the card library in
 # SQLite) sees the seam it implements in race; stats (what the figures
 # have been worth, the odds model) is pure code over its own plain values
-# and the CSV cells of output; main.cpp wires everything.
+# and the CSV cells of output; stats_modes reads the library and the
+# journals into those values for --stats, --odds and --card; main.cpp wires everything.
 STEPS = {"rating", "ability", "output"}
 ALLOWED = {
     "console": set(),
@@ -35,6 +36,7 @@ ALLOWED = {
     "scripted": {"journal", "console"},
     "library": {"race", "console"},
     "stats": {"output", "race", "console"},
+    "stats_modes": {"stats", "replay", "flow", "journal", "output", "explain", "race", "console"},
 }
 ALLOWED["main"] = set(ALLOWED)
 

@@ -26,6 +26,8 @@ struct StatsHorse {
     Rec rec = Rec::unrated;
     ShapeMark rl = ShapeMark::unrated;
     ShapeMark str = ShapeMark::unrated;
+    // Its line of the results table without the comments, for the odds line.
+    std::string tableLine;
 
     // How it came out: a dead heat gives two horses the same finish.
     bool scratched = false;
@@ -39,6 +41,8 @@ struct StatsRace {
     std::string track;
     std::int32_t raceDay = 0;
     std::int16_t raceNumber = 0;
+    std::string dateText;      // mm/dd/yy
+    std::string distanceText;  // as the race's heading shows it
     bool sprint = true;
     bool hasResults = false;
     // The field that ran, rated or not, as typed with the results.

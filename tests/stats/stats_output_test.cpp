@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "columns.hpp"
 #include "hand_worked_library.hpp"
 #include "stats/stats_csv.hpp"
 #include "stats/stats_text.hpp"
@@ -7,14 +8,8 @@
 namespace zeltran {
 namespace {
 
+using test::columns;
 using test::handWorkedLibrary;
-
-// Columns on a terminal: every UTF-8 lead byte is one.
-std::size_t columns(const std::string& line) {
-    std::size_t n = 0;
-    for (unsigned char c : line) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 std::vector<std::string> csvLines(const std::string& csv) {
     std::vector<std::string> lines;
