@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "rating/layoff.hpp"
 #include "rating/performance_class.hpp"
 #include "stats/odds_model.hpp"

@@ -1,11 +1,16 @@
 #pragma once
 // The journal beside the dialogue: the console hands it every finished
 // answer with the key of its question, and a replay takes answers from it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zeltran {
+
+// The longest answer line the console takes; a journal's answer that is
+// longer was never typed.
+inline constexpr std::size_t maxAnswerLength = 255;
 
 class AnswerJournal {
 public:
@@ -15,14 +20,19 @@ public:
     virtual std::optional<std::string> replayed(std::string_view key) = 0;
     // A line the user ended with Enter, good or refused, before it is used.
     virtual void record(std::string_view key, std::string_view answer) = 0;
+    // The answer just given to the question was refused, and why ("it is
+    // not a number"); the question is asked again.
+    virtual void refused(std::string_view /*key*/, std::string_view /*why*/) {}
 };
 
-// Where a journal's lines are kept. An append that fails ends the journal
-// quietly: the dialogue is never disturbed by it.
+// Where a journal's lines are kept. An append that fails ends the journal:
+// the run goes on without it.
 class JournalStore {
 public:
     virtual ~JournalStore() = default;
     virtual void append(std::string_view lines) = 0;
+    // An append has failed; later ones do nothing.
+    virtual bool stopped() const { return false; }
 };
 
 }  // namespace zeltran

@@ -1,9 +1,9 @@
 #include "console/console.hpp"
 
-#include "console/answer.hpp"
 #include "console/answer_journal.hpp"
 #include "console/keys.hpp"
-#include "console/using_format.hpp"
+#include "numbers/answer.hpp"
+#include "numbers/using_format.hpp"
 
 namespace zeltran {
 
@@ -151,6 +151,11 @@ void Console::ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, 
         const std::optional<std::string> item = answerItem(line);
         const NumberStatus status = item ? accept(*item) : NumberStatus::bad;
         if (status == NumberStatus::ok) return;
+        if (journal_) {
+            journal_->refused(key.name, !item                              ? "it holds more than one item"
+                                        : status == NumberStatus::overflow ? "it is a number out of range"
+                                                                           : "it is not a number");
+        }
         screen_.newLine();
         if (status == NumberStatus::overflow) printLine("Overflow");
         printLine("Redo from start");

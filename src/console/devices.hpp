@@ -49,7 +49,14 @@ public:
     virtual void begin() = 0;
     virtual void writeLine(std::string_view text) = 0;
     virtual void end() = 0;
+    // Whether the hard copy about to be sent may have come out already: a
+    // resumed run whose first run stopped before it could tell. The
+    // dialogue then asks the question of printAgainKey first.
+    virtual bool mayHaveBeenPrinted() { return false; }
 };
+
+// The key of that question; a replay finds where it was asked by its answer.
+constexpr std::string_view printAgainKey = "print-again";
 
 class ResultsFiles {
 public:
@@ -58,6 +65,9 @@ public:
     // missing. On failure the file is left exactly as it was and
     // OutputFault is thrown.
     virtual void append(const std::string& name, std::string_view bytes) = 0;
+    // The same, unless the file already ends with exactly these bytes: a
+    // save that a stopped run may have made. Whether it wrote them.
+    virtual bool appendUnlessAtEnd(const std::string& name, std::string_view bytes) = 0;
 };
 
 // ZELTRAN.CFG, the settings file in the working directory.

@@ -7,6 +7,8 @@
 namespace zeltran {
 namespace {
 
+constexpr std::string_view finishedAnswer = "y";
+
 std::optional<FaultCode> faultCodeOf(std::string_view text) {
     FaultCode code = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
@@ -23,6 +25,11 @@ std::string replayEndText(const ReplayEnd& end) {
     case ReplayEnd::Kind::done:
         return text + ": the journal ends before " + question;
     case ReplayEnd::Kind::mismatch:
+        if (end.refused) {
+            return "line " + std::to_string(end.refused->line) + ": the answer \"" + end.refused->answer + "\" to " +
+                   question + " was refused" + (end.refused->why.empty() ? "" : " (" + end.refused->why + ")") +
+                   ", and " + text + " answers \"" + end.found + "\" instead";
+        }
         return text + ": expected an answer to " + question + ", found \"" + end.found + "\"";
     case ReplayEnd::Kind::badLine:
         return text + " " + std::string(journalFaultText(end.fault)) + "; expected an answer to " + question;
@@ -68,11 +75,22 @@ std::optional<std::string> CardJournal::replayed(std::string_view key) {
     if (entry.key != key) {
         end.kind = ReplayEnd::Kind::mismatch;
         end.found = entry.key;
+        // The question is asked again right after its answer: that answer
+        // was refused, and the journal did not answer it again.
+        if (lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) {
+            const JournalEntry& refused = recorded_.entries[*lastAnswer_];
+            end.refused = ReplayEnd::Refused{refused.line, refused.answer, refusedWhy_};
+        }
         endReplay(end);
         return std::nullopt;
     }
-    ++next_;
+    lastAnswer_ = next_++;
+    refusedWhy_.clear();
     return entry.answer;
+}
+
+void CardJournal::refused(std::string_view key, std::string_view why) {
+    if (replaying_ && lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) refusedWhy_ = std::string(why);
 }
 
 void CardJournal::record(std::string_view key, std::string_view answer) {
@@ -85,10 +103,38 @@ std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
     if (entry.key != key) return std::nullopt;
     // A fault line that does not hold a code is reported at the next question.
     const std::optional<FaultCode> code = faultCodeOf(entry.answer);
-    if (code) ++next_;
+    if (code) {
+        ++next_;
+        lastAnswer_.reset();
+    }
     return code;
 }
 
 void CardJournal::recordFault(std::string_view key, FaultCode code) { record(key, std::to_string(code)); }
+
+bool CardJournal::nextLineIs(std::string_view key) const {
+    return replaying_ && next_ < recorded_.entries.size() && next_ < limit_ && recorded_.entries[next_].key == key;
+}
+
+bool CardJournal::replayedFinished(std::string_view key) {
+    // Any other answer on the line is reported at the next question.
+    if (!nextLineIs(key) || recorded_.entries[next_].answer != finishedAnswer) return false;
+    ++next_;
+    return true;
+}
+
+void CardJournal::recordFinished(std::string_view key) { record(key, finishedAnswer); }
+
+bool CardJournal::endsHere() const {
+    return replaying_ && next_ >= recorded_.entries.size() && next_ < limit_ && !recorded_.stop;
+}
+
+void CardJournal::endReplayAt(std::string_view key) {
+    if (!replaying_) return;
+    ReplayEnd end;
+    end.expected = std::string(key);
+    end.line = recorded_.endLine;
+    endReplay(end);
+}
 
 }  // namespace zeltran

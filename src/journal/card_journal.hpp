@@ -18,6 +18,10 @@ namespace zeltran {
 // copy or a save that failed with a fault code. A line only when it failed.
 constexpr std::string_view printerFaultKey = "printer-fault";
 constexpr std::string_view fileFaultKey = "file-fault";
+// And one that finished, after the deed: "printed: y", "saved: y". A run
+// stopped before this line cannot tell whether its deed was done.
+constexpr std::string_view printedKey = "printed";
+constexpr std::string_view savedKey = "saved";
 
 // Why a replay ended: the answers ran out, or the line that comes next
 // cannot be replayed at the question asked.
@@ -39,6 +43,15 @@ struct ReplayEnd {
     // Where the lines not replayed start, so that new answers can take
     // their place; nothing when the journal was replayed to its end.
     std::optional<std::size_t> cut;
+    // A mismatch after an answer to the question asked that was refused:
+    // the line of that answer, the answer and why (empty when the
+    // dialogue's own check refused it).
+    struct Refused {
+        int line = 0;
+        std::string answer;
+        std::string why;
+    };
+    std::optional<Refused> refused;
 };
 
 // "line 12: ..." with the question that was expected there.
@@ -59,14 +72,30 @@ public:
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
+    // The journal line of the last line taken; 0 before the first.
+    int lastLineTaken() const { return next_ > 0 ? recorded_.entries[next_ - 1].line : 0; }
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;
+    void refused(std::string_view key, std::string_view why) override;
 
     // In a replay, the fault recorded for the device when the next line is
     // one; nothing means it worked.
     std::optional<FaultCode> replayedFault(std::string_view key);
     void recordFault(std::string_view key, FaultCode code);
+
+    // In a replay, takes the next line when it tells that the deed under
+    // way finished; false when it is not there (older journals have none).
+    bool replayedFinished(std::string_view key);
+    void recordFinished(std::string_view key);
+    // In a replay, whether the next line has this key.
+    bool nextLineIs(std::string_view key) const;
+    // In a replay, whether every line has been taken and the journal simply
+    // ends there: where the run that wrote it was stopped.
+    bool endsHere() const;
+    // Ends the replay at a deed the journal ends in, as at a question with
+    // the deed's key; the user goes on from there.
+    void endReplayAt(std::string_view key);
 
 private:
     void endReplay(const ReplayEnd& end);
@@ -75,6 +104,10 @@ private:
     JournalRead recorded_;
     std::size_t limit_;
     std::size_t next_ = 0;
+    // The answer taken last, when the line taken last was one, and why it
+    // was refused when the console said so.
+    std::optional<std::size_t> lastAnswer_;
+    std::string refusedWhy_;
     bool replaying_;
     std::function<void(const ReplayEnd&)> ended_;
 };

@@ -16,6 +16,7 @@ void ReplayDevices::recorded(std::string_view key, Step step) {
 }
 
 void ReplayDevices::ReplayDisplay::show(const Screen& screen) {
+    last = &screen;
     if (run_.live_) run_.liveDevices_->display.show(screen);
 }
 
@@ -35,9 +36,20 @@ void ReplayDevices::ReplayKeys::waitKeys(std::optional<std::int64_t> deadlineMs,
     keys.push_back(' ');
 }
 
+bool ReplayDevices::liveSave(const std::string& name, std::string_view bytes, bool unlessAtEnd) {
+    bool wrote = true;
+    recorded(fileFaultKey, [&] {
+        if (!unlessAtEnd) return liveDevices_->files.append(name, bytes);
+        wrote = liveDevices_->files.appendUnlessAtEnd(name, bytes);
+    });
+    journal_.recordFinished(savedKey);
+    return wrote;
+}
+
 void ReplayDevices::ReplayPrinter::begin() {
     if (run_.live_) return run_.recorded(printerFaultKey, [&] { run_.liveDevices_->printer.begin(); });
     if (const std::optional<FaultCode> code = run_.journal_.replayedFault(printerFaultKey)) throw OutputFault{*code};
+    run_.journal_.replayedFinished(printedKey);
 }
 
 void ReplayDevices::ReplayPrinter::writeLine(std::string_view text) {
@@ -45,12 +57,35 @@ void ReplayDevices::ReplayPrinter::writeLine(std::string_view text) {
 }
 
 void ReplayDevices::ReplayPrinter::end() {
-    if (run_.live_) run_.recorded(printerFaultKey, [&] { run_.liveDevices_->printer.end(); });
+    if (!run_.live_) return;
+    run_.recorded(printerFaultKey, [&] { run_.liveDevices_->printer.end(); });
+    run_.journal_.recordFinished(printedKey);
+}
+
+// Where the stopped run asked, the answer to the question is the next line.
+bool ReplayDevices::ReplayPrinter::mayHaveBeenPrinted() {
+    return !run_.live_ && (run_.journal_.nextLineIs(printAgainKey) || run_.stoppedHere());
 }
 
 void ReplayDevices::ReplayFiles::append(const std::string& name, std::string_view bytes) {
-    if (run_.live_) return run_.recorded(fileFaultKey, [&] { run_.liveDevices_->files.append(name, bytes); });
+    if (run_.live_) {
+        run_.liveSave(name, bytes, false);
+        return;
+    }
     if (const std::optional<FaultCode> code = run_.journal_.replayedFault(fileFaultKey)) throw OutputFault{*code};
+    // Without the line, an older journal's save that was followed by more.
+    if (run_.journal_.replayedFinished(savedKey) || !run_.stoppedHere()) return;
+    // Stopped with the save under way, perhaps made: the file's end tells.
+    run_.journal_.endReplayAt(savedKey);
+    run_.goLive();
+    if (run_.display_.last) run_.liveDevices_->display.show(*run_.display_.last);
+    run_.liveSave(name, bytes, true);
+}
+
+bool ReplayDevices::ReplayFiles::appendUnlessAtEnd(const std::string& name, std::string_view bytes) {
+    if (run_.live_) return run_.liveSave(name, bytes, true);
+    append(name, bytes);
+    return true;
 }
 
 }  // namespace zeltran

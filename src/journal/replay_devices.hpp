@@ -4,7 +4,10 @@
 // wait for any key, and no hard copy or save repeated (a fault recorded
 // for one is given back); the settings file is read as in any run. Then
 // the live devices, when there are any, with the faults of the printer and
-// the results files recorded.
+// the results files recorded, and each hard copy and save that finished.
+// A journal that ends inside a hard copy or a save (its run was stopped
+// there) goes live there when there are live devices: the save is made
+// unless the file ends with it, and the hard copy is offered again.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -34,6 +37,8 @@ private:
     public:
         explicit ReplayDisplay(ReplayDevices& run) : run_(run) {}
         void show(const Screen& screen) override;
+        // The screen the dialogue last showed, to catch up with on going live.
+        const Screen* last = nullptr;
 
     private:
         ReplayDevices& run_;
@@ -61,6 +66,7 @@ private:
         void begin() override;
         void writeLine(std::string_view text) override;
         void end() override;
+        bool mayHaveBeenPrinted() override;
 
     private:
         ReplayDevices& run_;
@@ -69,6 +75,7 @@ private:
     public:
         explicit ReplayFiles(ReplayDevices& run) : run_(run) {}
         void append(const std::string& name, std::string_view bytes) override;
+        bool appendUnlessAtEnd(const std::string& name, std::string_view bytes) override;
 
     private:
         ReplayDevices& run_;
@@ -78,6 +85,9 @@ private:
     // dialogue sees it.
     template <typename Step>
     void recorded(std::string_view key, Step step);
+    // A run of the terminal whose journal ends here, inside a deed.
+    bool stoppedHere() const { return liveDevices_ && journal_.endsHere(); }
+    bool liveSave(const std::string& name, std::string_view bytes, bool unlessAtEnd);
 
     CardJournal& journal_;
     SettingsFile& settingsFile_;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far more than the answers of a long card; a file this big is something else.
-constexpr off_t largestJournal = 16 * 1024 * 1024;
+constexpr off_t largestJournal = off_t{16} * 1024 * 1024;
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -142,18 +142,26 @@ void JournalFile::append(std::string_view lines) {
     std::string withHeader;
     if (firstLines) {
         if (!make()) {
+            error_ = errno;
             stop();
             return;
         }
         withHeader = std::move(header_) + std::string(lines);
         lines = withHeader;
     }
+    struct stat before {};
+    const bool measured = ::fstat(fd_, &before) == 0;
     // EINVAL: a file system that cannot sync; the write itself went through.
     if (writeAll(fd_, lines) && (::fdatasync(fd_) == 0 || errno == EINVAL)) return;
-    // A journal that never held a line is no journal.
+    error_ = errno;
     if (firstLines) {
+        // A journal that never held a line is no journal.
         ::unlink(path_.c_str());
         path_.clear();
+    } else if (measured) {
+        // A full disk takes part of the lines: without them the journal
+        // ends on a whole line, as after any answer.
+        while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {}
     }
     stop();
 }

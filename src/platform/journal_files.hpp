@@ -32,9 +32,12 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     // Writes the lines and syncs them to the disk. After a failure the file
-    // is closed and every later append does nothing.
+    // is cut back to its length before the append, so it ends on a whole
+    // line, and closed; every later append does nothing.
     void append(std::string_view lines) override;
-    bool stopped() const { return stopped_; }
+    bool stopped() const override { return stopped_; }
+    // The errno of the failure that stopped it.
+    int error() const { return error_; }
     // For a new journal, empty until it is made.
     const std::filesystem::path& path() const { return path_; }
 
@@ -60,6 +63,7 @@ private:
     std::filesystem::path path_;
     Names names_;
     std::string header_;
+    int error_ = 0;
 };
 
 // Whether a run holds the journal now: it is being written.

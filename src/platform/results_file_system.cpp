@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -95,13 +96,42 @@ bool stillNamed(int fd, const std::string& name) {
     fail(resultsFileFaultCode(error));
 }
 
+// Whether the file held open for appending ends with `bytes`, read through
+// a second opening of the same file; a file that cannot be read does not.
+bool endsWith(int held, const std::string& name, off_t length, std::string_view bytes) {
+    if (static_cast<std::uint64_t>(length) < bytes.size()) return false;
+    int fd;
+    do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat heldStat {};
+    struct stat readStat {};
+    bool same = ::fstat(held, &heldStat) == 0 && ::fstat(fd, &readStat) == 0 && sameFile(heldStat, readStat);
+    std::string tail(bytes.size(), '\0');
+    std::size_t got = 0;
+    const off_t start = length - static_cast<off_t>(bytes.size());
+    while (same && got < tail.size()) {
+        const ssize_t n = ::pread(fd, tail.data() + got, tail.size() - got, start + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0;
+        if (same) got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return same && tail == bytes;
+}
+
 // Under the lock: no other save can write between taking the length and
-// cutting back to it.
-void writeLocked(const Opened& opened, const std::string& name, std::string_view bytes) {
+// cutting back to it, or between reading the file's end and writing.
+// Whether it wrote.
+bool writeLocked(const Opened& opened, const std::string& name, std::string_view bytes, bool unlessAtEnd) {
     const int fd = opened.fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0) undoAndFail(opened, name, 0, errno);
     const off_t oldLength = st.st_size;
+    if (unlessAtEnd && endsWith(fd, name, oldLength, bytes)) {
+        ::close(fd);
+        return false;
+    }
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -119,6 +149,7 @@ void writeLocked(const Opened& opened, const std::string& name, std::string_view
     // take it back, and calling it a fault would save it twice on a retry.
     // Closing also lets the next save have the lock.
     ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -147,7 +178,13 @@ FaultCode resultsFileFaultCode(int error) {
     }
 }
 
-void ResultsFileSystem::append(const std::string& typedName, std::string_view bytes) {
+void ResultsFileSystem::append(const std::string& typedName, std::string_view bytes) { save(typedName, bytes, false); }
+
+bool ResultsFileSystem::appendUnlessAtEnd(const std::string& typedName, std::string_view bytes) {
+    return save(typedName, bytes, true);
+}
+
+bool ResultsFileSystem::save(const std::string& typedName, std::string_view bytes, bool unlessAtEnd) {
     const std::string name = inHome(typedName);
     // A name that ends in a folder names no file.
     if (name.empty() || name.back() == '/') fail(badFileName);
@@ -164,8 +201,7 @@ void ResultsFileSystem::append(const std::string& typedName, std::string_view by
             ::close(opened.fd);
             continue;
         }
-        writeLocked(opened, name, bytes);
-        return;
+        return writeLocked(opened, name, bytes, unlessAtEnd);
     }
 }
 

@@ -16,8 +16,12 @@ public:
     // directory, but for a leading "~/", which stands for $HOME. A failed append cuts the file back to its old length, and
     // takes away a file that it created.
     void append(const std::string& name, std::string_view bytes) override;
+    // The file's end is read under the same lock as the append.
+    bool appendUnlessAtEnd(const std::string& name, std::string_view bytes) override;
 
 private:
+    bool save(const std::string& name, std::string_view bytes, bool unlessAtEnd);
+
     std::chrono::milliseconds lockWait_;
 };
 

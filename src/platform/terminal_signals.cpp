@@ -31,14 +31,14 @@ Relayed relayed[] = {
     {SIGTSTP, signalSuspend, {}},   {SIGCONT, signalContinue, {}},  {SIGWINCH, signalResize, {}},
 };
 
-struct Fatal {
-    int signal;
-    struct sigaction previous;
-};
-Fatal fatal[] = {{SIGQUIT, {}}, {SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGILL, {}}, {SIGABRT, {}}};
-// Past the file-size limit a write fails with EFBIG, a disk fault the save
-// answers, instead of ending the run.
-struct sigaction fileSizePrevious {};
+// Every other signal whose default action ends the process and that a
+// handler can catch; the real-time ones are added when the relay starts.
+constexpr int fatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+                                SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+// Indexed by signal; `caught` is set before a handler can run.
+struct sigaction fatalPrevious[NSIG] {};
+bool caught[NSIG]{};
 
 struct Emergency {
     std::atomic<bool> armed{false};
@@ -67,13 +67,17 @@ void relaySignal(int sig) {
 }
 
 void restoreAndGoOn(int sig, siginfo_t* info, void*) {
+    // The process's own write to a closed pipe or past the file-size limit
+    // (ulimit -f): the write fails with EPIPE or EFBIG, and the code that
+    // wrote answers that as a fault. Only one sent from outside ends the run.
+    const bool ownWrite = info != nullptr && info->si_code == SI_USER && info->si_pid == getpid();
+    if ((sig == SIGPIPE || sig == SIGXFSZ) && ownWrite) return;
     if (emergency.armed.exchange(false)) {
         if (write(emergency.outputFd, emergency.reset, emergency.length) < 0) {
         }
         tcsetattr(emergency.modeFd, TCSANOW, &emergency.mode);
     }
-    for (const Fatal& f : fatal)
-        if (f.signal == sig) sigaction(sig, &f.previous, nullptr);
+    if (sig > 0 && sig < NSIG && caught[sig]) sigaction(sig, &fatalPrevious[sig], nullptr);
     // A fault re-runs its instruction on return and meets the old action;
     // any other signal, sent or typed (Ctrl-\ sends SIGQUIT), must be raised again.
     const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
@@ -110,15 +114,24 @@ SignalRelay::SignalRelay() {
     // The shell's mode goes back from the background too.
     sigaddset(&restore.sa_mask, SIGTTOU);
     restore.sa_flags = SA_SIGINFO;
-    for (Fatal& f : fatal) sigaction(f.signal, &restore, &f.previous);
-
-    const struct sigaction ignore = actionFor(SIG_IGN);
-    sigaction(SIGXFSZ, &ignore, &fileSizePrevious);
+    const auto catchFatal = [&restore](int sig) {
+        if (sig <= 0 || sig >= NSIG || caught[sig] || sigaction(sig, nullptr, &fatalPrevious[sig]) != 0) return;
+        // Ignored by whoever started the program (nohup, a background job
+        // without job control): it stays ignored.
+        if (!(fatalPrevious[sig].sa_flags & SA_SIGINFO) && fatalPrevious[sig].sa_handler == SIG_IGN) return;
+        caught[sig] = true;
+        sigaction(sig, &restore, nullptr);
+    };
+    for (const int sig : fatalSignals) catchFatal(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catchFatal(sig);
 }
 
 SignalRelay::~SignalRelay() {
-    sigaction(SIGXFSZ, &fileSizePrevious, nullptr);
-    for (const Fatal& f : fatal) sigaction(f.signal, &f.previous, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!caught[sig]) continue;
+        sigaction(sig, &fatalPrevious[sig], nullptr);
+        caught[sig] = false;
+    }
     for (const Relayed& r : relayed) {
         // The run has ended and chosen its status; the hang-up of a terminal
         // closing behind it comes late and must not change that status.

@@ -1,8 +1,10 @@
 #pragma once
 // Signals while the terminal is in program mode. The handlers only note the
 // signal and write one byte to a self-pipe that the key wait polls; the
-// wait does the work. Fatal signals restore the terminal from bytes built
-// in advance and then take their old course.
+// wait does the work. Every other signal whose default ends the process
+// restores the terminal from bytes built in advance and then takes its old
+// course; the program's own writes to a closed pipe or past the file-size
+// limit fail with EPIPE or EFBIG instead.
 #include <string_view>
 
 struct termios;

@@ -2,8 +2,10 @@
 // A run on the terminal that keeps its journal: a new card, or a journal
 // replayed first and then continued by the user from the next question.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -26,13 +28,38 @@ public:
     // Lines on a screen of their own when the replay ends, before the
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
+    // For a new journal: its header, asked for when the first lines go to
+    // the store (the settings are read by then), and written before them.
+    void setJournalHeader(std::function<std::string()> header) { store_.header = std::move(header); }
 
-    RunEnd run();
+    // Each race whose results table is shown is told to `raceRated`.
+    RunEnd run(const RaceRated& raceRated = {});
+
+    // What the run shows once, on the question row, when the journal stops.
+    static constexpr std::string_view journalStoppedNotice =
+        "The card journal could not be written -- going on without it.";
 
 private:
+    // Passes the lines on to the journal's store, and tells the user the
+    // first time the store stops.
+    class WatchedStore : public JournalStore {
+    public:
+        WatchedStore(JournalStore* store, JournaledRun& run) : store_(store), run_(run) {}
+        void append(std::string_view lines) override;
+        bool stopped() const override { return store_->stopped(); }
+        std::function<std::string()> header;
+
+    private:
+        JournalStore* store_;
+        JournaledRun& run_;
+        bool told_ = false;
+    };
+
     void goLive();
+    void showJournalStopped();
 
     Devices live_;
+    WatchedStore store_;
     CardJournal journal_;
     ReplayDevices devices_;
     Console console_;

@@ -91,6 +91,17 @@ void FakeResultsFiles::append(const std::string& name, std::string_view bytes) {
     files[name].append(bytes);
 }
 
+bool FakeResultsFiles::appendUnlessAtEnd(const std::string& name, std::string_view bytes) {
+    // A fault waiting comes first, as a locked file fails before it is read.
+    const auto file = files.find(name);
+    if (failures_.empty() && file != files.end() && file->second.ends_with(bytes)) {
+        namesTried.push_back(name);
+        return false;
+    }
+    append(name, bytes);
+    return true;
+}
+
 void FakeResultsFiles::failNext(FaultCode code, int times) {
     for (int i = 0; i < times; ++i) failures_.push_back(code);
 }

@@ -111,6 +111,7 @@ private:
 class FakeResultsFiles : public ResultsFiles {
 public:
     void append(const std::string& name, std::string_view bytes) override;
+    bool appendUnlessAtEnd(const std::string& name, std::string_view bytes) override;
     // The next `times` appends fail with `code`, leaving files as they were.
     void failNext(FaultCode code, int times = 1);
     std::map<std::string, std::string> files;

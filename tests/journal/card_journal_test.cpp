@@ -116,5 +116,62 @@ TEST(CardJournalTest, AFaultLineWithoutACodeIsLeftForTheNextQuestion) {
     EXPECT_EQ(r.ends[0].line, 2);
 }
 
+TEST(CardJournalTest, AFinishedLineIsTakenOnlyAsItIsWrittenAndOtherwiseLeftForTheNextQuestion) {
+    Replay r("zeltran card journal 1\nhard-copy: y\nprinted: y\nfile-name: card\nsaved: no\n");
+    EXPECT_EQ(r.journal.replayed("hard-copy"), "y");
+    EXPECT_FALSE(r.journal.replayedFinished(savedKey));  // the next line is another deed's
+    EXPECT_TRUE(r.journal.nextLineIs(printedKey));
+    EXPECT_TRUE(r.journal.replayedFinished(printedKey));
+    EXPECT_EQ(r.journal.replayed("file-name"), "card");
+    EXPECT_TRUE(r.journal.nextLineIs(savedKey));
+    EXPECT_FALSE(r.journal.replayedFinished(savedKey));
+    EXPECT_FALSE(r.journal.endsHere());
+    EXPECT_EQ(r.journal.replayed("another-race"), std::nullopt);
+    ASSERT_EQ(r.ends.size(), 1u);
+    EXPECT_EQ(r.ends[0].kind, ReplayEnd::Kind::mismatch);
+    EXPECT_EQ(r.ends[0].found, "saved");
+    EXPECT_EQ(r.ends[0].line, 5);
+
+    // Written after the deed, as "key: y".
+    r.journal.recordFinished(printedKey);
+    EXPECT_EQ(r.store.text, "printed: y\n");
+}
+
+TEST(CardJournalTest, AJournalEndsHereOnlyWhenEveryLineIsTakenAndNoneWasBad) {
+    const std::string head = "zeltran card journal 1\nfile-name: card\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t limit;
+        bool endsHere;
+    } cases[] = {
+        {"the last line taken", head, SIZE_MAX, true},
+        {"a line left", head + "saved: y\n", SIZE_MAX, false},
+        {"a note after it", head + "# a note\n", SIZE_MAX, true},
+        {"a cut line after it", head + "saved:", SIZE_MAX, false},
+        {"a bad line after it", head + "saved\n", SIZE_MAX, false},
+        {"held at the next line", head, 1, false},
+    };
+    for (const auto& c : cases) {
+        Replay r(c.text, c.limit);
+        EXPECT_FALSE(r.journal.endsHere()) << c.name;
+        EXPECT_EQ(r.journal.replayed("file-name"), "card") << c.name;
+        EXPECT_EQ(r.journal.endsHere(), c.endsHere) << c.name;
+    }
+
+    // Ended there, the replay hands over as at a question with the deed's key.
+    Replay r(head);
+    EXPECT_EQ(r.journal.replayed("file-name"), "card");
+    r.journal.endReplayAt(savedKey);
+    EXPECT_FALSE(r.journal.replaying());
+    EXPECT_FALSE(r.journal.endsHere());
+    ASSERT_EQ(r.ends.size(), 1u);
+    EXPECT_EQ(r.ends[0].kind, ReplayEnd::Kind::done);
+    EXPECT_EQ(r.ends[0].expected, "saved");
+    EXPECT_EQ(r.ends[0].line, 3);
+    r.journal.endReplayAt(savedKey);
+    EXPECT_EQ(r.ends.size(), 1u);
+}
+
 }  // namespace
 }  // namespace zeltran

@@ -1,7 +1,7 @@
 #include "library/library_fixtures.hpp"
 
-#include "console/conversions.hpp"
 #include "library/sqlite_db.hpp"
+#include "numbers/conversions.hpp"
 
 namespace zeltran::test {
 
@@ -21,6 +21,7 @@ LibraryRace sampleRace(std::int16_t number, int horses) {
         LibraryHorse horse;
         horse.row.name = "HORSE " + std::to_string(number) + "-" + std::to_string(i + 1);
         HorseResults& r = horse.row.results;
+        r.ratingsWorkedOut = true;
         r.esi = static_cast<std::int16_t>(60 + i);
         r.fsi = static_cast<std::int16_t>(70 - i);
         r.avgClass = -0.4f + 0.1f * static_cast<float>(i);

@@ -179,16 +179,18 @@ TEST(JournalFileTest, AppendsOnlyToPlainFiles) {
     EXPECT_FALSE(JournalFile::openToAppend("pipe.journal"));
 }
 
-TEST(JournalFileTest, AFailedWriteStopsTheJournalQuietlyForTheRestOfTheRun) {
+// Part of the line goes in before the limit: it is taken out again, so the
+// journal ends on its last whole line.
+TEST(JournalFileTest, AFailedWriteIsCutBackToTheLastWholeLineAndStopsTheJournal) {
     test::TempDir dir;
     const std::unique_ptr<JournalFile> file = JournalFile::create("run.journal");
     ASSERT_TRUE(file);
     file->append("zeltran card journal 1\n");
     appendOnAFullDisk(*file, 30, "name: a name too long to fit\n");
     EXPECT_TRUE(file->stopped());
+    EXPECT_EQ(file->error(), EFBIG);
     file->append("name: x\n");
-    EXPECT_EQ(readFile("run.journal").substr(0, 23), "zeltran card journal 1\n");
-    EXPECT_LE(readFile("run.journal").size(), 30u);
+    EXPECT_EQ(readFile("run.journal"), "zeltran card journal 1\n");
 
     // A journal whose first lines do not go in leaves no file at all.
     const std::unique_ptr<JournalFile> first = JournalFile::create("first.journal", "zeltran card journal 1\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "journal/journal_reader.hpp"
+#include "journal_answers.hpp"
 #include "pane_user.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
@@ -44,8 +45,7 @@ fs::path journalIn(const fs::path& folder) {
 
 std::size_t answersIn(const fs::path& folder) {
     const fs::path journal = journalIn(folder);
-    if (journal.empty()) return 0;
-    return readJournal(readFile(journal)).entries.size();
+    return journal.empty() ? 0 : answersTypedIn(journal);
 }
 
 // Types answers from `from` on, each once the one before is in the journal
@@ -161,6 +161,8 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
             Tmux::defaultTimeout))
             << notice;
         EXPECT_EQ(paneRow(notice, 2), c.reason) << notice;
+        // A key ends the notice's pause; the title drops it.
+        tmux.press("BSpace");
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();

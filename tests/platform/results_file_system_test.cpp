@@ -227,6 +227,60 @@ TEST(ResultsFileSystem, AFileHeldTooLongByAnotherRunIsADeviceFault) {
     EXPECT_EQ(readFile("RACES.zel"), earlier);
 }
 
+// A save a stopped run may have made: made again only when the file does
+// not end with exactly its report.
+TEST(ResultsFileSystem, ASaveThatMayBeThereIsMadeUnlessTheFileEndsWithIt) {
+    const std::string report = fileReport(2);
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        bool wrote;
+    } cases[] = {
+        {"missing", std::nullopt, true},
+        {"empty", "", true},
+        {"the report alone", report, false},
+        {"the report last", earlier + report, false},
+        {"another report after it", report + fileReport(3), true},
+        {"all of it but its first byte", report.substr(1), true},
+        {"all of it but its last byte", earlier + report.substr(0, report.size() - 1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        if (c.before) writeFile("RACES.zel", *c.before);
+        EXPECT_EQ(ResultsFileSystem().appendUnlessAtEnd("RACES.zel", report), c.wrote);
+        EXPECT_EQ(readFile("RACES.zel"), c.before.value_or("") + (c.wrote ? report : ""));
+    }
+}
+
+TEST(ResultsFileSystem, TheEndOfTheFileIsReadOnceAnotherRunsSaveIsDone) {
+    test::TempDir dir;
+    writeFile("RACES.zel", earlier);
+    const std::string report = fileReport(2);
+    std::optional<bool> wrote;
+    {
+        OtherRun other("RACES.zel");
+        std::thread save([&] { wrote = ResultsFileSystem().appendUnlessAtEnd("RACES.zel", report); });
+        // Time for the save to come to the file: it must wait there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.write(report);
+        other.finish();
+        save.join();
+    }
+    EXPECT_EQ(wrote, false);
+    EXPECT_EQ(readFile("RACES.zel"), earlier + report);
+
+    // Held too long: the same fault as any save, and nothing written.
+    OtherRun other("RACES.zel");
+    try {
+        ResultsFileSystem(std::chrono::milliseconds(200)).appendUnlessAtEnd("RACES.zel", fileReport(3));
+        ADD_FAILURE() << "saved into a file another run holds";
+    } catch (const OutputFault& fault) {
+        EXPECT_EQ(fault.code, 57);
+    }
+    EXPECT_EQ(readFile("RACES.zel"), earlier + report);
+}
+
 TEST(ResultsFileSystem, FaultCodesOfTheOperatingSystemsErrors) {
     const std::pair<int, FaultCode> cases[] = {
         {ENOENT, 76}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},  {ENAMETOOLONG, 64},

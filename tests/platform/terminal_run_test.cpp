@@ -3,8 +3,6 @@
 // the terminal backend, not the handicapping rules.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <cstdlib>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "pane_user.hpp"
+#include "silent_print_service.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
 
@@ -176,6 +175,56 @@ TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
     EXPECT_EQ(tmux.exitStatus(), 0);
     EXPECT_NE(tmux.history().find(farewell), std::string::npos) << tmux.history();
     EXPECT_EQ(readFile(dir.path() / "card.zel"), before);
+}
+
+// The journal meets a full disk (here the file-size limit) in the middle
+// of the race: it is cut back to its last whole line, the run says so once,
+// on the row of the question just answered, and goes on to its end; the
+// line left on standard error names the journal.
+TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
+    // 512 bytes: the header (some 400 bytes with the folder's name) and the
+    // first answers. The card library, which would fail too, is kept out.
+    Tmux& tmux = start({"sh", "-c", "ulimit -f 1 && exec \"$@\" 2>err", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY,
+                        "--journal", "card.journal", "--no-library"});
+    toFirstQuestion(tmux);
+    const std::string notice = "The card journal could not be written -- going on without it.";
+    std::string screen;
+    const auto noticeRow = [&] {
+        screen = tmux.screen();
+        for (int r = 1; r <= 25; ++r)
+            if (row(screen, r).find(notice) != std::string::npos) return r;
+        return 0;
+    };
+    int notices = 0;
+    for (const Step& step : oneHorseRace) {
+        // Captures drop the blanks at the ends of rows.
+        const std::string prompt = step.prompt.substr(0, step.prompt.find_last_not_of(' ') + 1);
+        ASSERT_TRUE(waitUntil([&] { return noticeRow() != 0 || tmux.screen().find(prompt) != std::string::npos; }))
+            << "waiting for \"" << step.prompt << "\"\n"
+            << tmux.screen();
+        if (const int r = noticeRow()) {
+            ++notices;
+            EXPECT_TRUE(row(screen, r).starts_with(notice)) << screen;
+            // Its 2 seconds run out: a key typed now could be dropped by the
+            // dialogue's next wait.
+            ASSERT_TRUE(waitUntil([&] { return noticeRow() == 0; })) << tmux.screen();
+            ASSERT_TRUE(tmux.waitForText(step.prompt)) << tmux.screen();
+        }
+        tmux.answer(step.answer);
+    }
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_NE(tmux.history().find(farewell), std::string::npos) << tmux.history();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(readFile(dir.path() / "err"),
+              "zeltran: card.journal: the card journal stopped: File too large; later answers are not in it\n");
+
+    const std::string journal = readFile(dir.path() / "card.journal");
+    EXPECT_LE(journal.size(), 512u);
+    EXPECT_TRUE(journal.ends_with("\n")) << journal;
+    // Not a crash in the batch modes' eyes: the journal just ends early.
+    const CommandResult report = runCommand({ZELTRAN_BINARY, "--report", (dir.path() / "card.journal").string()});
+    EXPECT_EQ(report.err.find("cut short"), std::string::npos) << report.err;
 }
 
 TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
@@ -351,11 +400,25 @@ TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
     tmux.type("SA");
+    // The keys reach the program before the terminal shrinks.
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     tmux.resize(60, 20);
     ASSERT_TRUE(tmux.waitForText("Please make the terminal at least 80 columns by 25 rows.")) << tmux.screen();
     EXPECT_TRUE(tmux.waitForText("It is now 60 columns by 20 rows.")) << tmux.screen();
-    // Keys typed at the notice go nowhere.
+    // Keys typed at the notice go nowhere. They are the one thing that
+    // wakes the program there: once it has woken and slept again, it has
+    // read them, before the terminal grows.
+    const pid_t pid = tmux.programPid();
+    ASSERT_TRUE(pollUntil([&] { return processAsleep(pid); }, Tmux::defaultTimeout));
+    const std::optional<ProcessUsage> before = processUsage(pid);
+    ASSERT_TRUE(before);
     tmux.type("XYZ");
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::optional<ProcessUsage> now = processUsage(pid);
+            return now && now->voluntarySwitches > before->voluntarySwitches && processAsleep(pid);
+        },
+        Tmux::defaultTimeout));
     tmux.resize(80, 25);
     ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     const std::string screen = tmux.screen();
@@ -545,6 +608,36 @@ TEST_P(InterruptedRun, InTheMiddleOfAnAnswerRestoresTheTerminal) {
     EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
 }
 
+// Every other signal whose default ends the process, sent at a question:
+// the terminal is restored, then the signal ends the program as it would
+// have without a handler. env puts every action back to its default first,
+// whatever the test runner ignores.
+class FatalSignalRun : public ShellRun, public testing::WithParamInterface<int> {
+protected:
+    FatalSignalRun() { environment = "--default-signal "; }
+};
+
+TEST_P(FatalSignalRun, AtAQuestionRestoresTheTerminalAndEndsByTheSignal) {
+    Tmux& tmux = pane();
+    tmux.type("SA");
+    ASSERT_EQ(::kill(pid, GetParam()), 0);
+    ASSERT_TRUE(ended()) << tmux.screen();
+    EXPECT_EQ(file("status"), std::to_string(128 + GetParam()) + "\n");
+    EXPECT_EQ(file("mode.after"), file("mode.before"));
+    EXPECT_EQ(tmux.format("#{alternate_on},#{cursor_flag},#{keypad_cursor_flag}"), "0,1,0");
+}
+
+// SIGPIPE and SIGXFSZ too: the program's own writes meet them as write
+// errors (a file-size limit is a disk fault), but sent from outside they end it.
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalRun,
+                         testing::Values(SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL,
+                                         SIGSYS, SIGTRAP, SIGXFSZ, SIGABRT, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& tested) {
+                             const int sig = tested.param;
+                             if (sig >= SIGRTMIN) return "RealTime" + std::to_string(sig - SIGRTMIN);
+                             return std::string(sigabbrev_np(sig));
+                         });
+
 TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     Tmux& tmux = pane();
     tmux.type("SA");
@@ -567,33 +660,6 @@ TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     EXPECT_EQ(file("mode.stopped"), file("mode.before"));
     EXPECT_EQ(file("mode.after"), file("mode.before"));
 }
-
-// A print service that takes connections and never answers, as a scheduler
-// stopped with SIGSTOP does; the program finds it through the environment.
-class SilentPrintService {
-public:
-    explicit SilentPrintService(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder / "etc");
-        std::filesystem::create_directories(folder / "home");
-        const std::string path = (folder / "cups.sock").string();
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(fd_, 16), 0);
-        environment = "-u LPDEST -u PRINTER CUPS_SERVER=" + path + " CUPS_SERVERROOT=" + (folder / "etc").string() +
-                      " HOME=" + (folder / "home").string() + " ";
-    }
-    ~SilentPrintService() { ::close(fd_); }
-    SilentPrintService(const SilentPrintService&) = delete;
-    SilentPrintService& operator=(const SilentPrintService&) = delete;
-
-    std::string environment;
-
-private:
-    int fd_ = -1;
-};
 
 // How long the program waits for the silent service: long enough that a
 // run which ends at once cannot be mistaken for one that waited it out,

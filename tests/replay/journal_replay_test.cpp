@@ -140,8 +140,8 @@ TEST(JournalReplay, RefusedAnswersAndDeviceFaultsAreReplayedOnTheSamePath) {
     });
     ASSERT_EQ(card.end, RunEnd::farewell) << card.lastScreen;
     EXPECT_NE(card.journal.find("name: Router\nraces-used: five\nraces-used: 6\n"), std::string::npos);
-    EXPECT_NE(card.journal.find("hard-copy: y\nprinter-fault: 25\nsave-file: y\nfile-name: card\nfile-fault: 61\n"
-                                "file-name: card\nanother-race: n\n"),
+    EXPECT_NE(card.journal.find("hard-copy: y\nprinter-fault: 25\nprinted: y\nsave-file: y\nfile-name: card\n"
+                                "file-fault: 61\nfile-name: card\nsaved: y\nanother-race: n\n"),
               std::string::npos)
         << card.journal;
 
@@ -360,6 +360,270 @@ TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) 
     // The bad line and the ones after it are notes now; the journal reads to its end.
     EXPECT_NE(store.text.find("# second-call-total 20\n# finish-total: 18\n"), std::string::npos) << store.text;
     EXPECT_FALSE(readJournal(store.text).stop);
+}
+
+// A race up to its results, then printed and saved, then the farewell;
+// `faults` of the printer and the file each take a key.
+Answers raceToResults() {
+    Answers a = {"belmont", "06/15/94", "5", "3"};
+    test::add(a, test::raceHorses(2));
+    return a;
+}
+Typed printedAndSaved(int printerFaults = 0, int fileFaults = 0) {
+    Typed typed;
+    typed.answers(raceToResults()).answers({"y"});
+    for (int i = 0; i < printerFaults; ++i) typed.key();
+    typed.answers({"y", "card"});
+    for (int i = 0; i < fileFaults; ++i) typed.key().answers({"card"});
+    typed.answers({"n"});
+    return typed;
+}
+
+// The journal up to and including the first `line`, as a run stopped just
+// after writing it left it.
+std::string upTo(const std::string& journal, const std::string& line) {
+    const std::size_t at = journal.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return journal.substr(0, at == std::string::npos ? 0 : at + line.size());
+}
+
+// The journal as an older run wrote it: no line for a deed that finished.
+// A note stands in its place, so that the other lines keep their numbers.
+std::string withoutFinishedLines(std::string journal) {
+    for (const std::string line : {"\nprinted: y\n", "\nsaved: y\n"}) {
+        for (std::size_t at; (at = journal.find(line)) != std::string::npos;) journal.insert(at + 1, "# ");
+    }
+    return journal;
+}
+
+// A run resumed from a journal text, with the results files as the stopped
+// run left them; `devices` makes the live devices fail.
+struct ResumedText {
+    TypedCard card;
+    std::vector<Screen> frames;
+};
+
+ResumedText resumeText(const std::string& journal, const std::map<std::string, std::string>& files, const Typed& rest,
+                       const std::function<void(Session&)>& devices = {}) {
+    Session s;
+    if (devices) devices(s);
+    s.files.files = files;
+    const JournalRead read = readJournal(journal);
+    const ResumePlan plan = planResume(read, journal, s.settingsFile);
+    EXPECT_FALSE(plan.stop);
+    EXPECT_FALSE(plan.finished);
+    scripted::JournalText store;
+    store.text = journal;
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read,
+                     plan.replayLimit);
+    script(s, rest);
+    ResumedText r;
+    r.card.end = runToEnd(run);
+    r.card.journal = store.text;
+    r.card.files = s.files.files;
+    r.card.paper = s.printer.paper;
+    r.card.lastScreen = run.console().screen().toText();
+    r.frames = s.display.frames();
+    return r;
+}
+
+TEST(JournalResume, ASaveTheJournalEndsInsideIsMadeUnlessTheFileEndsWithIt) {
+    const TypedCard whole = typeCard(printedAndSaved());
+    ASSERT_EQ(whole.end, RunEnd::farewell);
+    EXPECT_NE(whole.journal.find("file-name: card\nsaved: y\nanother-race: n\n"), std::string::npos) << whole.journal;
+    const std::string report = whole.files.at("card.zel");
+    const std::string other = typeCard(Typed().answers(firstRace(false))).files.at("card.zel");
+    // Stopped with the save under way: waiting for the file's lock, or
+    // with the report written and its line not yet.
+    const std::string stopped = upTo(whole.journal, "file-name: card\n");
+    const struct {
+        const char* name;
+        std::string before;  // card.zel as the stopped run left it; empty: none
+        std::string after;
+    } cases[] = {
+        {"not saved", "", report},
+        {"saved", report, report},
+        {"saved after another run's report", other + report, other + report},
+        {"not saved after another report", other, other + report},
+        // The file's end is all there is to tell by.
+        {"another report after an earlier save", report + other, report + other + report},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files;
+        if (!c.before.empty()) files["card.zel"] = c.before;
+        for (const std::string& journal : {stopped, withoutFinishedLines(stopped)}) {
+            const ResumedText r = resumeText(journal, files, Typed().answers({"n"}));
+            EXPECT_EQ(r.card.end, RunEnd::farewell) << c.name;
+            EXPECT_EQ(r.card.files.at("card.zel"), c.after) << c.name;
+            EXPECT_EQ(r.card.journal, journal + "saved: y\nanother-race: n\n") << c.name;
+            // The screen comes up before the save, which may wait for the file.
+            ASSERT_FALSE(r.frames.empty());
+            EXPECT_NE(r.frames.front().toText().find("What file name do you want to use? card"), std::string::npos)
+                << r.frames.front().toText();
+        }
+    }
+}
+
+TEST(JournalResume, ASaveThatFailsOnResumingGoesThroughTheFileFaults) {
+    const TypedCard whole = typeCard(printedAndSaved());
+    // The other run still holds the file: a disk fault, then the name again.
+    const std::string stopped = upTo(whole.journal, "file-name: card\n");
+    const ResumedText r = resumeText(stopped, {}, Typed().key().answers({"card", "n"}),
+                                     [](Session& s) { s.files.failNext(deviceIoError); });
+    EXPECT_EQ(r.card.end, RunEnd::farewell) << r.card.lastScreen;
+    EXPECT_EQ(r.card.files.at("card.zel"), whole.files.at("card.zel"));
+    EXPECT_EQ(r.card.journal, stopped + "file-fault: 57\nfile-name: card\nsaved: y\nanother-race: n\n");
+    EXPECT_EQ(batch(BatchKind::report, r.card.journal).out, whole.files.at("card.zel"));
+}
+
+TEST(JournalResume, AHardCopyTheJournalEndsInsideIsOfferedAgainWithOneQuestion) {
+    const TypedCard whole = typeCard(printedAndSaved());
+    const TypedCard faulted = typeCard(printedAndSaved(1), [](Session& s) { s.printer.failAt(3, deviceFault); });
+    ASSERT_EQ(faulted.end, RunEnd::farewell) << faulted.lastScreen;
+    const std::string question = "The hard copy may not have printed.  Print it again (y/n)?";
+    const std::string saved = "save-file: y\nfile-name: card\nsaved: y\nanother-race: n\n";
+    const Answers saving = {"y", "card", "n"};
+    const struct {
+        const char* name;
+        std::string journal;  // as the stopped run left it
+        Answers rest;
+        bool asked;
+        bool printed;
+        std::string added;  // to the journal by the resumed run
+    } cases[] = {
+        {"during the request, printed again",
+         upTo(whole.journal, "hard-copy: y\n"),
+         {"y", "y", "card", "n"},
+         true,
+         true,
+         "print-again: y\nprinted: y\n" + saved},
+        {"during the request, not again",
+         upTo(whole.journal, "hard-copy: y\n"),
+         {"n", "y", "card", "n"},
+         true,
+         false,
+         "print-again: n\n" + saved},
+        {"during the request, Enter alone",
+         upTo(whole.journal, "hard-copy: y\n"),
+         {"", "y", "card", "n"},
+         true,
+         false,
+         "print-again: \"\"\n" + saved},
+        {"at the key after a printer fault",
+         upTo(faulted.journal, "printer-fault: 25\n"),
+         {"y", "y", "card", "n"},
+         true,
+         true,
+         "print-again: y\nprinted: y\n" + saved},
+        {"printing it again on resuming",
+         upTo(whole.journal, "hard-copy: y\n") + "print-again: y\n",
+         {"y", "y", "card", "n"},
+         true,
+         true,
+         "print-again: y\nprinted: y\n" + saved},
+        {"once it was printed", upTo(whole.journal, "printed: y\n"), saving, false, false, saved},
+        {"an older journal that went on",
+         withoutFinishedLines(upTo(whole.journal, "save-file: y\n")),
+         {"card", "n"},
+         false,
+         false,
+         "file-name: card\nsaved: y\nanother-race: n\n"},
+    };
+    for (const auto& c : cases) {
+        const ResumedText r = resumeText(c.journal, {}, Typed().answers(c.rest));
+        EXPECT_EQ(r.card.end, RunEnd::farewell) << c.name << '\n' << r.card.lastScreen;
+        ASSERT_FALSE(r.frames.empty());
+        EXPECT_EQ(r.frames.front().toText().find(question) != std::string::npos, c.asked) << c.name << '\n'
+                                                                                          << r.frames.front().toText();
+        EXPECT_EQ(r.card.paper, c.printed ? whole.paper : "") << c.name;
+        EXPECT_EQ(r.card.journal, c.journal + c.added) << c.name;
+        EXPECT_EQ(batch(BatchKind::report, r.card.journal).out, whole.files.at("card.zel")) << c.name;
+    }
+}
+
+TEST(JournalReplay, TheBatchModesReadJournalsWithAndWithoutTheFinishedLinesAlike) {
+    const TypedCard whole = typeCard(printedAndSaved());
+    const TypedCard faulted = typeCard(printedAndSaved(1, 1), [](Session& s) {
+        s.printer.failAt(3, outOfPaper);
+        s.files.failNext(diskFull);
+    });
+    ASSERT_EQ(faulted.end, RunEnd::farewell) << faulted.lastScreen;
+    const ResumedText reprinted =
+        resumeText(upTo(whole.journal, "hard-copy: y\n"), {}, Typed().answers({"y", "y", "card", "n"}));
+    const std::string journals[] = {
+        whole.journal,
+        faulted.journal,
+        reprinted.card.journal,
+        // Stopped at the save question, inside the save.
+        upTo(whole.journal, "save-file: y\n"),
+        upTo(whole.journal, "file-name: card\n"),
+    };
+    for (const std::string& journal : journals) {
+        ASSERT_NE(journal, withoutFinishedLines(journal));
+        for (const BatchKind kind : {BatchKind::report, BatchKind::csv, BatchKind::explain}) {
+            const Batch with = batch(kind, journal);
+            const Batch without = batch(kind, withoutFinishedLines(journal));
+            EXPECT_EQ(with.status, 0) << with.err;
+            EXPECT_EQ(with.status, without.status);
+            EXPECT_EQ(with.out, without.out);
+            EXPECT_EQ(with.err, without.err) << journal;
+        }
+    }
+    // A journal stopped inside the save goes on, in a batch, as if it was made.
+    EXPECT_EQ(batch(BatchKind::report, upTo(whole.journal, "file-name: card\n")).err,
+              "zeltran: card.journal: line " +
+                  std::to_string(std::count(whole.journal.begin(), whole.journal.end(), '\n') - 1) +
+                  ": the journal ends before the question \"another-race\"\n");
+}
+
+// A store whose appends start failing at the given one, as a disk fills.
+class FillingStore : public JournalStore {
+public:
+    explicit FillingStore(int fitting) : fitting_(fitting) {}
+    void append(std::string_view lines) override {
+        if (fitting_-- > 0) text += lines;
+    }
+    bool stopped() const override { return fitting_ < 0; }
+    std::string text;
+
+private:
+    int fitting_;
+};
+
+TEST(JournalStop, IsSaidOnceOnTheQuestionRowAndTheRunGoesOnAsWithoutIt) {
+    const Answers whole = twoRaces();
+    Session s;
+    // The header, the track and the date fit; the race number does not.
+    FillingStore store(3);
+    store.append(journalHeader());
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
+    s.keys.type(" ");
+    script(s, Typed().answers(whole));
+    EXPECT_EQ(runToEnd(run), RunEnd::farewell);
+    EXPECT_EQ(store.text, journalHeader() + "track: belmont\nrace-date: 06/15/94\n");
+
+    const std::string notice(JournaledRun::journalStoppedNotice);
+    const std::vector<Screen>& frames = s.display.frames();
+    int shown = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        for (int r = 1; r <= Screen::rows; ++r) {
+            if (!frames[i].rowText(r).starts_with(notice) || frames[i - 1].rowText(r).starts_with(notice)) continue;
+            ++shown;
+            // Over the question just answered, and nothing else changed.
+            EXPECT_TRUE(frames[i - 1].rowText(r).find("Race number being handicapped?") != std::string::npos)
+                << frames[i - 1].toText();
+            for (int other = 1; other <= Screen::rows; ++other) {
+                if (other != r) {
+                    EXPECT_EQ(frames[i].rowText(other), frames[i - 1].rowText(other)) << other;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shown, 1);
+    // Everything else as the same answers give with a journal that holds.
+    const TypedCard kept = typeCard(Typed().answers(whole));
+    EXPECT_EQ(s.files.files, kept.files);
+    EXPECT_EQ(run.console().screen().toText(), kept.lastScreen);
 }
 
 }  // namespace
