@@ -106,7 +106,8 @@ LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& c
     {
         // Six furlongs in seconds, or a mile in seconds less its first minute.
         const bool sprint = isSprint(card.distanceCode);
-        const long fifths = std::lround(5 * ((sprint ? 71.0 : 37.0) - 0.8 * t.ability + 0.6 * normal(random)));
+        const int fifths =
+            static_cast<int>(std::lround(5 * ((sprint ? 71.0 : 37.0) - 0.8 * t.ability + 0.6 * normal(random))));
         r.abilityTime = static_cast<float>(fifths / 5 + (fifths % 5) / 10.0);
         horse.abilitySeconds = fifths / 5.0 + (sprint ? 0 : 60);
     }

@@ -45,7 +45,9 @@ FitData fitData(const std::vector<StatsRace>& races, OddsModel& model) {
     data.x.resize(static_cast<Eigen::Index>(rows.size()), k);
     data.won.resize(static_cast<Eigen::Index>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < featureCount; ++c) data.x(static_cast<Eigen::Index>(r), c) = rows[r][c];
+        for (std::size_t c = 0; c < featureCount; ++c) {
+            data.x(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)) = rows[r][c];
+        }
         data.won(static_cast<Eigen::Index>(r)) = won[r];
     }
     return data;
