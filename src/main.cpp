@@ -75,9 +75,7 @@ constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode {
-    run, help, version, unknown, resume, report, csv, explain, journals, importJournals, exportLibrary
-};
+enum class Mode { run, help, version, unknown, resume, report, csv, explain, journals, importJournals, exportLibrary };
 
 // The modes that use the card library and nothing else.
 bool libraryMode(Mode mode) { return mode == Mode::importJournals || mode == Mode::exportLibrary; }
@@ -106,10 +104,10 @@ struct LongOption {
 };
 
 constexpr LongOption longOptions[] = {
-    {"help", Value::none},       {"version", Value::none},     {"journal", Value::required},
-    {"no-journal", Value::none}, {"resume", Value::optional},  {"report", Value::required},
-    {"csv", Value::required},    {"explain", Value::required}, {"journals", Value::none},
-    {"library", Value::required}, {"no-library", Value::none}, {"import", Value::required},
+    {"help", Value::none},        {"version", Value::none},     {"journal", Value::required},
+    {"no-journal", Value::none},  {"resume", Value::optional},  {"report", Value::required},
+    {"csv", Value::required},     {"explain", Value::required}, {"journals", Value::none},
+    {"library", Value::required}, {"no-library", Value::none},  {"import", Value::required},
     {"export", Value::none},
 };
 
@@ -167,9 +165,12 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (option->name == "version") version = true;
             else if (option->name == "no-journal") line.noJournal = true;
             else if (option->name == "journal") line.journal = value;
-            else if (option->name == "journals") modes.push_back(Mode::journals);
-            else if (option->name == "no-library") line.noLibrary = true;
-            else if (option->name == "library") line.library = value;
+            else if (option->name == "journals")
+                modes.push_back(Mode::journals);
+            else if (option->name == "no-library")
+                line.noLibrary = true;
+            else if (option->name == "library")
+                line.library = value;
             else if (option->name == "import") {
                 modes.push_back(Mode::importJournals);
                 line.journals.push_back(*value);
@@ -249,17 +250,12 @@ struct RunJournal {
     int linesBefore = 0;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
-    // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
+    // A resumed run's settings, those its journal recorded; nothing: the
+    // folder's ZELTRAN.CFG, not created (version 1). A new run reads the
+    // folder's when it starts, as any run, and records them.
     std::optional<zeltran::RecordedSettings> settings;
+    bool newRun = false;
 };
-
-// ZELTRAN.CFG read once, at the start of a new run, for the run and its
-// journal alike.
-zeltran::RecordedSettings folderSettings() {
-    zeltran::SettingsFileSystem file;
-    const std::optional<std::string> bytes = file.read(zeltran::settingsFileSize);
-    return zeltran::recordSettings(bytes, file.wasMissing());
-}
 
 std::string workingFolder() {
     std::error_code error;
@@ -269,22 +265,23 @@ std::string workingFolder() {
 
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
-    journal.settings = folderSettings();
+    journal.newRun = true;
     if (line.noJournal) return journal;
     std::string reason;
-    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
+    // The header goes with the first answer, once the settings are read.
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        journal.file = zeltran::JournalFile::create(*line.journal);
         if (!journal.file) reason = zeltran::printable(*line.journal) + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr));
         if (!journal.file) reason = zeltran::printable(folder->string()) + ": " + std::strerror(errno);
     } else {
         reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
     if (!journal.file)
         journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
-    journal.linesBefore = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    // Its header goes through the run's store with the first answer: no line is there before.
+    journal.linesBefore = 0;
     return journal;
 }
 
@@ -517,10 +514,14 @@ int runOnTerminal(RunJournal journal, const CommandLine& line) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::SettingsFileSystem folderFile(journal.newRun ? zeltran::SettingsFileSystem::WhenMissing::create
+                                                          : zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::RecordingSettingsFile newRunFile(folderFile, [&folderFile] { return folderFile.wasMissing(); });
     std::optional<zeltran::RecordedSettingsFile> recorded;
     if (journal.settings) recorded.emplace(*journal.settings);
-    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
+    zeltran::SettingsFile& settingsFile = journal.newRun ? static_cast<zeltran::SettingsFile&>(newRunFile)
+                                          : recorded     ? static_cast<zeltran::SettingsFile&>(*recorded)
+                                                         : folderFile;
     std::optional<zeltran::LibraryTap> tap;
     zeltran::JournalStore* store = journal.file.get();
     if (library.library) {
@@ -534,6 +535,11 @@ int runOnTerminal(RunJournal journal, const CommandLine& line) {
     }
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, store,
                               std::move(journal.replay), journal.plan.replayLimit);
+    if (journal.newRun) {
+        run.setJournalHeader([&newRunFile] {
+            return zeltran::journalHeader({workingFolder(), newRunFile.recorded()});
+        });
+    }
     if (!library.error.empty()) journal.startNotice.push_back(libraryNotice);
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));

@@ -215,7 +215,8 @@ TEST(VariantAllowance, EveryVariantFromNineToForty) {
 }
 
 TEST(VariantAllowance, NothingOutsideNineToForty) {
-    for (std::int16_t variant : {-32768, -1, 0, 8, 41, 50, 32767}) EXPECT_EQ(variantAllowance(variant), Decimal()) << variant;
+    for (std::int16_t variant : std::initializer_list<std::int16_t>{-32768, -1, 0, 8, 41, 50, 32767})
+        EXPECT_EQ(variantAllowance(variant), Decimal()) << variant;
 }
 
 struct RoundCase {

@@ -289,21 +289,14 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
     std::ofstream(configDir_ / "tmux.conf") << "set -g remain-on-exit on\n"
                                                 "set -g status off\n";
     // The size comes from the terminal, never from the environment.
-    std::vector<std::string> args = {"-f",          (configDir_ / "tmux.conf").string(),
-                                     "new-session", "-d",
-                                     "-x",          std::to_string(width),
-                                     "-y",          std::to_string(height),
-                                     "-c",          workDir.string(),
-                                     "--",          "/bin/sh",
-                                     "-c",          "trap : HUP INT QUIT TERM; \"$@\"; echo $? >\"$0\"",
-                                     statusFile_.string(), "env",
-                                     "-u",          "LINES",
-                                     "-u",          "COLUMNS",
+    std::vector<std::string> args = {"-f", (configDir_ / "tmux.conf").string(), "new-session", "-d", "-x",
+                                     std::to_string(width), "-y", std::to_string(height), "-c", workDir.string(), "--",
+                                     "/bin/sh", "-c", "trap : HUP INT QUIT TERM; \"$@\"; echo $? >\"$0\"",
+                                     statusFile_.string(), "env", "-u", "LINES", "-u", "COLUMNS",
                                      // Card journals and the card library of the run stay
                                      // in the private folder.
                                      "XDG_STATE_HOME=" + (configDir_ / "state").string(),
-                                     "XDG_DATA_HOME=" + (configDir_ / "data").string(),
-                                     pausesDividedBy(pauseDivisor)};
+                                     "XDG_DATA_HOME=" + (configDir_ / "data").string(), pausesDividedBy(pauseDivisor)};
     args.insert(args.end(), command.begin(), command.end());
     const CommandResult started = spawnTmux(args);
     if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
