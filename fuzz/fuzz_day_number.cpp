@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
 #include "fuzz_check.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 
 using namespace zeltran;
 

@@ -3,7 +3,7 @@
 # -Wsign-conversion, each warning an error (the conversion preset, in
 # build/conversion). The fuzzers get the same warnings in their clang build,
 # scripts/fuzz.sh. A finding is mended with the named helpers of
-# console/values.hpp or an explicit cast that says the value fits.
+# numbers/values.hpp or an explicit cast that says the value fits.
 set -e
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

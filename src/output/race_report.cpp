@@ -1,7 +1,7 @@
 #include "output/race_report.hpp"
 
 #include "console/product.hpp"
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "output/horse_line.hpp"
 #include "race/records.hpp"
 

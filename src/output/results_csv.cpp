@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "output/csv_text.hpp"
 #include "race/records.hpp"
 

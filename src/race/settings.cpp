@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/conversions.hpp"
-#include "console/values.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/values.hpp"
 
 namespace zeltran {
 namespace {

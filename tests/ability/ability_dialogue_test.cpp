@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ability/ability_steps.hpp"
-#include "console/conversions.hpp"
-#include "console/using_format.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/using_format.hpp"
 #include "race/race_time.hpp"
 #include "race/records.hpp"
 #include "race/settings.hpp"

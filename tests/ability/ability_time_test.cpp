@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ability/ability_race_from_recent.hpp"
-#include "console/faults.hpp"
-#include "console/using_format.hpp"
+#include "numbers/faults.hpp"
+#include "numbers/using_format.hpp"
 #include "race/race_time.hpp"
 
 namespace zeltran {
