@@ -3,7 +3,9 @@
 
 Each room is a library of its own (zeltran_room in src/CMakeLists.txt),
 linked to the rooms it lists after DEPENDS; the build refuses an include of
-a room it does not link. What the build cannot say is checked here.
+a room it does not link. Checked here: what the build cannot say (that a
+room lists exactly the rooms it includes, that file and terminal calls stay
+in the devices), and that the build goes on refusing (probe).
 
   rooms.py graph     prints the room include graph (room -> rooms it includes)
   rooms.py check     fails when the rooms a room includes are not exactly the
@@ -180,7 +182,9 @@ def probe(compile_commands):
             source.write_text(f'#include "{header}"\n')
             done = subprocess.run(flags[room] + ["-E", "-o", "/dev/null", str(source)],
                                   capture_output=True, text=True, cwd=folder)
-        missing = done.returncode != 0 and f"{header}: No such file" in done.stderr
+        # GCC and clang say it their own way.
+        missing = done.returncode != 0 and (f"{header}: No such file" in done.stderr or
+                                            f"'{header}' file not found" in done.stderr)
         if reachable and done.returncode != 0:
             return f"{room}/ cannot include {header}, which it links:\n{done.stderr}"
         if not reachable and not missing:
