@@ -17,6 +17,8 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # read the steps' working; the journal holds the answers' text and their
 # replay on the console; replay runs the whole program from a journal
 # and writes its reports, CSV and explanations;
+# results takes the results typed after the races into the card library
+# through its seam, in the flow's screens;
 # platform (the real devices) and scripted (the devices of replays and
 # tests) see only console and the journal; library (the card library in
 # SQLite) sees the seam it implements in race; main.cpp wires everything.
@@ -29,6 +31,7 @@ ALLOWED = {
     "explain": STEPS | {"race", "console"},
     "flow": STEPS | {"explain", "journal", "race", "console"},
     "replay": {"flow", "journal", "output", "explain", "race", "console"},
+    "results": {"flow", "output", "race", "console"},
     "platform": {"journal", "console"},
     "scripted": {"journal", "console"},
     "library": {"race", "console"},
