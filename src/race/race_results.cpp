@@ -1,5 +1,7 @@
 #include "race/race_results.hpp"
 
+#include <charconv>
+
 namespace zeltran {
 
 std::string_view poolName(Pool pool) {
@@ -30,6 +32,13 @@ std::optional<Cents> readDollars(std::string_view text) {
         if (c < '0' || c > '9') return std::nullopt;
         value += (c - '0') * (i == 0 ? 10 : 1);
     }
+    return value;
+}
+
+std::optional<int> readWholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
 }
 

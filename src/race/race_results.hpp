@@ -25,6 +25,10 @@ std::string_view poolName(Pool pool);  // "win", "place", "show"
 // amount of money (or more than a payoff can be).
 std::optional<Cents> readDollars(std::string_view text);
 
+// A whole number as typed, digits only after an optional minus; nothing
+// for anything else.
+std::optional<int> readWholeNumber(std::string_view text);
+
 // Why a payoff is refused; nothing when it is within the bounds.
 std::optional<std::string> payoffRefusal(Cents payoff);
 

@@ -1,7 +1,6 @@
 #include "results/results_import.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 #include "console/conversions.hpp"
@@ -23,13 +22,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
 RaceKey keyOfLine(const std::vector<std::string>& cells) {
     RaceKey key;
     key.track = upperCase(cells[0]);
@@ -38,7 +30,7 @@ RaceKey keyOfLine(const std::vector<std::string>& cells) {
     } catch (const InvalidDate&) {
         throw BadLine{"\"" + cells[1] + "\" is no date (mm/dd/yy)"};
     }
-    const std::optional<int> race = wholeNumber(cells[2]);
+    const std::optional<int> race = readWholeNumber(cells[2]);
     if (!race || *race < -32768 || *race > 32767) throw BadLine{"\"" + cells[2] + "\" is no race number"};
     key.raceNumber = static_cast<std::int16_t>(*race);
     return key;
@@ -59,7 +51,7 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
     const std::string finish = upperCase(cells[4]);
     if (finish == "S") {
         result.scratched = true;
-    } else if (const std::optional<int> position = wholeNumber(finish); position && *position >= 1 && *position <= 99) {
+    } else if (const std::optional<int> position = readWholeNumber(finish); position && *position >= 1 && *position <= 99) {
         result.finish = static_cast<std::int16_t>(*position);
     } else {
         throw BadLine{"the finish of " + horse + " is \"" + cells[4] + "\": a position from 1 or S for a scratch"};
