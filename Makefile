@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 RELEASE_DIR ?= build/release
 ZELTRAN := $(RELEASE_DIR)/src/zeltran
 
-.PHONY: run test build release bench fuzz fuzz-long install images clean deps
+.PHONY: run test build release bench fuzz fuzz-long habits install images clean deps
 
 run: release
 	$(ZELTRAN)
@@ -48,6 +48,12 @@ fuzz:
 
 fuzz-long:
 	FUZZ_TIME=$(or $(FUZZ_TIME),600) ./scripts/fuzz.sh
+
+# The habits CI keeps: every target but the fuzzers built with GCC's
+# conversion warnings as errors, then clang-tidy's checks over src/.
+habits:
+	./scripts/check_conversion.sh
+	./scripts/check_tidy.sh
 
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release

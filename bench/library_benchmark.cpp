@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "console/screen.hpp"
 #include "journal/journal_format.hpp"
 #include "library/sqlite_card_library.hpp"

@@ -176,9 +176,12 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (option->name == "version") version = true;
             else if (option->name == "no-journal") line.noJournal = true;
             else if (option->name == "journal") line.journal = value;
-            else if (option->name == "journals") modes.push_back(Mode::journals);
-            else if (option->name == "no-library") line.noLibrary = true;
-            else if (option->name == "library") line.library = value;
+            else if (option->name == "journals")
+                modes.push_back(Mode::journals);
+            else if (option->name == "no-library")
+                line.noLibrary = true;
+            else if (option->name == "library")
+                line.library = value;
             else if (option->name == "import") {
                 modes.push_back(Mode::importJournals);
                 line.journals.push_back(*value);
@@ -264,17 +267,12 @@ struct RunJournal {
     int linesBefore = 0;
     std::optional<zeltran::JournalRead> replay;
     zeltran::ResumePlan plan;
-    // The settings the run reads; nothing: the folder's ZELTRAN.CFG, not created.
+    // A resumed run's settings, those its journal recorded; nothing: the
+    // folder's ZELTRAN.CFG, not created (version 1). A new run reads the
+    // folder's when it starts, as any run, and records them.
     std::optional<zeltran::RecordedSettings> settings;
+    bool newRun = false;
 };
-
-// ZELTRAN.CFG read once, at the start of a new run, for the run and its
-// journal alike.
-zeltran::RecordedSettings folderSettings() {
-    zeltran::SettingsFileSystem file;
-    const std::optional<std::string> bytes = file.read(zeltran::settingsFileSize);
-    return zeltran::recordSettings(bytes, file.wasMissing());
-}
 
 std::string workingFolder() {
     std::error_code error;
@@ -284,22 +282,23 @@ std::string workingFolder() {
 
 RunJournal newJournal(const CommandLine& line) {
     RunJournal journal;
-    journal.settings = folderSettings();
+    journal.newRun = true;
     if (line.noJournal) return journal;
     std::string reason;
-    const std::string header = zeltran::journalHeader({workingFolder(), *journal.settings});
+    // The header goes with the first answer, once the settings are read.
     if (line.journal) {
-        journal.file = zeltran::JournalFile::create(*line.journal, header);
+        journal.file = zeltran::JournalFile::create(*line.journal);
         if (!journal.file) reason = zeltran::printable(*line.journal) + ": " + std::strerror(errno);
     } else if (const std::optional<fs::path> folder = stateFolder()) {
-        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr), header);
+        journal.file = zeltran::createRunJournal(*folder, std::time(nullptr));
         if (!journal.file) reason = zeltran::printable(folder->string()) + ": " + std::strerror(errno);
     } else {
         reason = "neither XDG_STATE_HOME nor HOME names a folder for it";
     }
     if (!journal.file)
         journal.startNotice = {"The card journal could not be created -- going on without it.", "(" + reason + ")"};
-    journal.linesBefore = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    // Its header goes through the run's store with the first answer: no line is there before.
+    journal.linesBefore = 0;
     return journal;
 }
 
@@ -600,10 +599,14 @@ int runOnTerminal(RunJournal journal, const CommandLine& line) {
     zeltran::CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     zeltran::ResultsFileSystem files;
-    zeltran::SettingsFileSystem folderFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::SettingsFileSystem folderFile(journal.newRun ? zeltran::SettingsFileSystem::WhenMissing::create
+                                                          : zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::RecordingSettingsFile newRunFile(folderFile, [&folderFile] { return folderFile.wasMissing(); });
     std::optional<zeltran::RecordedSettingsFile> recorded;
     if (journal.settings) recorded.emplace(*journal.settings);
-    zeltran::SettingsFile& settingsFile = recorded ? static_cast<zeltran::SettingsFile&>(*recorded) : folderFile;
+    zeltran::SettingsFile& settingsFile = journal.newRun ? static_cast<zeltran::SettingsFile&>(newRunFile)
+                                          : recorded     ? static_cast<zeltran::SettingsFile&>(*recorded)
+                                                         : folderFile;
     std::optional<zeltran::LibraryTap> tap;
     zeltran::JournalStore* store = journal.file.get();
     if (library.library) {
@@ -617,6 +620,11 @@ int runOnTerminal(RunJournal journal, const CommandLine& line) {
     }
     zeltran::JournaledRun run(zeltran::Devices{display, keys, clock, printer, files, settingsFile}, store,
                               std::move(journal.replay), journal.plan.replayLimit);
+    if (journal.newRun) {
+        run.setJournalHeader([&newRunFile] {
+            return zeltran::journalHeader({workingFolder(), newRunFile.recorded()});
+        });
+    }
     if (!library.error.empty()) journal.startNotice.push_back(libraryNotice);
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));

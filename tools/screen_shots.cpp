@@ -10,7 +10,7 @@
 #include "console/console.hpp"
 #include "console/devices.hpp"
 #include "flow/main_flow.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "flow/screens.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "results/results_dialogue.hpp"

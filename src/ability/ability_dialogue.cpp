@@ -2,9 +2,9 @@
 #include "ability/ability_steps.hpp"
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/ability_race.hpp"
-#include "race/distance_menu.hpp"
 #include "race/horse_context.hpp"
 #include "race/race_time.hpp"
 #include "race/records.hpp"
@@ -120,7 +120,7 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
     working.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
         const std::int16_t code =
             console.askInteger({"other-race-length"}, "Length of past race from which Ability Time is being computed");

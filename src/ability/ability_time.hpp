@@ -5,7 +5,7 @@
 // whole-second rounding leaves 16 bits.
 #include <cstdint>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/ability_race.hpp"
 
 namespace zeltran {

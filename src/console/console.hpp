@@ -22,8 +22,6 @@ struct AnswerKey {
 
 class Console {
 public:
-    static constexpr std::size_t maxAnswerLength = 255;
-
     explicit Console(Devices devices);
 
     Screen& screen() { return screen_; }

@@ -2,11 +2,11 @@
 
 #include "ability/ability_steps.hpp"
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
 #include "flow/race_setup.hpp"
 #include "flow/screens.hpp"
 #include "flow/settings.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "output/output_steps.hpp"
 #include "race/horse_context.hpp"
 #include "race/records.hpp"

@@ -1,9 +1,9 @@
 #include "flow/race_setup.hpp"
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
-#include "race/distance_menu.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {
@@ -36,7 +36,7 @@ void setUpRace(Console& console, RaceCard& card) {
     card.raceNumber = console.askInteger({"race-number"}, "Race number being handicapped");
     console.printLine();
     console.printLine();
-    printDistanceMenu(console);
+    printMenu(console, distanceMenuLines);
     console.tabTo(22);
     card.distanceCode = console.askInteger({"race-length"}, "Length of the race being Handicapped");
     // Codes outside the table are kept as typed; the length stays unknown.

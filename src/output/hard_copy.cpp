@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "output/csv_text.hpp"
 #include "race/records.hpp"
 
@@ -42,7 +42,7 @@ std::string secondsOf(const std::string& shown, bool route) {
     const bool negative = shown.front() == '-';
     const std::string whole = shown.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
     if (whole.find_first_not_of("0123456789") != std::string::npos) return {};
-    long tenths = std::atol(whole.c_str()) * 10 + (shown[point + 1] - '0') * 2;
+    long tenths = std::atol(whole.c_str()) * 10 + long{shown[point + 1] - '0'} * 2;
     if (negative) tenths = -tenths;
     if (route) tenths += 600;
     const long magnitude = std::labs(tenths);

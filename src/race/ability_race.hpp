@@ -2,7 +2,7 @@
 // The past race the Ability Time is computed from.
 #include <cstdint>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

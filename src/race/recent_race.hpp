@@ -3,7 +3,7 @@
 // fifths (72.3 is 72 and 3/5 seconds), lengths as the exact decimals typed.
 #include <cstdint>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

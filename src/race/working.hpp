@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

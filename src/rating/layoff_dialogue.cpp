@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "race/records.hpp"
 #include "rating/layoff.hpp"
 #include "rating/rating_steps.hpp"

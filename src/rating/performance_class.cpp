@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "console/faults.hpp"
-#include "console/values.hpp"
+#include "numbers/faults.hpp"
+#include "numbers/values.hpp"
 #include "race/records.hpp"
 #include "race/working.hpp"
 

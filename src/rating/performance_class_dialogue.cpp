@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
 #include "race/records.hpp"
 #include "race/settings.hpp"

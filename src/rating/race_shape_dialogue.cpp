@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "race/records.hpp"
 #include "rating/race_shape.hpp"
 #include "rating/rating_steps.hpp"

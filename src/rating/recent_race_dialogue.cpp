@@ -1,6 +1,6 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "race/distance_menu.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/race_time.hpp"
 #include "race/records.hpp"
 #include "rating/rating_steps.hpp"
@@ -33,7 +33,7 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
     RecentRaceWorking& typed = work.working.recent;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
         console.printText("Length of ");
         console.printText(name);

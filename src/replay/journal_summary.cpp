@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "replay/journal_replay.hpp"
 
 namespace zeltran {

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "flow/screens.hpp"
 #include "output/library_rows.hpp"
 #include "race/card_library.hpp"

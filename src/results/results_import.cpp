@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "output/csv_text.hpp"
 #include "race/race_results.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

@@ -1,7 +1,7 @@
 #include "library/library_fixtures.hpp"
 
-#include "console/conversions.hpp"
 #include "library/sqlite_db.hpp"
+#include "numbers/conversions.hpp"
 
 namespace zeltran::test {
 

@@ -212,7 +212,8 @@ TEST_F(LibraryRun, TwoImportsAndALiveRunAtTheSameTimeAllGetIn) {
     // The live race with its journal and the lines of its answers there.
     const std::string typed = readFile(liveJournal);
     const auto lineOf = [&](const std::string& text) {
-        return 1 + static_cast<int>(std::count(typed.begin(), typed.begin() + static_cast<long>(typed.find(text)), '\n'));
+        return 1 +
+               static_cast<int>(std::count(typed.begin(), typed.begin() + static_cast<long>(typed.find(text)), '\n'));
     };
     int liveRaces = 0;
     for (const StoredRace& race : SqliteCardLibrary(library).races()) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "support/session.hpp"
+#include "pane_user.hpp"
 #include "tmux_driver.hpp"
 
 namespace zeltran::test {
@@ -36,36 +36,11 @@ LibraryRace raceOfThree() {
     return race;
 }
 
-std::string lineAt(const std::string& screen, int row) {
-    std::istringstream lines(screen);
-    std::string line;
-    for (int i = 0; i <= row && std::getline(lines, line); ++i) {
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
-
 class ResultsRun : public testing::Test {
 protected:
     void SetUp() override {
         if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
         SqliteCardLibrary(library).store(raceOfThree());
-    }
-    // Once the question is the line the cursor waits on, the answer.
-    void answerAt(Tmux& tmux, const std::string& question, const std::string& answer) {
-        const std::string asked = question + "?";
-        std::string shown;
-        const bool ready = pollUntil(
-            [&] {
-                const std::optional<Tmux::View> view = tmux.steadyView();
-                if (!view) return false;
-                shown = view->screen;
-                const std::string line = lineAt(view->screen, view->cursorY);
-                return line.size() >= asked.size() && line.compare(line.size() - asked.size(), asked.size(), asked) == 0;
-            },
-            Tmux::defaultTimeout);
-        ASSERT_TRUE(ready) << "waiting for \"" << question << "\"\n" << shown;
-        tmux.answer(answer);
     }
     void refusedWith(Tmux& tmux, const std::string& refusal) {
         EXPECT_TRUE(tmux.waitForText(refusal)) << tmux.screen();
@@ -77,28 +52,29 @@ protected:
 
 TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     Tmux tmux({"env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY, "--library", library.string(), "--results"}, dir.path());
+    PaneUser user(tmux);
     ASSERT_TRUE(tmux.waitForText("1>  SARATOGA              08/14/26    Race 5")) << tmux.screen();
-    answerAt(tmux, "Race", "1");
-    answerAt(tmux, "How many horses started in this race", "8");
-    answerAt(tmux, "Finish of LANTERN (S for a scratch)", "9");
+    user.answer("Race? ", "1");
+    user.answer("How many horses started in this race? ", "8");
+    user.answer("Finish of LANTERN (S for a scratch)? ", "9");
     refusedWith(tmux, "A race of 8 starters has no position 9...");
-    answerAt(tmux, "Finish of LANTERN (S for a scratch)", "1");
-    answerAt(tmux, "Finish of ROUTER (S for a scratch)", "s");
-    answerAt(tmux, "Finish of BLUE COMET (S for a scratch)", "1");
-    answerAt(tmux, "LANTERN finished 1st too: a dead heat (y/n)", "n");
+    user.answer("Finish of LANTERN (S for a scratch)? ", "1");
+    user.answer("Finish of ROUTER (S for a scratch)? ", "s");
+    user.answer("Finish of BLUE COMET (S for a scratch)? ", "1");
+    user.answer("LANTERN finished 1st too: a dead heat (y/n)? ", "n");
     refusedWith(tmux, "Two horses cannot share a place without a dead heat...");
-    answerAt(tmux, "Finish of BLUE COMET (S for a scratch)", "1");
-    answerAt(tmux, "LANTERN finished 1st too: a dead heat (y/n)", "y");
-    answerAt(tmux, "$2 win payoff of LANTERN (nothing if none)", "2.00");
+    user.answer("Finish of BLUE COMET (S for a scratch)? ", "1");
+    user.answer("LANTERN finished 1st too: a dead heat (y/n)? ", "y");
+    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "2.00");
     refusedWith(tmux, "A $2 payoff is at least $2.10...");
-    answerAt(tmux, "$2 win payoff of LANTERN (nothing if none)", "10000");
+    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "10000");
     refusedWith(tmux, "A $2 payoff is at most $9,999.00...");
-    answerAt(tmux, "$2 win payoff of LANTERN (nothing if none)", "6.20");
-    answerAt(tmux, "$2 place payoff of LANTERN (nothing if none)", "4.20");
-    answerAt(tmux, "$2 show payoff of LANTERN (nothing if none)", "3.00");
-    answerAt(tmux, "$2 win payoff of BLUE COMET (nothing if none)", "$9.80");
-    answerAt(tmux, "$2 place payoff of BLUE COMET (nothing if none)", "5.60");
-    answerAt(tmux, "$2 show payoff of BLUE COMET (nothing if none)", "");
+    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "6.20");
+    user.answer("$2 place payoff of LANTERN (nothing if none)? ", "4.20");
+    user.answer("$2 show payoff of LANTERN (nothing if none)? ", "3.00");
+    user.answer("$2 win payoff of BLUE COMET (nothing if none)? ", "$9.80");
+    user.answer("$2 place payoff of BLUE COMET (nothing if none)? ", "5.60");
+    user.answer("$2 show payoff of BLUE COMET (nothing if none)? ", "");
 
     // The summary, before anything is stored.
     ASSERT_TRUE(tmux.waitForText("Is all of this information correct (y/n)?")) << tmux.screen();
@@ -114,8 +90,8 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
         EXPECT_NE(summary.find(line + "\n"), std::string::npos) << line << "\n" << summary;
     EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, std::nullopt);
 
-    answerAt(tmux, "Is all of this information correct (y/n)", "y");
-    answerAt(tmux, "Do you want to enter the results of another race (y/n)", "n");
+    user.answer("Is all of this information correct (y/n)? ", "y");
+    user.answer("Do you want to enter the results of another race (y/n)? ", "n");
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
     EXPECT_EQ(tmux.exitStatus(), 0);
     EXPECT_EQ(SqliteCardLibrary(library).races()[0].results,

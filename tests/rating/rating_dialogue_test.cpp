@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
 #include "race/records.hpp"
 #include "race/settings.hpp"
 #include "rating/rating_steps.hpp"

@@ -103,6 +103,24 @@ TEST(JournalSettings, AReplayGivesTheFiguresOfTheRunWhateverTheFolderHolds) {
     EXPECT_EQ(standard.out, typeCard(std::string()).saved);
 }
 
+TEST(JournalSettings, ANewRunReadsTheFileOnceAsItStartsAndItsJournalRecordsWhatWasRead) {
+    Session s;
+    s.settingsFile.bytes = factors120and90;
+    RecordingSettingsFile settingsFile(s.settingsFile, [] { return false; });
+    scripted::JournalText store;
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, settingsFile}, &store);
+    run.setJournalHeader([&] { return journalHeader({"/home/ann/cards", settingsFile.recorded()}); });
+    s.keys.type(" ");
+    for (const std::string& answer : oneRace()) s.answer(answer);
+    EXPECT_EQ(run.run(), RunEnd::farewell);
+    EXPECT_EQ(s.settingsFile.reads, 1);
+    const JournalRead read = readJournal(store.text);
+    ASSERT_TRUE(read.header);
+    EXPECT_EQ(read.header->settings, recordSettings(factors120and90, false));
+    EXPECT_EQ(read.entries.front().key, "track");
+    EXPECT_EQ(s.files.files.at("card.zel"), typeCard(factors120and90).saved);
+}
+
 TEST(JournalSettings, WhatIsRecordedReadsBackAsTheFileWasRead) {
     std::string broken = records({"120", "90", "7", "1"});
     broken[256] = '\xff';  // the pause record claims more than it holds
