@@ -1,5 +1,5 @@
 # The two user commands, `make run` and `make test`, and a few more.
-BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev
+BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local

@@ -641,6 +641,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalRun,
 TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     Tmux& tmux = pane();
     tmux.type("SA");
+    // Read before the stop: the answer so far is what comes back.
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     tmux.press("C-z");
     ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.screen();
     // The shell goes on with the rest of its line once the job stops.
