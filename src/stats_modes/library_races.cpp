@@ -1,5 +1,6 @@
 #include "stats_modes/library_races.hpp"
 
+#include "numbers/using_format.hpp"
 #include "output/horse_line.hpp"
 
 namespace zeltran {
@@ -31,6 +32,8 @@ StatsRace statsRaceOf(const LibraryRace& race) {
         HorseRow shown = h.row;
         shown.results.comments.clear();
         s.tableLine = horseLine(shown, 0);
+        const std::string time = formatUsing("##.#", r.abilityTime);
+        s.abilityText = r.abilityInBrackets ? "[" + time + "]" : time;
         out.horses.push_back(std::move(s));
     }
     return out;

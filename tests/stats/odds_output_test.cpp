@@ -109,12 +109,13 @@ StatsRace handRace() {
         const char* name;
         std::int16_t esi, pcr;
         double seconds;
+        const char* shown;
         ShapeMark rl;
     } horses[] = {
-        {"ALPHA", 90, 110, 71.0, ShapeMark::plus},
-        {"BRAVO", 80, 130, 71.4, ShapeMark::neutral},
-        {"CHARLIE", 40, 100, 70.2, ShapeMark::plus},
-        {"DELTA", 70, 120, 71.2, ShapeMark::minus},
+        {"ALPHA", 90, 110, 71.0, "71.0", ShapeMark::plus},
+        {"BRAVO", 80, 130, 71.4, "71.2", ShapeMark::neutral},
+        {"CHARLIE", 40, 100, 70.2, "70.1", ShapeMark::plus},
+        {"DELTA", 70, 120, 71.2, "71.1", ShapeMark::minus},
     };
     for (const auto& h : horses) {
         StatsHorse s;
@@ -124,6 +125,7 @@ StatsRace handRace() {
         s.avgClass = 0;
         s.pcr = h.pcr;
         s.abilitySeconds = h.seconds;
+        s.abilityText = h.shown;
         s.rl = h.rl;
         race.horses.push_back(s);
     }
@@ -142,7 +144,7 @@ TEST(CardOverview, TopHorsesEarlySpeedAndDisagreement) {
         "",
         "Race 3 (6 furlongs), 4 horses; the figures disagree",
         "  By PCR:        BRAVO  130",
-        "  By Ability:    CHARLIE  70.2 s",
+        "  By Ability:    CHARLIE  70.1",
         "  Early speed:   1: ALPHA (alone)",
         "",
         "The figures disagree in race 3.",
@@ -162,7 +164,7 @@ TEST(CardOverview, TiesAndTheModelsChanceOnAPageOfEightyColumns) {
     StatsRace race = handRace();
     race.horses[3].pcr = 130;  // DELTA ties BRAVO
     const std::vector<std::string> page = cardOverview({race}, &simulatedModel());
-    EXPECT_EQ(page[4], "  By PCR:        BRAVO, DELTA  130 (tie)");
+    EXPECT_EQ(page[4], "  By PCR:        BRAVO / DELTA  130 (tie)");
     EXPECT_EQ(page[6].rfind("  By chance:     ", 0), 0u);
     const std::vector<std::string> card = cardOverview(newestCard(), &simulatedModel());
     for (const std::string& line : card) EXPECT_LE(columns(line), 80u) << line;
