@@ -12,7 +12,7 @@ JournalCard journalCard(std::string_view journalText, SettingsFile& settingsFile
     const JournalRead read = readJournal(journalText);
     JournalCard card;
     const RaceReplayed rated = [&](const RaceCard& race, const HorseTable& table, std::int16_t ratedCount, int) {
-        card.races.push_back(statsRaceOf(libraryRace(race, table, ratedCount)));
+        card.races.push_back(statsRaceOf(libraryRace(race, table, ratedCount), true));
     };
     const ReplayRun run = replayJournalRaces(read, settingsFile, rated);
     if (run.end && run.end->kind != ReplayEnd::Kind::done) card.problem = replayEndText(*run.end);

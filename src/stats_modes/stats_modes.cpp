@@ -60,9 +60,10 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     writeLines(modelText(model, tooFewForModel(model) ? std::nullopt : checkModel(races)), out);
 }
 
+OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
+
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const std::vector<StoredRace>& library, bool csv, const WriteText& out, const WriteText& err) {
-    const OddsModel model = fitOddsModel(statsRacesOf(library));
+              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
     if (csv) out(oddsCsvHeader());
     const JournalCard card = cardOf(fileName, journalText, settingsFile, err);
     if (csv) {
@@ -75,8 +76,7 @@ int writeOdds(std::string_view fileName, std::string_view journalText, SettingsF
 }
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const std::vector<StoredRace>& library, const WriteText& out, const WriteText& err) {
-    const OddsModel model = fitOddsModel(statsRacesOf(library));
+              const OddsModel& model, const WriteText& out, const WriteText& err) {
     const JournalCard card = cardOf(fileName, journalText, settingsFile, err);
     writeLines(cardOverview(card.races, &model), out);
     return card.problem ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "race/card_library.hpp"
+#include "stats/odds_model.hpp"
 #include "stats/race_filter.hpp"
 
 namespace zeltran {
@@ -29,13 +30,16 @@ std::string scopeText(const StatsRequest& request);
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out);
 
-// The model is fitted on every race of the library with results. The exit
-// status: 0, or 1 for a journal that could not be replayed to its end
-// (its races before that are written).
+// The odds model of --odds and --card: fitted on every race of the library
+// with results.
+OddsModel libraryModel(const std::vector<StoredRace>& library);
+
+// The exit status: 0, or 1 for a journal that could not be replayed to its
+// end (its races before that are written).
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const std::vector<StoredRace>& library, bool csv, const WriteText& out, const WriteText& err);
+              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err);
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const std::vector<StoredRace>& library, const WriteText& out, const WriteText& err);
+              const OddsModel& model, const WriteText& out, const WriteText& err);
 
 }  // namespace zeltran

@@ -19,18 +19,12 @@ const OddsModel& simulatedModel() {
     return model;
 }
 
-// The newest card of the simulated library, as a journal gives it: no results.
+// The newest card of the simulated library, as a journal gives it: no
+// results, the table's lines.
 std::vector<StatsRace> newestCard() {
-    const std::vector<StatsRace>& library = test::simulatedLibrary();
-    std::vector<StatsRace> card(library.end() - 10, library.end());
-    for (StatsRace& race : card) {
-        race.hasResults = false;
-        for (StatsHorse& h : race.horses) {
-            h.scratched = false;
-            h.finish.reset();
-            h.winCents.reset();
-        }
-    }
+    const std::vector<StoredRace>& library = test::simulatedStoredRaces();
+    std::vector<StatsRace> card;
+    for (auto race = library.end() - 10; race != library.end(); ++race) card.push_back(statsRaceOf(race->race, true));
     return card;
 }
 

@@ -43,7 +43,7 @@ Written odds(const std::string& journal, const std::vector<StoredRace>& races, b
     test::FakeSettingsFile settings;
     Written w;
     w.status = writeOdds(
-        "card.journal", journal, settings, races, csv, [&](std::string_view t) { w.out += t; },
+        "card.journal", journal, settings, libraryModel(races), csv, [&](std::string_view t) { w.out += t; },
         [&](std::string_view t) { w.err += t; });
     return w;
 }
@@ -52,7 +52,7 @@ Written card(const std::string& journal, const std::vector<StoredRace>& races) {
     test::FakeSettingsFile settings;
     Written w;
     w.status = writeCard(
-        "card.journal", journal, settings, races, [&](std::string_view t) { w.out += t; },
+        "card.journal", journal, settings, libraryModel(races), [&](std::string_view t) { w.out += t; },
         [&](std::string_view t) { w.err += t; });
     return w;
 }
