@@ -7,7 +7,7 @@ set -e
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-./scripts/deps.sh clang-tidy g++ cmake ninja-build libncurses-dev libsqlite3-dev libgtest-dev libbenchmark-dev python3
+./scripts/deps.sh clang-tidy g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev libgtest-dev libbenchmark-dev python3
 cmake --preset conversion >/dev/null
 
 # Each file's findings in one piece; the count of warnings clang-tidy

@@ -10,7 +10,7 @@ root=$(pwd)
 FUZZ_TIME=${FUZZ_TIME:-20}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-./scripts/deps.sh clang cmake ninja-build libncurses-dev
+./scripts/deps.sh clang cmake ninja-build libncurses-dev libeigen3-dev
 
 # libFuzzer and the sanitizers come with clang's runtime, which Debian
 # packages apart from clang, under a name of the clang version: ask the

@@ -41,6 +41,8 @@
 #include "replay/library_tap.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
+#include "results/results_dialogue.hpp"
+#include "results/results_import.hpp"
 
 namespace {
 
@@ -51,7 +53,8 @@ constexpr const char* usage =
     "       zeltran --resume [FILE]\n"
     "       zeltran --report FILE | --csv FILE | --explain FILE\n"
     "       zeltran --journals\n"
-    "       zeltran --import JOURNAL... | --export [--library FILE]\n"
+    "       zeltran [--library FILE] --import JOURNAL... | --export | --results\n"
+    "       zeltran [--library FILE] --import-results FILE\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
@@ -64,21 +67,29 @@ constexpr const char* usage =
     "  --csv FILE       its rated horses as CSV, on standard output\n"
     "  --explain FILE   how every figure of it was reached, with notes on\n"
     "                   answers that look mistyped, on standard output\n"
-    "Every finished race also goes to the card library,\n"
-    "$XDG_DATA_HOME/zeltran/cards.sqlite (~/.local/share/zeltran), or --library FILE.\n"
+    "Every finished race also goes to the card library, cards.sqlite in\n"
+    "$XDG_DATA_HOME/zeltran (~/.local/share/zeltran), or to --library FILE.\n"
     "  --import JOURNAL...  add the finished races of journals to the library\n"
     "  --export         every race and horse of the library with its results,\n"
-    "                   as CSV on standard output\n";
+    "                   as CSV on standard output\n"
+    "  --results        type the results of its races: finishes, scratches, payoffs\n"
+    "  --import-results FILE  the results of races from a CSV file\n";
 
 // Exit statuses: 0 after the farewell, 1 for every other end of a run.
 constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int badArguments = 2;
 
-enum class Mode { run, help, version, unknown, resume, report, csv, explain, journals, importJournals, exportLibrary };
+enum class Mode {
+    run, help, version, unknown, resume, report, csv, explain, journals,
+    importJournals, exportLibrary, results, importResults
+};
 
 // The modes that use the card library and nothing else.
-bool libraryMode(Mode mode) { return mode == Mode::importJournals || mode == Mode::exportLibrary; }
+bool libraryMode(Mode mode) {
+    return mode == Mode::importJournals || mode == Mode::exportLibrary || mode == Mode::results ||
+           mode == Mode::importResults;
+}
 
 // As GNU tools read options: short ones may be bundled (-hV), a long one
 // may be shortened while it stays unambiguous (--vers), a value follows
@@ -104,11 +115,11 @@ struct LongOption {
 };
 
 constexpr LongOption longOptions[] = {
-    {"help", Value::none},        {"version", Value::none},     {"journal", Value::required},
-    {"no-journal", Value::none},  {"resume", Value::optional},  {"report", Value::required},
-    {"csv", Value::required},     {"explain", Value::required}, {"journals", Value::none},
-    {"library", Value::required}, {"no-library", Value::none},  {"import", Value::required},
-    {"export", Value::none},
+    {"help", Value::none},       {"version", Value::none},     {"journal", Value::required},
+    {"no-journal", Value::none}, {"resume", Value::optional},  {"report", Value::required},
+    {"csv", Value::required},    {"explain", Value::required}, {"journals", Value::none},
+    {"library", Value::required}, {"no-library", Value::none}, {"import", Value::required},
+    {"export", Value::none},     {"results", Value::none},     {"import-results", Value::required},
 };
 
 // The option a long name stands for: itself, or the one it is the start of.
@@ -176,6 +187,11 @@ CommandLine readCommandLine(int argc, char** argv) {
                 line.journals.push_back(*value);
             } else if (option->name == "export") {
                 modes.push_back(Mode::exportLibrary);
+            } else if (option->name == "results") {
+                modes.push_back(Mode::results);
+            } else if (option->name == "import-results") {
+                modes.push_back(Mode::importResults);
+                line.file = *value;
             } else {
                 modes.push_back(option->name == "resume"   ? Mode::resume
                                 : option->name == "report" ? Mode::report
@@ -199,19 +215,20 @@ CommandLine readCommandLine(int argc, char** argv) {
     if (journals && (modes.size() > 1 || line.journal || line.noJournal))
         fail("--journals goes alone: it lists the journals and runs none");
     else if (modes.size() > 1)
-        fail(library   ? "--import and --export go alone: one at a time, and not with another mode"
+        fail(library   ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
              : explain ? "--explain goes alone: not with --resume, --report or --csv"
                        : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) fail("--journal and --no-journal do not go together");
     if ((line.journal || line.noJournal) && batch)
-        fail(library   ? "--import and --export keep no journal"
+        fail(library   ? "--import, --export, --results and --import-results keep no journal"
              : explain ? "--explain keeps no journal"
                        : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) fail("--library and --no-library do not go together");
     if ((line.library || line.noLibrary) && batch && !library)
         fail("--report, --csv, --explain and --journals use no card library");
-    if (line.noLibrary && library) fail("--import and --export work on the card library; --no-library does not apply");
+    if (line.noLibrary && library)
+        fail("--import, --export, --results and --import-results work on the card library; --no-library does not apply");
     if (line.journal && !modes.empty()) fail("--resume goes on in the journal it replays; --journal does not apply");
     if (line.noJournal && !batch && !modes.empty())
         fail("--resume goes on in the journal it replays; --no-journal does not apply");
@@ -488,6 +505,74 @@ int runExport(const CommandLine& line) {
     return flushOut() ? ok : failed;
 }
 
+int runImportResults(const CommandLine& line) {
+    const zeltran::FileRead read = zeltran::readJournalFile(line.file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", line.file.c_str(), read.error.c_str());
+        return failed;
+    }
+    std::string error;
+    const auto library = openLibrary(line, zeltran::SqliteCardLibrary::Use::write, error);
+    try {
+        if (library) {
+            const zeltran::ResultsImport import = zeltran::importResults(*read.bytes, *library);
+            if (import.problem) {
+                error = line.file + ": " + *import.problem + "; nothing was imported";
+            } else {
+                std::printf("%s: results of %d %s stored\n", line.file.c_str(), import.races,
+                            import.races == 1 ? "race" : "races");
+            }
+        }
+    } catch (const zeltran::LibraryFault& fault) {
+        error = fault.message;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        return failed;
+    }
+    return flushOut() ? ok : failed;
+}
+
+// The results dialogue, on the terminal, on a library that is there.
+int runResults(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (path && !fs::exists(*path, missing)) {
+        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
+                     path->string().c_str());
+        return failed;
+    }
+    zeltran::TerminalSession session;
+    std::string error;
+    const auto library = openLibrary(line, zeltran::SqliteCardLibrary::Use::write, error);
+    zeltran::CursesDisplay display(session.unicode(), session.colour());
+    zeltran::RealClock clock;
+    zeltran::TerminalKeys keys(session, display, clock);
+    zeltran::CupsPrinter printer;
+    zeltran::ResultsFileSystem files;
+    zeltran::SettingsFileSystem settingsFile(zeltran::SettingsFileSystem::WhenMissing::leave);
+    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
+    int status = failed;
+    bool terminalLost = false;
+    try {
+        if (library) {
+            zeltran::enterResults(console, *library);
+            status = ok;
+        }
+    } catch (const zeltran::TerminalLost&) {
+        terminalLost = true;
+    } catch (const zeltran::Interrupted&) {
+    } catch (const zeltran::LibraryFault& fault) {
+        error = fault.message;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    session.restore(terminalLost || !library ? std::string()
+                                             : zeltran::screenTranscript(console.screen(), session.unicode()));
+    if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    return status;
+}
+
 constexpr const char* libraryNotice = "The card library could not be opened -- going on without it.";
 
 // The card library of a run on the terminal: none with --no-library, and
@@ -606,6 +691,8 @@ int main(int argc, char** argv) {
         case Mode::journals: return listJournals();
         case Mode::importJournals: return runImport(line);
         case Mode::exportLibrary: return runExport(line);
+        case Mode::importResults: return runImportResults(line);
+        case Mode::results:
         case Mode::run:
         case Mode::resume:
             break;
@@ -614,6 +701,7 @@ int main(int argc, char** argv) {
         std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);
         return failed;
     }
+    if (line.mode == Mode::results) return runResults(line);
     try {
         RunJournal journal;
         if (line.mode == Mode::resume) {

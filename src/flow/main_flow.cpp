@@ -45,7 +45,8 @@ void rateHorses(Run& run) {
             return;
         }
         console.tabTo(10);
-        if (!isYes(console.askText({"another-horse"}, "Do you want to rate another horse in this race (y/n)"))) return;
+        if (!isYes(console.askText(JournalKey::anotherHorse, "Do you want to rate another horse in this race (y/n)")))
+            return;
     }
 }
 
@@ -91,7 +92,7 @@ RunEnd runProgram(Console& console, const RateHorse& rate, const RaceRated& race
         if (raceRated) raceRated(run.card, run.table, layout.ratedCount);
         offerHardCopy(console, run.card, run.table, layout, run.faults);
         offerResultsFile(console, run.card, run.table, layout, run.faults);
-        const std::string again = console.askOnPromptRow(layout.promptRow, {"another-race"},
+        const std::string again = console.askOnPromptRow(layout.promptRow, JournalKey::anotherRace,
                                                          "Do you want to handicap another race on this card (y/n)");
         if (!isYes(again)) break;
         if (run.table.horseCount > 10) drawBannerFrame(console);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/journal_keys.hpp"
 #include "numbers/conversions.hpp"
 #include "replay/journal_replay.hpp"
 
@@ -86,8 +87,8 @@ JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsF
     if (read.header) summary.folder = read.header->folder;
     summary.hasAnswers = !read.entries.empty();
     if (!summary.readable || !summary.hasAnswers) return summary;
-    summary.track = upperCase(answerTaken(read, "track", "race-date"));
-    summary.date = answerTaken(read, "race-date", "race-number");
+    summary.track = upperCase(answerTaken(read, keyName(JournalKey::track), keyName(JournalKey::raceDate)));
+    summary.date = answerTaken(read, keyName(JournalKey::raceDate), keyName(JournalKey::raceNumber));
     const ReplayRun run =
         replayJournal(read, settingsFile, [&](const RaceCard&, const HorseTable&, std::int16_t) { ++summary.races; });
     summary.finished = run.runEnd == RunEnd::farewell;

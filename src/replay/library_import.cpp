@@ -1,5 +1,7 @@
 #include "replay/library_import.hpp"
 
+#include "console/journal_keys.hpp"
+
 #include "output/library_rows.hpp"
 #include "replay/journal_replay.hpp"
 #include "replay/race_lines.hpp"
@@ -13,7 +15,7 @@ int racesBegun(const JournalRead& read, std::size_t linesTaken) {
     int begun = 0;
     bool inRaceNumber = false;
     for (std::size_t i = 0; i < linesTaken && i < read.entries.size(); ++i) {
-        const bool raceNumber = read.entries[i].key == "race-number";
+        const bool raceNumber = read.entries[i].key == keyName(JournalKey::raceNumber);
         if (raceNumber && !inRaceNumber) ++begun;
         inRaceNumber = raceNumber;
     }

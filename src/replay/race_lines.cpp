@@ -1,9 +1,11 @@
 #include "replay/race_lines.hpp"
 
+#include "console/journal_keys.hpp"
+
 namespace zeltran {
 
 void RaceLines::taken(std::string_view key, int line) {
-    const bool raceNumber = key == "race-number";
+    const bool raceNumber = key == keyName(JournalKey::raceNumber);
     if (raceNumber && !inRaceNumber_) first_ = line;
     inRaceNumber_ = raceNumber;
     last_ = line;

@@ -289,7 +289,7 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
     std::string after;
     ASSERT_TRUE(again.run([&] {
         rateAbilityTime({again.console, card, settings, other, w});
-        after = again.console.askText({"q"}, "Q");
+        after = again.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(after, "next");
 }
