@@ -2,6 +2,8 @@
 BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The tests of the real binary mostly wait on it: twice as many as cores, at least 4.
+TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -lt 4 ] && j=4; echo $$j)
 PREFIX ?= /usr/local
 # Where the release build goes and where CMake puts the program in it.
 RELEASE_DIR ?= build/release
@@ -21,21 +23,26 @@ test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
 	cmake --preset debug
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(TEST_JOBS)
 
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's
-# --report of a card of 12 races beside its cold start. Prints; fails only
+# --report of a card of 12 races beside its cold start, then the card
+# library: the live insert, and --import of 3,000 races. Prints; fails only
 # when it cannot run.
 bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF -DZELTRAN_BENCH=ON
-	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark
+	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark library_benchmark
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
 	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/race_benchmark
 	python3 bench/report_bench.py build/bench/src/zeltran build/bench/card.journal
+	./build/bench/bench/library_benchmark
+	rm -rf build/bench/library-journals
+	ZELTRAN_LIBRARY_JOURNALS=$(CURDIR)/build/bench/library-journals ./build/bench/bench/library_benchmark
+	python3 bench/import_bench.py build/bench/src/zeltran build/bench/library-journals
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:

@@ -16,7 +16,8 @@ const std::string_view usageText =
     "       zeltran --resume [FILE]\n"
     "       zeltran --report FILE | --csv FILE | --explain FILE\n"
     "       zeltran --journals\n"
-    "       zeltran --import JOURNAL... | --export [--library FILE]\n"
+    "       zeltran [--library FILE] --import JOURNAL... | --export | --results\n"
+    "       zeltran [--library FILE] --import-results FILE\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
@@ -29,11 +30,13 @@ const std::string_view usageText =
     "  --csv FILE       its rated horses as CSV, on standard output\n"
     "  --explain FILE   how every figure of it was reached, with notes on\n"
     "                   answers that look mistyped, on standard output\n"
-    "Every finished race also goes to the card library,\n"
-    "$XDG_DATA_HOME/zeltran/cards.sqlite (~/.local/share/zeltran), or --library FILE.\n"
+    "Every finished race also goes to the card library, cards.sqlite in\n"
+    "$XDG_DATA_HOME/zeltran (~/.local/share/zeltran), or to --library FILE.\n"
     "  --import JOURNAL...  add the finished races of journals to the library\n"
     "  --export         every race and horse of the library with its results,\n"
-    "                   as CSV on standard output\n";
+    "                   as CSV on standard output\n"
+    "  --results        type the results of its races: finishes, scratches, payoffs\n"
+    "  --import-results FILE  the results of races from a CSV file\n";
 
 namespace {
 
@@ -67,13 +70,18 @@ constexpr OptionEntry optionTable[] = {
     {"no-library", 0, Value::none, Mode::run, &CommandLine::noLibrary},
     {"import", 0, Value::required, Mode::importJournals, nullptr, nullptr, true},
     {"export", 0, Value::none, Mode::exportLibrary},
+    {"results", 0, Value::none, Mode::results},
+    {"import-results", 0, Value::required, Mode::importResults},
 };
 
 // getopt_long's code for an entry of the table: past every character.
 constexpr int longCode(std::size_t entry) { return 256 + static_cast<int>(entry); }
 
 // The modes that use the card library and nothing else.
-bool libraryMode(Mode mode) { return mode == Mode::importJournals || mode == Mode::exportLibrary; }
+bool libraryMode(Mode mode) {
+    return mode == Mode::importJournals || mode == Mode::exportLibrary || mode == Mode::results ||
+           mode == Mode::importResults;
+}
 
 std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + printable(arg) + "\""; }
 
@@ -127,20 +135,20 @@ void checkTogether(Given& given) {
     if (journals && (modes.size() > 1 || line.journal || line.noJournal))
         given.fail("--journals goes alone: it lists the journals and runs none");
     else if (modes.size() > 1)
-        given.fail(library   ? "--import and --export go alone: one at a time, and not with another mode"
+        given.fail(library   ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
                    : explain ? "--explain goes alone: not with --resume, --report or --csv"
                              : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) given.fail("--journal and --no-journal do not go together");
     if ((line.journal || line.noJournal) && batch)
-        given.fail(library   ? "--import and --export keep no journal"
+        given.fail(library   ? "--import, --export, --results and --import-results keep no journal"
                    : explain ? "--explain keeps no journal"
                              : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) given.fail("--library and --no-library do not go together");
     if ((line.library || line.noLibrary) && batch && !library)
         given.fail("--report, --csv, --explain and --journals use no card library");
     if (line.noLibrary && library)
-        given.fail("--import and --export work on the card library; --no-library does not apply");
+        given.fail("--import, --export, --results and --import-results work on the card library; --no-library does not apply");
     if (line.journal && !modes.empty())
         given.fail("--resume goes on in the journal it replays; --journal does not apply");
     if (line.noJournal && !batch && !modes.empty())

@@ -9,13 +9,27 @@
 namespace zeltran {
 
 // A mode is one entry of the option table and one of the mode table; the
-// last one is exportLibrary.
-enum class Mode { run, help, version, unknown, resume, report, csv, explain, journals, importJournals, exportLibrary };
+// last one is importResults.
+enum class Mode {
+    run,
+    help,
+    version,
+    unknown,
+    resume,
+    report,
+    csv,
+    explain,
+    journals,
+    importJournals,
+    exportLibrary,
+    results,
+    importResults,
+};
 
 struct CommandLine {
     Mode mode = Mode::run;
     std::string problem;                // for Mode::unknown, the whole message line
-    std::string file;                   // of --resume, --report, --csv, --explain
+    std::string file;                   // of --resume, --report, --csv, --explain, --import-results
     std::vector<std::string> journals;  // of --import
     std::optional<std::string> journal;
     bool noJournal = false;

@@ -1,4 +1,5 @@
-// The modes that work on the card library alone: --import and --export;
+// The modes that work on the card library alone: --import, --export and
+// --import-results;
 // and the library as every mode opens it.
 #include <cstdio>
 #include <cstdlib>
@@ -12,20 +13,17 @@
 #include "platform/journal_files.hpp"
 #include "platform/settings_file_system.hpp"
 #include "replay/library_import.hpp"
+#include "results/results_import.hpp"
 #include "runners.hpp"
 
 namespace zeltran {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::optional<fs::path> libraryPath(const CommandLine& line) {
     if (line.library) return fs::path(*line.library);
     return defaultLibraryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
-
-}  // namespace
 
 std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use,
                                                std::string& error) {
@@ -97,6 +95,34 @@ int runExport(const CommandLine& line) {
     }
     if (!error.empty()) {
         std::fflush(stdout);
+        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        return exitFailed;
+    }
+    return flushOut() ? exitOk : exitFailed;
+}
+
+int runImportResults(const CommandLine& line) {
+    const FileRead read = readJournalFile(line.file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", line.file.c_str(), read.error.c_str());
+        return exitFailed;
+    }
+    std::string error;
+    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    try {
+        if (library) {
+            const ResultsImport import = importResults(*read.bytes, *library);
+            if (import.problem) {
+                error = line.file + ": " + *import.problem + "; nothing was imported";
+            } else {
+                std::printf("%s: results of %d %s stored\n", line.file.c_str(), import.races,
+                            import.races == 1 ? "race" : "races");
+            }
+        }
+    } catch (const LibraryFault& fault) {
+        error = fault.message;
+    }
+    if (!error.empty()) {
         std::fprintf(stderr, "zeltran: %s\n", error.c_str());
         return exitFailed;
     }

@@ -45,6 +45,8 @@ constexpr ModeRunner modeTable[] = {
     {Mode::journals, runJournals},
     {Mode::importJournals, runImport},
     {Mode::exportLibrary, runExport},
+    {Mode::results, runResults},
+    {Mode::importResults, runImportResults},
 };
 
 // In the order of the modes, one each: a mode without its runner does not compile.
@@ -55,7 +57,7 @@ constexpr bool everyModeInPlace() {
     return true;
 }
 static_assert(everyModeInPlace());
-static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::exportLibrary) + 1);
+static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::importResults) + 1);
 
 }  // namespace
 

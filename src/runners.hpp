@@ -27,6 +27,9 @@ int runExplain(const CommandLine& line);
 int runJournals(const CommandLine& line);
 int runImport(const CommandLine& line);
 int runExport(const CommandLine& line);
+int runImportResults(const CommandLine& line);
+// The results dialogue, on the terminal.
+int runResults(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
 
@@ -36,6 +39,8 @@ void writeErr(std::string_view text);
 bool flushOut();
 // The folder of the card journals.
 std::optional<std::filesystem::path> stateFolder();
+// The card library's file: --library FILE, or the one in the data folder.
+std::optional<std::filesystem::path> libraryPath(const CommandLine& line);
 // The card library, or nothing with the message why.
 std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use, std::string& error);
 

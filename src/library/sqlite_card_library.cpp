@@ -101,7 +101,8 @@ void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFaul
 // version or a new, empty file.
 void SqliteCardLibrary::open(Use use) {
     std::error_code error;
-    if (use == Use::write && !std::filesystem::exists(path_, error)) createPrivately(path_);
+    const bool inMemory = path_ == ":memory:";
+    if (use == Use::write && !inMemory && !std::filesystem::exists(path_, error)) createPrivately(path_);
     // Read through a connection that may write when the file allows it: the
     // last connection to close tidies the WAL files away.
     db_ = std::make_unique<SqliteDb>(path_.string(),
@@ -196,8 +197,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             ~EndRead() {
                 try {
                     db.execute("COMMIT");
-                } catch (const SqliteError&) {
-                }
+                } catch (const SqliteError&) {}
             }
         } endRead{db};
         std::vector<StoredRace> races;

@@ -17,6 +17,7 @@ public:
     enum class Use { write, read };
     // A file that is no library, is damaged, of a newer version, or
     // read-only when it is to be written, is left as it is: LibraryFault.
+    // ":memory:" is a library of this connection alone, for pictures and tests.
     explicit SqliteCardLibrary(std::filesystem::path path, Use use = Use::write);
     ~SqliteCardLibrary() override;
 

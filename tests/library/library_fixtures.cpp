@@ -51,3 +51,19 @@ void executeOn(const std::filesystem::path& file, const std::string& sql) {
 }
 
 }  // namespace zeltran::test
+
+namespace zeltran {
+
+void PrintTo(const RaceResults& results, std::ostream* out) {
+    *out << results.starters << " starters";
+    const auto money = [](const std::optional<Cents>& cents) { return cents ? std::to_string(*cents) : "-"; };
+    for (const HorseResult& horse : results.horses) {
+        *out << "; " << horse.entry << ": "
+             << (horse.scratched ? "S"
+                 : horse.finish  ? std::to_string(*horse.finish)
+                                 : "-")
+             << " " << money(horse.win) << "/" << money(horse.place) << "/" << money(horse.show);
+    }
+}
+
+}  // namespace zeltran

@@ -108,7 +108,7 @@ TEST(CommandLine, ShorteningsValuesAndTheEndOfOptions) {
         {{"--=a"}, 2, refused("unknown argument \"--=a\"")},
         // ...and an option's whole name is itself, though another starts with it.
         {{"--journal", "a", "--journals"}, 2, refused("--journals goes alone: it lists the journals and runs none")},
-        {{"--no-j", "--expo"}, 2, refused("--import and --export keep no journal")},
+        {{"--no-j", "--expo"}, 2, refused("--import, --export, --results and --import-results keep no journal")},
         // The next argument is a value only when it is no option; after '=' anything is.
         {{"--journal", "--no-journal"}, 2, refused("\"--journal\" needs a file name")},
         {{"--report", "-"}, 2, refused("\"--report\" needs a file name")},

@@ -94,15 +94,22 @@ TEST(LibraryCommand, OptionsThatDoNotGoTogether) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--import", "a", "--export"}, "--import and --export go alone: one at a time, and not with another mode"},
-        {{"--export", "--report", "a"}, "--import and --export go alone: one at a time, and not with another mode"},
-        {{"--import", "a", "--no-journal"}, "--import and --export keep no journal"},
-        {{"--export", "--journal", "a"}, "--import and --export keep no journal"},
-        {{"--export", "--no-library"}, "--import and --export work on the card library; --no-library does not apply"},
+        {{"--import", "a", "--export"},
+         "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
+        {{"--export", "--report", "a"},
+         "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
+        {{"--import", "a", "--no-journal"}, "--import, --export, --results and --import-results keep no journal"},
+        {{"--export", "--journal", "a"}, "--import, --export, --results and --import-results keep no journal"},
+        {{"--export", "--no-library"},
+         "--import, --export, --results and --import-results work on the card library; --no-library does not apply"},
         {{"--library", "a", "--no-library"}, "--library and --no-library do not go together"},
         {{"--csv", "a", "--library", "b"}, "--report, --csv, --explain and --journals use no card library"},
         {{"--no-library", "--journals"}, "--report, --csv, --explain and --journals use no card library"},
         {{"--import"}, "\"--import\" needs a file name"},
+        {{"--import-results"}, "\"--import-results\" needs a file name"},
+        {{"--results", "--import-results", "r.csv"},
+         "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
+        {{"--results", "--no-journal"}, "--import, --export, --results and --import-results keep no journal"},
         {{"--library"}, "\"--library\" needs a file name"},
         {{"a.journal", "--import", "b.journal"}, "unknown argument \"a.journal\""},
     };
