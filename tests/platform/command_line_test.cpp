@@ -106,8 +106,13 @@ TEST(CommandLine, ShorteningsValuesAndTheEndOfOptions) {
         {{"--no"}, 2, refused("unknown argument \"--no\"")},
         {{"--ex", "a"}, 2, refused("unknown argument \"--ex\"")},
         {{"--=a"}, 2, refused("unknown argument \"--=a\"")},
+        {{"--im", "a"}, 2, refused("unknown argument \"--im\"")},
         // ...and an option's whole name is itself, though another starts with it.
         {{"--journal", "a", "--journals"}, 2, refused("--journals goes alone: it lists the journals and runs none")},
+        {{"--import", "a", "--import-r", "b"},
+         2,
+         refused(
+             "--import, --export, --results and --import-results are used one at a time, and not with another mode")},
         {{"--no-j", "--expo"}, 2, refused("--import, --export, --results and --import-results keep no journal")},
         // The next argument is a value only when it is no option; after '=' anything is.
         {{"--journal", "--no-journal"}, 2, refused("\"--journal\" needs a file name")},
