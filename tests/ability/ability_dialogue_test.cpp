@@ -4,8 +4,8 @@
 #include "console/conversions.hpp"
 #include "console/using_format.hpp"
 #include "flow/main_flow.hpp"
+#include "race/horse_work.hpp"
 #include "race/race_time.hpp"
-#include "race/records.hpp"
 #include "race/settings.hpp"
 #include "support/session.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
 #include "support/session.hpp"
