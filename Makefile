@@ -1,5 +1,5 @@
 # The two user commands, `make run` and `make test`, and a few more.
-BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev
+BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 RELEASE_DIR ?= build/release
 ZELTRAN := $(RELEASE_DIR)/src/zeltran
 
-.PHONY: run test build release bench fuzz fuzz-long install images clean deps
+.PHONY: run test build release bench fuzz fuzz-long habits install images clean deps
 
 run: release
 	$(ZELTRAN)
@@ -25,17 +25,22 @@ test:
 
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's
-# --report of a card of 12 races beside its cold start. Prints; fails only
+# --report of a card of 12 races beside its cold start, then the card
+# library: the live insert, and --import of 3,000 races. Prints; fails only
 # when it cannot run.
 bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF -DZELTRAN_BENCH=ON
-	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark
+	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark library_benchmark
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
 	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/race_benchmark
 	python3 bench/report_bench.py build/bench/src/zeltran build/bench/card.journal
+	./build/bench/bench/library_benchmark
+	rm -rf build/bench/library-journals
+	ZELTRAN_LIBRARY_JOURNALS=$(CURDIR)/build/bench/library-journals ./build/bench/bench/library_benchmark
+	python3 bench/import_bench.py build/bench/src/zeltran build/bench/library-journals
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:
@@ -43,6 +48,12 @@ fuzz:
 
 fuzz-long:
 	FUZZ_TIME=$(or $(FUZZ_TIME),600) ./scripts/fuzz.sh
+
+# The habits CI keeps: every target but the fuzzers built with GCC's
+# conversion warnings as errors, then clang-tidy's checks over src/.
+habits:
+	./scripts/check_conversion.sh
+	./scripts/check_tidy.sh
 
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/answer.hpp"
 #include "fuzz_check.hpp"
+#include "numbers/answer.hpp"
 
 using namespace zeltran;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
 #include "fuzz_check.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 
 using namespace zeltran;
 
@@ -46,7 +46,8 @@ void checkBuiltDate(const std::uint8_t* data) {
     const std::string text = twoDigits(month) + first + twoDigits(day) + second +
                              (shortYear ? twoDigits(year - 1900) : std::to_string(year));
 
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
     const bool valid = date.ok() && year >= 1753 && year <= 2078;
     const auto number = tryDayNumber(text);
     check(number.has_value() == valid);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/answer_journal.hpp"
 #include "fuzz_check.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written = journalHeader();
     for (const JournalEntry& entry : read.entries) {
         check(isJournalKey(entry.key));
-        check(entry.answer.size() <= Console::maxAnswerLength);
+        check(entry.answer.size() <= maxAnswerLength);
         for (const char c : entry.answer) check(isTypable(c));
         check(entry.line > lastLine && entry.end > lastEnd && entry.end <= size);
         lastLine = entry.line;
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.stop) {
         check(read.stop->line > lastLine || (read.stop->line == 1 && read.entries.empty()));
         check(read.stop->start >= lastEnd && read.stop->start <= size);
-        if (read.stop->line > 1) {
+        // Inside the header of version 2 the text before is no journal yet.
+        if (read.stop->line > 1 && (read.version != 2 || read.header)) {
             const JournalRead before = readJournal(text.substr(0, read.stop->start));
             check(!before.stop && sameEntries(read, before));
         }
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The bytes as an answer the keyboard could have given.
     std::string answer;
-    for (std::size_t i = 0; i < size && answer.size() < Console::maxAnswerLength; ++i)
+    for (std::size_t i = 0; i < size && answer.size() < maxAnswerLength; ++i)
         answer += static_cast<char>(' ' + data[i] % 95);
     const JournalRead typed = readJournal(journalHeader() + journalLine("name", answer));
     check(!typed.stop && typed.entries.size() == 1 && typed.entries[0].answer == answer);

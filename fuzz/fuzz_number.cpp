@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/answer.hpp"
-#include "console/conversions.hpp"
 #include "fuzz_check.hpp"
+#include "numbers/answer.hpp"
+#include "numbers/conversions.hpp"
 
 using namespace zeltran;
 

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Written csv = batch(BatchKind::csv, text);
     check(csv.status == report.status && csv.err == report.err);
-    check(csv.out.starts_with("track,date,race,") && csv.out.ends_with("\r\n"));
+    // A journal refused before any race gets not even the header.
+    check(csv.out.empty() ? report.out.empty() && csv.status == 1
+                          : csv.out.starts_with("track,date,race,") && csv.out.ends_with("\r\n"));
 
     const Written again = batch(BatchKind::report, text);
     check(again.out == report.out && again.err == report.err);

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/using_format.hpp"
 #include "fuzz_check.hpp"
+#include "numbers/using_format.hpp"
 
 using namespace zeltran;
 

@@ -10,7 +10,33 @@ root=$(pwd)
 FUZZ_TIME=${FUZZ_TIME:-20}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-./scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build libncurses-dev
+./scripts/deps.sh clang cmake ninja-build libncurses-dev libeigen3-dev
+
+# libFuzzer and the sanitizers come with clang's runtime, which Debian
+# packages apart from clang, under a name of the clang version: ask the
+# installed clang where it looks for libFuzzer, and install its runtime
+# package only when the library is not there.
+has_fuzzer() {
+    arch=$(clang -print-target-triple)
+    arch=${arch%%-*}
+    # clang gives the bare name back when no folder of its holds the file.
+    for lib in "libclang_rt.fuzzer-$arch.a" libclang_rt.fuzzer.a; do
+        found=$(clang -print-file-name="$lib")
+        [ "$found" != "$lib" ] && [ -f "$found" ] && return 0
+    done
+    return 1
+}
+if ! has_fuzzer; then
+    major=$(clang -dumpversion | cut -d. -f1)
+    # Debian 12 on: libclang-rt-N-dev; before, the runtime was in libclang-common-N-dev.
+    runtime=libclang-rt-$major-dev
+    apt-cache show "$runtime" >/dev/null 2>&1 || runtime=libclang-common-$major-dev
+    ./scripts/deps.sh "$runtime"
+    if ! has_fuzzer; then
+        echo "fuzz: clang $major finds no libFuzzer (libclang_rt.fuzzer), even with $runtime installed" >&2
+        exit 1
+    fi
+fi
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target zeltran_fuzz
 

@@ -1,39 +1,44 @@
 #!/usr/bin/env python3
 """The rooms of src/ and the includes between them.
 
+Each room is a library of its own (zeltran_room in src/CMakeLists.txt),
+linked to the rooms it lists after DEPENDS; the build refuses an include of
+a room it does not link. Checked here: what the build cannot say (that a
+room lists exactly the rooms it includes, that file and terminal calls stay
+in the devices), and that the build goes on refusing (probe).
+
   rooms.py graph     prints the room include graph (room -> rooms it includes)
-  rooms.py check     fails when a room includes a room above it
+  rooms.py check     fails when the rooms a room includes are not exactly the
+                     rooms its library lists, or a folder of src/ is no room
   rooms.py io        fails when code outside platform/, library/ and main.cpp
                      calls a file or terminal function
+  rooms.py probe COMPILE_COMMANDS
+                     preprocesses an include of every other room's header
+                     with each room's own compile flags; fails unless exactly
+                     the rooms it links, directly or below them, are found
 """
+import concurrent.futures
+import json
 import pathlib
 import re
+import shlex
+import subprocess
 import sys
+import tempfile
 
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+ROOM_CALL = re.compile(r'^\s*zeltran_room\(\s*(\w+)([^)]*)\)', re.M)
 
-# The rooms each room may include. The steps (rating, ability, output) sit
-# side by side on the model and see none of each other; the explanations
-# read the steps' working; the journal holds the answers' text and their
-# replay on the console; replay runs the whole program from a journal
-# and writes its reports, CSV and explanations;
-# platform (the real devices) and scripted (the devices of replays and
-# tests) see only console and the journal; library (the card library in
-# SQLite) sees the seam it implements in race; main.cpp wires everything.
-STEPS = {"rating", "ability", "output"}
-ALLOWED = {
-    "console": set(),
-    "race": {"console"},
-    "journal": {"console"},
-    **{step: {"race", "console"} for step in STEPS},
-    "explain": STEPS | {"race", "console"},
-    "flow": STEPS | {"explain", "journal", "race", "console"},
-    "replay": {"flow", "journal", "output", "explain", "race", "console"},
-    "platform": {"journal", "console"},
-    "scripted": {"journal", "console"},
-    "library": {"race", "console"},
-}
-ALLOWED["main"] = set(ALLOWED)
+
+def declared_rooms():
+    """The rooms of src/CMakeLists.txt, bottom to top, each with its DEPENDS."""
+    text = re.sub(r'#[^\n]*', '', (SRC / "CMakeLists.txt").read_text())
+    rooms = {}
+    for name, rest in ROOM_CALL.findall(text):
+        words = rest.split()
+        rooms[name] = set(words[1:]) if words[:1] == ["DEPENDS"] else set()
+    return rooms
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # Calls that touch files or the terminal; only platform/, library/ and main.cpp make them.
@@ -87,12 +92,19 @@ def report(faults):
 
 
 def check():
+    rooms = declared_rooms()
     faults = []
-    for (room, other), where in sorted(edges().items()):
-        if room not in ALLOWED:
-            faults.append(f"a room without a place: {room}/ (add it to scripts/rooms.py)")
-        elif other not in ALLOWED[room]:
-            faults += [f"upward include: {w}" for w in where]
+    folders = {p.name for p in SRC.iterdir() if p.is_dir()}
+    faults += [f"a folder of src/ that is no room: {f}/ (declare it with zeltran_room in src/CMakeLists.txt)"
+               for f in sorted(folders - set(rooms))]
+    faults += [f"a room without a folder: {r}" for r in sorted(set(rooms) - folders)]
+    found = edges()
+    for room in sorted(set(rooms) & folders):
+        includes = {other for (r, other) in found if r == room}
+        for other in sorted(includes - rooms[room]):
+            faults += [f"{w}, and zeltran_{room} does not list {other}" for w in found[(room, other)]]
+        for other in sorted(rooms[room] - includes):
+            faults.append(f"zeltran_{room} lists {other}, and no file of {room}/ includes it")
     return report(faults)
 
 
@@ -123,9 +135,73 @@ def io():
     return report(faults)
 
 
+def closure(rooms, room):
+    below, todo = set(), list(rooms[room])
+    while todo:
+        other = todo.pop()
+        if other not in below:
+            below.add(other)
+            todo += rooms[other]
+    return below
+
+
+def compile_flags(compile_commands):
+    """Per room, the compiler and flags of one of its sources, to preprocess a probe with."""
+    flags = {}
+    for entry in json.loads(pathlib.Path(compile_commands).read_text()):
+        path = pathlib.Path(entry["file"])
+        if SRC not in path.parents or path.parent.parent != SRC:
+            continue
+        args = entry.get("arguments") or shlex.split(entry["command"])
+        kept, skip = [], False
+        for arg in args:
+            if skip:
+                skip = False
+            elif arg in ("-o", "-MT", "-MF", "-MQ"):
+                skip = True
+            elif arg not in ("-c", "-MD", "-MMD") and arg != entry["file"]:
+                kept.append(arg)
+        flags.setdefault(path.parent.name, kept)
+    return flags
+
+
+def probe(compile_commands):
+    rooms = declared_rooms()
+    flags = compile_flags(compile_commands)
+    faults = [f"no compile command for a source of {r}/" for r in rooms if r not in flags]
+    headers = {r: min(p.name for p in (SRC / r).glob("*.hpp")) for r in rooms}
+    cases = [(room, other, other == room or other in closure(rooms, room))
+             for room in rooms if room in flags for other in rooms]
+
+    def run(case):
+        room, other, reachable = case
+        header = f"{other}/{headers[other]}"
+        # A folder of its own: an include in quotes looks beside the file first.
+        with tempfile.TemporaryDirectory() as folder:
+            source = pathlib.Path(folder) / "probe.cpp"
+            source.write_text(f'#include "{header}"\n')
+            done = subprocess.run(flags[room] + ["-E", "-o", "/dev/null", str(source)],
+                                  capture_output=True, text=True, cwd=folder)
+        # GCC and clang say it their own way.
+        missing = done.returncode != 0 and (f"{header}: No such file" in done.stderr or
+                                            f"'{header}' file not found" in done.stderr)
+        if reachable and done.returncode != 0:
+            return f"{room}/ cannot include {header}, which it links:\n{done.stderr}"
+        if not reachable and not missing:
+            return (f"{room}/ includes {header} without linking it" if done.returncode == 0 else
+                    f"{room}/ including {header} fails for another reason:\n{done.stderr}")
+        return None
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        faults += [f for f in pool.map(run, cases) if f]
+    return report(faults)
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else "check"
     if command == "graph":
         graph()
         sys.exit(0)
+    if command == "probe":
+        sys.exit(probe(sys.argv[2]))
     sys.exit(io() if command == "io" else check())

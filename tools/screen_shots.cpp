@@ -10,7 +10,10 @@
 #include "console/console.hpp"
 #include "console/devices.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
 #include "flow/screens.hpp"
+#include "library/sqlite_card_library.hpp"
+#include "results/results_dialogue.hpp"
 #include "scripted/scripted_devices.hpp"
 
 namespace zeltran::images {
@@ -81,10 +84,36 @@ Screen resultsScreenShot() {
     return shoot(std::move(typed), [](Console& console) { runProgram(console); });
 }
 
+Screen resultsEntryScreenShot() {
+    LibraryRace race;
+    race.card.track = "BELMONT";
+    race.card.dateText = "06/15/94";
+    race.card.raceDay = dayNumber(race.card.dateText);
+    race.card.raceNumber = 3;
+    race.card.distanceCode = 4;
+    race.card.furlongs = 6;
+    race.card.distanceText = " (6 furlongs)";
+    for (const char* name : {"RIVER LANTERN", "MIDNIGHT RALLY", "SLEEPY HOLLOW"}) {
+        LibraryHorse horse;
+        horse.row.name = name;
+        race.horses.push_back(horse);
+    }
+    SqliteCardLibrary library(":memory:");
+    library.store(race);
+    return shoot(lines({
+                     "1", "9",            // the race, its starters
+                     "1", "s", "1", "y",  // a winner, a scratch, a dead heat for 1st
+                     "5.40", "3.60", "2.80", "7.20", "4.40", "3.20",
+                 }),
+                 [&](Console& console) { enterResults(console, library); });
+}
+
 const std::vector<ScreenImage>& screenImages() {
     static const std::vector<ScreenImage> all{
         {"title.svg", "ZELTRAN title screen", titleScreenShot},
         {"results.svg", "ZELTRAN results table of a three-horse race", resultsScreenShot},
+        {"results-entry.svg", "ZELTRAN results of a race typed in: a dead heat and a scratch",
+         resultsEntryScreenShot},
     };
     return all;
 }

@@ -17,6 +17,10 @@ Screen titleScreenShot();
 // changes the figures.
 Screen resultsScreenShot();
 
+// The summary of a race's results typed in --results: a dead heat for 1st
+// and a scratch, at "Is all of this information correct (y/n)".
+Screen resultsEntryScreenShot();
+
 struct ScreenImage {
     std::string fileName;  // in docs/images
     std::string title;     // the picture's description

@@ -2,9 +2,9 @@
 #include "ability/ability_steps.hpp"
 #include "ability/ability_time.hpp"
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/ability_race.hpp"
-#include "race/distance_menu.hpp"
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
 #include "race/race_time.hpp"
@@ -120,10 +120,10 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
     choice.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
-        const std::int16_t code =
-            console.askInteger({"other-race-length"}, "Length of past race from which Ability Time is being computed");
+        const std::int16_t code = console.askInteger(JournalKey::otherRaceLength,
+                                                     "Length of past race from which Ability Time is being computed");
         if (const auto next = refuseDistance(console, code, target, Next::otherRace)) {
             if (*next == Next::otherRace) continue;
             return *next;
@@ -148,18 +148,20 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
             call = {"Time after 6 furlongs (in minsec.fifths)", "Position after 6 furlongs",
                     "Lengths behind after 6 furlongs", false};
         }
-        askPoint(console, call, {{"other-call-time"}, {"other-call-position"}, {"other-call-lengths"}}, race.callTime,
-                 race.callLengths, choice.typedCall);
+        askPoint(console, call,
+                 {JournalKey::otherCallTime, JournalKey::otherCallPosition, JournalKey::otherCallLengths},
+                 race.callTime, race.callLengths, choice.typedCall);
         console.printLine();
-        askPoint(console, end, {{"other-end-time"}, {"other-end-position"}, {"other-end-lengths"}}, race.endTime,
-                 race.endLengths, choice.typedEnd);
+        askPoint(console, end, {JournalKey::otherEndTime, JournalKey::otherEndPosition, JournalKey::otherEndLengths},
+                 race.endTime, race.endLengths, choice.typedEnd);
         console.printLine();
         console.tabTo(15);
         race.trackVariant =
-            console.askInteger({"other-race-variant"}, "What was the Track Variant for the race in question");
+            console.askInteger(JournalKey::otherRaceVariant, "What was the Track Variant for the race in question");
         if (!variantPasses(console, race.trackVariant)) return Next::choice;
         console.printLine();
-        if (!isNo(console.askText({"other-race-correct"}, "                  Is all of this information correct (y/n)")))
+        if (!isNo(console.askText(JournalKey::otherRaceCorrect,
+                                  "                  Is all of this information correct (y/n)")))
             return Next::accepted;
     }
 }
@@ -174,7 +176,7 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         console.tabTo(10);
         console.printLine("Do you want to use a different race for calculating the");
         console.tabTo(10);
-        const bool keepRecent = isNo(console.askText({"other-race"}, "Ability Time (y/n)"));
+        const bool keepRecent = isNo(console.askText(JournalKey::otherRace, "Ability Time (y/n)"));
         const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
                                      : otherRace(console, target, work, race);
         if (next == Next::accepted) {

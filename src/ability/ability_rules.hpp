@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/ability_trace.hpp"
 
 namespace zeltran {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/ability_race.hpp"
 #include "race/ability_trace.hpp"
 

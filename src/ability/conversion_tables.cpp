@@ -133,7 +133,7 @@ Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime) {
 
 Decimal routeAllowance(std::int16_t distanceCode) {
     if (distanceCode < 8 || distanceCode > 13) return Decimal();
-    return Decimal::fromTenPower(2 * routeAllowanceFifths[static_cast<std::size_t>(distanceCode - 7)], 1);
+    return Decimal::fromTenPower(2LL * routeAllowanceFifths[static_cast<std::size_t>(distanceCode - 7)], 1);
 }
 
 Decimal mileEquivalent(std::int16_t distanceCode, Decimal seconds) { return seconds - routeAllowance(distanceCode); }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

@@ -1,11 +1,16 @@
 #pragma once
 // The journal beside the dialogue: the console hands it every finished
 // answer with the key of its question, and a replay takes answers from it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zeltran {
+
+// The longest answer line the console takes; a journal's answer that is
+// longer was never typed.
+inline constexpr std::size_t maxAnswerLength = 255;
 
 class AnswerJournal {
 public:

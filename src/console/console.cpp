@@ -1,9 +1,9 @@
 #include "console/console.hpp"
 
-#include "console/answer.hpp"
 #include "console/answer_journal.hpp"
 #include "console/keys.hpp"
-#include "console/using_format.hpp"
+#include "numbers/answer.hpp"
+#include "numbers/using_format.hpp"
 
 namespace zeltran {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "console/journal_keys.hpp"
 #include "console/screen.hpp"
 
 namespace zeltran {
@@ -17,13 +18,14 @@ class AnswerJournal;
 // The short, stable name of a question in the card journal: "track",
 // "second-call-total". Lower-case letters, digits and '-'.
 struct AnswerKey {
+    // The program's questions name their entry of the journal's keys.
+    constexpr AnswerKey(JournalKey id) : name(keyName(id)) {}
+    constexpr explicit AnswerKey(std::string_view key) : name(key) {}
     std::string_view name;
 };
 
 class Console {
 public:
-    static constexpr std::size_t maxAnswerLength = 255;
-
     explicit Console(Devices devices);
 
     Screen& screen() { return screen_; }

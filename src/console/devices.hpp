@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/fault_codes.hpp"
+#include "console/journal_keys.hpp"
 
 namespace zeltran {
 
@@ -56,7 +57,7 @@ public:
 };
 
 // The key of that question; a replay finds where it was asked by its answer.
-constexpr std::string_view printAgainKey = "print-again";
+constexpr std::string_view printAgainKey = keyName(JournalKey::printAgain);
 
 class ResultsFiles {
 public:

@@ -76,7 +76,7 @@ void Screen::clearRows(int first, int last) {
 
 std::string Screen::rowText(int row) const {
     std::string text(cols, ' ');
-    for (int c = 1; c <= cols; ++c) text[c - 1] = static_cast<char>(at(row, c).ch);
+    for (int c = 1; c <= cols; ++c) text[static_cast<std::size_t>(c - 1)] = static_cast<char>(at(row, c).ch);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // colours, one cursor and a viewport of whole rows that scrolls inside
 // itself. Displays only render it; tests read it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,7 @@ class Screen {
 public:
     static constexpr int rows = 25;
     static constexpr int cols = 80;
+    static constexpr std::size_t cellCount = std::size_t{rows} * cols;
 
     Screen();
 
@@ -60,15 +62,19 @@ public:
     // shown as their Unicode forms.
     std::string toText() const;
 
+    // Where a row and column sit in a row-by-row array of every cell.
+    static std::size_t index(int row, int col) {
+        return static_cast<std::size_t>(row - 1) * std::size_t{cols} + static_cast<std::size_t>(col - 1);
+    }
+
     // Bumped by every change, so a display can tell whether to redraw.
     std::uint64_t generation() const { return generation_; }
 
 private:
-    static int index(int row, int col) { return (row - 1) * cols + (col - 1); }
     void clearRows(int first, int last);
     void scrollUp();
 
-    std::array<Cell, rows * cols> cells_{};
+    std::array<Cell, cellCount> cells_{};
     int row_ = 1;
     int col_ = 1;
     int top_ = 1;

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "ability/ability_rules.hpp"
-#include "console/using_format.hpp"
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
 #include "explain/rule_words.hpp"
+#include "numbers/using_format.hpp"
 #include "race/horse_work.hpp"
 #include "rating/layoff.hpp"
 

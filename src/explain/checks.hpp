@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/performance_trace.hpp"
 
 namespace zeltran {

@@ -33,9 +33,4 @@ std::optional<Decimal> furlongsOf(std::int16_t code) {
     return std::nullopt;
 }
 
-std::string menuTextOf(std::int16_t code) {
-    if (const auto entry = distanceOf(code)) return std::string(entry->menuText);
-    return {};
-}
-
 }  // namespace zeltran

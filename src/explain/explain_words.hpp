@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 
@@ -16,8 +16,6 @@ std::string yesNo(const std::optional<bool>& answer);
 std::string plural(long long n, const char* one, const char* many);
 // "5 1/2 furlongs (length 3)", or the code alone when it is off the menu.
 std::string lengthOf(std::int16_t code);
-// The menu text of a length, empty off the menu.
-std::string menuTextOf(std::int16_t code);
 std::optional<Decimal> furlongsOf(std::int16_t code);
 
 }  // namespace zeltran

@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 
 namespace zeltran {
 namespace {

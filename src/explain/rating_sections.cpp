@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/using_format.hpp"
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
 #include "explain/rule_words.hpp"
+#include "numbers/using_format.hpp"
 #include "race/horse_work.hpp"
 #include "race/marks.hpp"
 #include "rating/layoff.hpp"

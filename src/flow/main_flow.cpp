@@ -2,11 +2,11 @@
 
 #include "ability/ability_steps.hpp"
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
 #include "flow/race_setup.hpp"
 #include "flow/screens.hpp"
 #include "flow/settings.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "output/output_steps.hpp"
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
@@ -45,7 +45,8 @@ void rateHorses(Run& run) {
             return;
         }
         console.tabTo(10);
-        if (!isYes(console.askText({"another-horse"}, "Do you want to rate another horse in this race (y/n)"))) return;
+        if (!isYes(console.askText(JournalKey::anotherHorse, "Do you want to rate another horse in this race (y/n)")))
+            return;
     }
 }
 
@@ -91,7 +92,7 @@ RunEnd runProgram(Console& console, const RateHorse& rate, const RaceRated& race
         if (raceRated) raceRated(run.card, run.table, layout.ratedCount);
         offerHardCopy(console, run.card, run.table, layout, run.faults);
         offerResultsFile(console, run.card, run.table, layout, run.faults);
-        const std::string again = console.askOnPromptRow(layout.promptRow, {"another-race"},
+        const std::string again = console.askOnPromptRow(layout.promptRow, JournalKey::anotherRace,
                                                          "Do you want to handicap another race on this card (y/n)");
         if (!isYes(again)) break;
         if (run.table.horseCount > 10) drawBannerFrame(console);

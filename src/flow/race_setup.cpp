@@ -1,20 +1,20 @@
 #include "flow/race_setup.hpp"
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
-#include "race/distance_menu.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {
 
 void askTrackAndDate(Console& console, RaceCard& card) {
     console.tabTo(20);
-    card.track = upperCase(console.askText({"track"}, "Track where race is being run"));
+    card.track = upperCase(console.askText(JournalKey::track, "Track where race is being run"));
     console.printLine();
     for (;;) {
         console.tabTo(20);
-        card.dateText = console.askText({"race-date"}, "Date of race being handicapped (mm/dd/yy)");
+        card.dateText = console.askText(JournalKey::raceDate, "Date of race being handicapped (mm/dd/yy)");
         try {
             card.raceDay = dayNumber(card.dateText);
             break;
@@ -33,12 +33,12 @@ void askTrackAndDate(Console& console, RaceCard& card) {
 void setUpRace(Console& console, RaceCard& card) {
     console.clearViewport();
     console.tabTo(24);
-    card.raceNumber = console.askInteger({"race-number"}, "Race number being handicapped");
+    card.raceNumber = console.askInteger(JournalKey::raceNumber, "Race number being handicapped");
     console.printLine();
     console.printLine();
-    printDistanceMenu(console);
+    printMenu(console, distanceMenuLines);
     console.tabTo(22);
-    card.distanceCode = console.askInteger({"race-length"}, "Length of the race being Handicapped");
+    card.distanceCode = console.askInteger(JournalKey::raceLength, "Length of the race being Handicapped");
     // Codes outside the table are kept as typed; the length stays unknown.
     if (const auto distance = distanceOf(card.distanceCode)) {
         card.furlongs = distance->furlongs;

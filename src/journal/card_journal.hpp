@@ -10,18 +10,19 @@
 
 #include "console/answer_journal.hpp"
 #include "console/devices.hpp"
+#include "console/journal_keys.hpp"
 #include "journal/journal_reader.hpp"
 
 namespace zeltran {
 
 // Keys of the lines that record what a device did to the dialogue: a hard
 // copy or a save that failed with a fault code. A line only when it failed.
-constexpr std::string_view printerFaultKey = "printer-fault";
-constexpr std::string_view fileFaultKey = "file-fault";
+constexpr std::string_view printerFaultKey = keyName(JournalKey::printerFault);
+constexpr std::string_view fileFaultKey = keyName(JournalKey::fileFault);
 // And one that finished, after the deed: "printed: y", "saved: y". A run
 // stopped before this line cannot tell whether its deed was done.
-constexpr std::string_view printedKey = "printed";
-constexpr std::string_view savedKey = "saved";
+constexpr std::string_view printedKey = keyName(JournalKey::printed);
+constexpr std::string_view savedKey = keyName(JournalKey::saved);
 
 // Why a replay ended: the answers ran out, or the line that comes next
 // cannot be replayed at the question asked.
@@ -72,6 +73,8 @@ public:
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
+    // The journal line of the last line taken; 0 before the first.
+    int lastLineTaken() const { return next_ > 0 ? recorded_.entries[next_ - 1].line : 0; }
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;

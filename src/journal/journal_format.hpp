@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/journal_keys.hpp"
+
 namespace zeltran {
 
 constexpr std::string_view journalFormatLine1 = "zeltran card journal 1";
@@ -35,8 +37,9 @@ struct JournalHeader {
 };
 
 // The keys of the header lines, in the order they come.
-constexpr std::array<std::string_view, 6> journalHeaderKeys = {"folder",       "settings-file", "sprint-factor",
-                                                               "route-factor", "pause",         "settings-flag"};
+constexpr std::array<std::string_view, 6> journalHeaderKeys = {
+    keyName(JournalKey::folder),      keyName(JournalKey::settingsFile), keyName(JournalKey::sprintFactor),
+    keyName(JournalKey::routeFactor), keyName(JournalKey::pause),        keyName(JournalKey::settingsFlag)};
 
 std::string_view settingsFileStateText(SettingsFileState state);
 

@@ -1,6 +1,6 @@
 #include "journal/journal_reader.hpp"
 
-#include "console/console.hpp"
+#include "console/answer_journal.hpp"
 #include "journal/journal_format.hpp"
 
 namespace zeltran {
@@ -76,7 +76,7 @@ Parsed parseLine(std::string_view line) {
     } else {
         entry.answer = std::string(rest);
     }
-    if (entry.answer.size() > Console::maxAnswerLength) return {JournalFault::tooLong, {}};
+    if (entry.answer.size() > maxAnswerLength) return {JournalFault::tooLong, {}};
     for (const char c : entry.answer)
         if (!isTypable(c)) return {JournalFault::untypable, {}};
     return {std::nullopt, std::move(entry)};

@@ -25,6 +25,10 @@ LibraryFault newerLibrary(const std::filesystem::path& path, int version, int kn
                            "; this one knows up to " + std::to_string(known) + "); the file is left as it is");
 }
 
+LibraryFault olderLibrary(const std::filesystem::path& path) {
+    return fault(path, "a card library of an earlier version; a run or an --import brings it up to date");
+}
+
 LibraryFault readOnlyLibrary(const std::filesystem::path& path) {
     return fault(path, "the card library is read-only; nothing was stored");
 }

@@ -11,6 +11,8 @@ class SqliteError;
 
 LibraryFault notALibrary(const std::filesystem::path& path);
 LibraryFault newerLibrary(const std::filesystem::path& path, int version, int known);
+// A library of an earlier version, to be read as it is.
+LibraryFault olderLibrary(const std::filesystem::path& path);
 LibraryFault readOnlyLibrary(const std::filesystem::path& path);
 LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view detail);
 // What a failed SQLite call means for the file; the errno under it tells a

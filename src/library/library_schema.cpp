@@ -3,7 +3,8 @@
 namespace zeltran {
 namespace {
 
-// Payoffs are in cents for $2; marks are the characters the table shows.
+// Payoffs are in cents for $2; marks are the characters the table shows;
+// a horse of too few races has no ESI, FSI, AvgClass or PCR (NULL).
 // A race's results are its starters (none until they are typed) and a line
 // per horse, kept by entry so that a race stored again keeps them.
 constexpr std::string_view version1 = R"sql(
@@ -27,10 +28,10 @@ CREATE TABLE horses (
     race_id INTEGER NOT NULL REFERENCES races (id) ON DELETE CASCADE,
     entry INTEGER NOT NULL,
     name TEXT NOT NULL,
-    esi INTEGER NOT NULL,
-    fsi INTEGER NOT NULL,
-    avg_class REAL NOT NULL,
-    pcr INTEGER NOT NULL,
+    esi INTEGER,
+    fsi INTEGER,
+    avg_class REAL,
+    pcr INTEGER,
     pcr_bracketed INTEGER NOT NULL,
     rec TEXT NOT NULL,
     rl TEXT NOT NULL,

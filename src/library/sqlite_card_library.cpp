@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 #include <map>
 
@@ -29,6 +30,17 @@ void createPrivately(const std::filesystem::path& path) {
     if (fd >= 0) ::close(fd);
 }
 
+// A single as the shortest decimal that reads back as it (0.4, not
+// 0.400000005960464), so that the file reads plainly in SQL too.
+double plainReal(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc()) return value;
+    double shortest = 0;
+    std::from_chars(text, end, shortest);
+    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
+
 template <typename Mark>
 Mark markOf(const std::string& text) {
     for (const Mark mark : {Mark::plus, Mark::neutral, Mark::minus}) {
@@ -51,9 +63,13 @@ void insertHorses(SqliteDb& db, std::int64_t raceId, const std::vector<LibraryHo
     for (const LibraryHorse& horse : horses) {
         const HorseResults& r = horse.row.results;
         insert.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
-        insert.bind(4, r.esi).bind(5, r.fsi).bind(6, static_cast<double>(r.avgClass)).bind(7, r.pcr);
+        if (r.ratingsWorkedOut) {
+            insert.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
+        } else {
+            for (int column = 4; column <= 7; ++column) insert.bindNull(column);
+        }
         insert.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl)).bind(11, markText(r.str));
-        insert.bind(12, static_cast<double>(r.abilityTime)).bind(13, horse.abilitySeconds);
+        insert.bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
         insert.bind(14, r.abilityInBrackets).bind(15, r.comments);
         insert.run();
         insert.reset();
@@ -69,9 +85,9 @@ std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
 
 }  // namespace
 
-SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path) : path_(std::move(path)) {
+SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
     try {
-        open();
+        open(use);
     } catch (const SqliteError& error) {
         fail(error);
     }
@@ -83,11 +99,16 @@ void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFaul
 
 // Nothing is written before the file is known to be a library of this
 // version or a new, empty file.
-void SqliteCardLibrary::open() {
+void SqliteCardLibrary::open(Use use) {
     std::error_code error;
-    if (!std::filesystem::exists(path_, error)) createPrivately(path_);
-    db_ = std::make_unique<SqliteDb>(path_.string(), SqliteDb::Access::readWrite);
+    const bool inMemory = path_ == ":memory:";
+    if (use == Use::write && !inMemory && !std::filesystem::exists(path_, error)) createPrivately(path_);
+    // Read through a connection that may write when the file allows it: the
+    // last connection to close tidies the WAL files away.
+    db_ = std::make_unique<SqliteDb>(path_.string(),
+                                     use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::existing);
     SqliteDb& db = *db_;
+    db.busyTimeout(busyTimeoutMs);
     const std::int64_t application = pragmaValue(db, "PRAGMA application_id");
     const std::int64_t version = pragmaValue(db, "PRAGMA user_version");
     const bool empty = application == 0 && version == 0 && pragmaValue(db, "SELECT count(*) FROM sqlite_schema") == 0;
@@ -97,8 +118,12 @@ void SqliteCardLibrary::open() {
         Statement check(db, "PRAGMA quick_check");
         if (check.step() && check.text(0) != "ok") throw damagedLibrary(path_, check.text(0));
     }
+    if (use == Use::read) {
+        if (version < libraryVersion() && !empty) throw olderLibrary(path_);
+        empty_ = empty;
+        return;
+    }
     if (db.readOnly()) throw readOnlyLibrary(path_);
-    db.busyTimeout(busyTimeoutMs);
     // WAL: readers never wait for a writer. NORMAL sync in WAL keeps the
     // file sound through a crash; only the last race may be lost.
     Statement(db, "PRAGMA journal_mode = WAL").run();
@@ -131,7 +156,7 @@ StoreOutcome SqliteCardLibrary::store(const LibraryRace& race) {
                              "UPDATE races SET date_text = ?, distance_code = ?, furlongs = ?, distance_text = ?,"
                              " journal = ?, first_line = ?, last_line = ?, stored_at = ? WHERE id = ?");
             update.bind(1, race.card.dateText).bind(2, race.card.distanceCode);
-            update.bind(3, static_cast<double>(race.card.furlongs)).bind(4, race.card.distanceText);
+            update.bind(3, plainReal(race.card.furlongs)).bind(4, race.card.distanceText);
             update.bind(5, race.journal).bind(6, race.firstLine).bind(7, race.lastLine);
             update.bind(8, static_cast<std::int64_t>(std::time(nullptr))).bind(9, id);
             update.run();
@@ -147,7 +172,7 @@ StoreOutcome SqliteCardLibrary::store(const LibraryRace& race) {
                              " distance_text, journal, first_line, last_line, stored_at)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber).bind(4, race.card.dateText);
-            insert.bind(5, race.card.distanceCode).bind(6, static_cast<double>(race.card.furlongs));
+            insert.bind(5, race.card.distanceCode).bind(6, plainReal(race.card.furlongs));
             insert.bind(7, race.card.distanceText).bind(8, race.journal).bind(9, race.firstLine);
             insert.bind(10, race.lastLine).bind(11, static_cast<std::int64_t>(std::time(nullptr)));
             insert.run();
@@ -162,6 +187,7 @@ StoreOutcome SqliteCardLibrary::store(const LibraryRace& race) {
 }
 
 std::vector<StoredRace> SqliteCardLibrary::races() {
+    if (empty_) return {};
     try {
         SqliteDb& db = *db_;
         // One read transaction: a consistent picture while others write.
@@ -205,6 +231,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
             HorseResults& r = horse.row.results;
+            r.ratingsWorkedOut = !horseRows.isNull(2);
             r.esi = static_cast<std::int16_t>(horseRows.integer(2));
             r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
             r.avgClass = static_cast<float>(horseRows.real(4));

@@ -12,10 +12,13 @@ class SqliteDb;
 
 class SqliteCardLibrary : public CardLibrary {
 public:
-    // Opens the library, creating the file (mode 0600) when it is missing
-    // and bringing an older one up to date. A file that is no library, is
-    // damaged, of a newer version or read-only is left as it is: LibraryFault.
-    explicit SqliteCardLibrary(std::filesystem::path path);
+    // To write, the library is created (mode 0600) when it is missing and
+    // an older one is brought up to date; to read, it is only read.
+    enum class Use { write, read };
+    // A file that is no library, is damaged, of a newer version, or
+    // read-only when it is to be written, is left as it is: LibraryFault.
+    // ":memory:" is a library of this connection alone, for pictures and tests.
+    explicit SqliteCardLibrary(std::filesystem::path path, Use use = Use::write);
     ~SqliteCardLibrary() override;
 
     const std::filesystem::path& path() const { return path_; }
@@ -25,12 +28,13 @@ public:
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
 
 private:
-    void open();
+    void open(Use use);
     void migrate();
     [[noreturn]] void fail(const class SqliteError& error) const;
 
     std::filesystem::path path_;
     std::unique_ptr<SqliteDb> db_;
+    bool empty_ = false;  // read before any race was stored: no tables yet
 };
 
 }  // namespace zeltran

@@ -13,7 +13,9 @@ std::string messageOf(sqlite3* db, int code) {
 }  // namespace
 
 SqliteDb::SqliteDb(const std::string& path, Access access) {
-    const int flags = access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = access == Access::readOnly   ? SQLITE_OPEN_READONLY
+                      : access == Access::existing ? SQLITE_OPEN_READWRITE
+                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const SqliteError error(code, messageOf(db_, code), db_ != nullptr ? sqlite3_system_errno(db_) : 0);

@@ -30,8 +30,10 @@ private:
 
 class SqliteDb {
 public:
-    enum class Access { readWrite, readOnly };
-    // Opens an existing file or creates it (read-write only). Throws SqliteError.
+    // readWrite creates a missing file; existing writes one that is there,
+    // or reads it when it cannot be written.
+    enum class Access { readWrite, existing, readOnly };
+    // Throws SqliteError.
     SqliteDb(const std::string& path, Access access);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;

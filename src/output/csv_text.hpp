@@ -1,6 +1,7 @@
 #pragma once
 // Rows of comma-separated values as RFC 4180 writes them, and text cells
 // that a spreadsheet cannot take for formulas.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,20 @@ std::string spreadsheetText(std::string_view text);
 
 // The fields joined by commas, ending in CR LF.
 std::string csvRow(const std::vector<std::string>& fields);
+
+// Comma-separated values read back: records ending in CR LF or LF, fields
+// in double quotes holding commas, quotes (doubled) and line ends. Blank
+// lines are skipped.
+struct CsvRecord {
+    int line = 0;  // where the record starts
+    std::vector<std::string> fields;
+};
+struct CsvRead {
+    std::vector<CsvRecord> records;
+    // The line of a quote left open or text after a closing quote; reading
+    // stops there.
+    std::optional<int> badLine;
+};
+CsvRead readCsv(std::string_view text);
 
 }  // namespace zeltran

@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
@@ -9,13 +9,13 @@ namespace zeltran {
 void offerHardCopy(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                    OutputFaultCounts& faults) {
     // Asked where the results table left the cursor, with nothing wiped.
-    if (isNo(console.askText({"hard-copy"}, "Do you want to print a hard copy of these results (y/n)"))) return;
+    if (isNo(console.askText(JournalKey::hardCopy, "Do you want to print a hard copy of these results (y/n)"))) return;
     const RaceReport report = raceReport(card, table, layout.ratedCount, printerClosingLines);
     Printer& printer = console.devices().printer;
     for (;;) {
         // Printing it twice is the user's call: only a yes sends it again.
         while (printer.mayHaveBeenPrinted()) {
-            if (!isYes(console.askOnPromptRow(layout.promptRow, {printAgainKey},
+            if (!isYes(console.askOnPromptRow(layout.promptRow, JournalKey::printAgain,
                                               "The hard copy may not have printed.  Print it again (y/n)")))
                 return;
         }

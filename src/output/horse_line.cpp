@@ -1,6 +1,6 @@
 #include "output/horse_line.hpp"
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {

@@ -1,7 +1,7 @@
 #include "output/race_report.hpp"
 
 #include "console/product.hpp"
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "output/horse_line.hpp"
 #include "race/records.hpp"
 
@@ -34,7 +34,7 @@ std::string at(int column, std::string_view text) {
 RaceReport raceReport(const RaceCard& card, const HorseTable& table, int ratedCount, int closingEmptyLines) {
     const std::string doubleRule(ruleWidth, '=');
     RaceReport lines;
-    lines.reserve(static_cast<std::size_t>(18 + ratedCount + closingEmptyLines));
+    lines.reserve(18 + static_cast<std::size_t>(ratedCount) + static_cast<std::size_t>(closingEmptyLines));
     lines.emplace_back();
     lines.push_back(at(3, doubleRule));
     lines.push_back(at(3, std::string(titleStars).append(productName).append(titleStarsAfter)));

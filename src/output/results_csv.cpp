@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/using_format.hpp"
+#include "numbers/using_format.hpp"
 #include "output/csv_text.hpp"
 #include "race/records.hpp"
 
@@ -42,7 +42,7 @@ std::string secondsOf(const std::string& shown, bool route) {
     const bool negative = shown.front() == '-';
     const std::string whole = shown.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
     if (whole.find_first_not_of("0123456789") != std::string::npos) return {};
-    long tenths = std::atol(whole.c_str()) * 10 + (shown[point + 1] - '0') * 2;
+    long tenths = std::atol(whole.c_str()) * 10 + long{shown[point + 1] - '0'} * 2;
     if (negative) tenths = -tenths;
     if (route) tenths += 600;
     const long magnitude = std::labs(tenths);
@@ -51,29 +51,50 @@ std::string secondsOf(const std::string& shown, bool route) {
 
 }  // namespace
 
-std::string resultsCsvHeader() {
-    return csvRow({"track", "date", "race", "length", "horse", "name", "ESI", "FSI", "AvgClass", "PCR",
-                   "PCR bracketed", "Rec", "RL", "Str", "Ability Time", "Ability Time seconds",
-                   "Ability Time bracketed", "comments"});
+std::vector<std::string> resultsCsvHeaderCells() {
+    return {"track",
+            "date",
+            "race",
+            "length",
+            "horse",
+            "name",
+            "ESI",
+            "FSI",
+            "AvgClass",
+            "PCR",
+            "PCR bracketed",
+            "Rec",
+            "RL",
+            "Str",
+            "Ability Time",
+            "Ability Time seconds",
+            "Ability Time bracketed",
+            "comments"};
+}
+
+std::string resultsCsvHeader() { return csvRow(resultsCsvHeaderCells()); }
+
+std::string abilityTimeSeconds(const RaceCard& card, const HorseResults& results) {
+    return secondsOf(figure("##.#", results.abilityTime), targetKindOf(card) == TargetKind::route);
+}
+
+std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& row, int number) {
+    const HorseResults& r = row.results;
+    // A horse of too few races has no ratings: empty cells, not 0s.
+    const auto rating = [&](std::string_view format, double value) {
+        return r.ratingsWorkedOut ? figure(format, value) : std::string();
+    };
+    return {spreadsheetText(card.track),   spreadsheetText(card.dateText), std::to_string(card.raceNumber),
+            lengthText(card.distanceText), std::to_string(number),         spreadsheetText(row.name),
+            rating("###", r.esi),          rating("###", r.fsi),           rating("+#.#", r.avgClass),
+            rating("###", r.pcr),          yesNo(r.ratingInBrackets),      std::string(markText(r.rec)),
+            std::string(markText(r.rl)),   std::string(markText(r.str)),   figure("##.#", r.abilityTime),
+            abilityTimeSeconds(card, r),   yesNo(r.abilityInBrackets),     spreadsheetText(r.comments)};
 }
 
 std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
     std::string rows;
-    for (int i = 1; i <= ratedCount; ++i) {
-        const HorseRow& row = table.row(i);
-        const HorseResults& r = row.results;
-        const std::string time = figure("##.#", r.abilityTime);
-        // A horse of too few races has no ratings: empty cells, not 0s.
-        const auto rating = [&](std::string_view format, double value) {
-            return r.ratingsWorkedOut ? figure(format, value) : std::string();
-        };
-        rows += csvRow({spreadsheetText(card.track), spreadsheetText(card.dateText), std::to_string(card.raceNumber),
-                        lengthText(card.distanceText), std::to_string(i), spreadsheetText(row.name),
-                        rating("###", r.esi), rating("###", r.fsi), rating("+#.#", r.avgClass), rating("###", r.pcr),
-                        yesNo(r.ratingInBrackets), std::string(markText(r.rec)), std::string(markText(r.rl)),
-                        std::string(markText(r.str)), time, secondsOf(time, targetKindOf(card) == TargetKind::route),
-                        yesNo(r.abilityInBrackets), spreadsheetText(r.comments)});
-    }
+    for (int i = 1; i <= ratedCount; ++i) rows += csvRow(resultsCsvCells(card, table.row(i), i));
     return rows;
 }
 

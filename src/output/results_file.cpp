@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
@@ -8,12 +8,14 @@ namespace zeltran {
 
 void offerResultsFile(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                       OutputFaultCounts& faults) {
-    if (isNo(console.askOnPromptRow(layout.promptRow, {"save-file"}, "Do you want to save a file with these results (y/n)"))) return;
+    if (isNo(console.askOnPromptRow(layout.promptRow, JournalKey::saveFile,
+                                    "Do you want to save a file with these results (y/n)")))
+        return;
     const RaceReport report = raceReport(card, table, layout.ratedCount, fileClosingLines);
     for (;;) {
         // The prompt ends in its own "? ".
-        const std::string resultsFileName =
-            console.askOnPromptRow(layout.promptRow, {"file-name"}, "What file name do you want to use? ", false);
+        const std::string resultsFileName = console.askOnPromptRow(layout.promptRow, JournalKey::fileName,
+                                                                   "What file name do you want to use? ", false);
         try {
             writeRaceReport(console.devices().files, resultsFileName + ".zel", report);
             return;

@@ -70,11 +70,11 @@ void CursesDisplay::paint() {
         drawnValid_ = false;
     }
     for (int r = 1; r <= Screen::rows; ++r) {
-        const Cell* drawnRow = &drawn_[(r - 1) * Screen::cols];
+        const Cell* drawnRow = &drawn_[Screen::index(r, 1)];
         if (drawnValid_ && std::equal(drawnRow, drawnRow + Screen::cols, &model_.at(r, 1))) continue;
         for (int c = 1; c <= Screen::cols; ++c) {
             const Cell& cell = model_.at(r, c);
-            Cell& drawn = drawn_[(r - 1) * Screen::cols + (c - 1)];
+            Cell& drawn = drawn_[Screen::index(r, c)];
             if (drawnValid_ && drawn == cell) continue;
             drawCell(r, c, cell);
             drawn = cell;

@@ -3,6 +3,7 @@
 // changed since the last frame are drawn, into the top-left 80x25 of the
 // terminal. A terminal smaller than that shows a notice instead.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "console/devices.hpp"
@@ -36,13 +37,13 @@ private:
     Screen model_;
     std::uint64_t shownGeneration_ = 0;
     bool shownAny_ = false;
-    std::array<Cell, Screen::rows * Screen::cols> drawn_{};
+    std::array<Cell, Screen::cellCount> drawn_{};
     bool drawnValid_ = false;
     bool noticeShown_ = false;
     bool unicode_;
     bool colour_;
     int colours_;
-    std::array<short, 16 * 16> pairs_{};
+    std::array<short, std::size_t{16} * 16> pairs_{};
     short nextPair_ = 1;
 };
 

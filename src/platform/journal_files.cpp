@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far more than the answers of a long card; a file this big is something else.
-constexpr off_t largestJournal = 16 * 1024 * 1024;
+constexpr off_t largestJournal = off_t{16} * 1024 * 1024;
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;

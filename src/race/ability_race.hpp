@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

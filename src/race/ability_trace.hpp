@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

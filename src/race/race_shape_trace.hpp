@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

@@ -1,5 +1,5 @@
 #include "race/race_time.hpp"
-#include "console/values.hpp"
+#include "numbers/values.hpp"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // counts fifths of a second, so only these conversions turn it into seconds.
 #include <optional>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 namespace zeltran {
 

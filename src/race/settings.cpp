@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/conversions.hpp"
-#include "console/values.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/values.hpp"
 
 namespace zeltran {
 namespace {
@@ -19,7 +19,7 @@ std::string_view recordText(std::string_view bytes, std::size_t record) {
     const std::size_t start = (record - 1) * settingsRecordSize;
     const auto low = static_cast<unsigned char>(bytes[start]);
     const auto high = static_cast<unsigned char>(bytes[start + 1]);
-    const std::size_t length = std::min<std::size_t>(low | (high << 8), maxTextLength);
+    const std::size_t length = std::min(std::size_t{low} | (std::size_t{high} << 8), maxTextLength);
     return bytes.substr(start + 2, length);
 }
 

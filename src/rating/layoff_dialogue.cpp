@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "console/faults.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "race/horse_work.hpp"
 #include "rating/layoff.hpp"
 #include "rating/rating_steps.hpp"
@@ -19,15 +19,15 @@ struct WorkoutText {
 WorkoutText workoutText(WorkoutQuestion q) {
     switch (q) {
         case WorkoutQuestion::A:
-            return {{"workout-10-days"}, "Has this horse had a 4 furlong or longer workout within the",
+            return {JournalKey::workout10Days, "Has this horse had a 4 furlong or longer workout within the",
                     "past 10 days (y/n)"};
         case WorkoutQuestion::B:
-            return {{"workout-21-days"}, "Has this horse had a 4 furlong or longer workout within the",
+            return {JournalKey::workout21Days, "Has this horse had a 4 furlong or longer workout within the",
                     "past 21 days, followed by at least one of 3 furlongs (y/n)"};
         case WorkoutQuestion::C:
             break;
     }
-    return {{"strong-workout"}, "Has this horse had a 5 furlong (or strong 4 furlong) workout",
+    return {JournalKey::strongWorkout, "Has this horse had a 5 furlong (or strong 4 furlong) workout",
             "within the past 10 days (y/n)"};
 }
 
@@ -38,7 +38,7 @@ float askLastRaceDay(Console& console, const std::string& name, HorseWork& work)
         console.tabTo(10);
         console.printText("Date of ");
         console.printText(name);
-        work.lastRaceDate = console.askText({"last-race-date"}, "'s last race (mm/dd/yy)");
+        work.lastRaceDate = console.askText(JournalKey::lastRaceDate, "'s last race (mm/dd/yy)");
         try {
             return dayNumber(work.lastRaceDate);
         } catch (const InvalidDate&) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "console/faults.hpp"
-#include "console/values.hpp"
+#include "numbers/faults.hpp"
+#include "numbers/values.hpp"
 #include "race/distances.hpp"
 #include "race/horse_work.hpp"
 

@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
 #include "race/settings.hpp"
@@ -24,7 +24,8 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
         console.printLine();
 
         console.tabTo(10);
-        a.racesUsed = console.askInteger({"races-used"}, "How many races from his past performances are you using");
+        a.racesUsed =
+            console.askInteger(JournalKey::racesUsed, "How many races from his past performances are you using");
         if (a.racesUsed < minimumRatingRaces) {
             console.printLine();
             console.tabTo(10);
@@ -42,19 +43,20 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
 
         console.printLine();
         console.tabTo(10);
-        a.fieldHorses = console.askInteger({"field-horses"}, "How many total horses were there in the fields of those races");
+        a.fieldHorses = console.askInteger(JournalKey::fieldHorses,
+                                           "How many total horses were there in the fields of those races");
         console.printLine();
         console.tabTo(10);
         console.printLine("What was the total of all the 2nd call positions for");
         console.tabTo(10);
         console.printText(name);
-        a.secondCallTotal = console.askInteger({"second-call-total"}, " in those races");
+        a.secondCallTotal = console.askInteger(JournalKey::secondCallTotal, " in those races");
         console.printLine();
         console.tabTo(10);
         console.printLine("What was the total of all the finish positions for");
         console.tabTo(10);
         console.printText(name);
-        a.finishTotal = console.askInteger({"finish-total"}, " in those races");
+        a.finishTotal = console.askInteger(JournalKey::finishTotal, " in those races");
 
         console.printLine();
         console.clearViewport();
@@ -63,14 +65,14 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
         console.printText(name);
         console.printLine(" have");
         console.tabTo(10);
-        a.higherClassPoints = console.askInteger({"higher-class-points"}, "in those races");
+        a.higherClassPoints = console.askInteger(JournalKey::higherClassPoints, "in those races");
         console.printLine();
         console.tabTo(10);
         console.printText("How many Lower Class points did ");
         console.printText(name);
         console.printLine(" have");
         console.tabTo(10);
-        a.lowerClassPoints = console.askInteger({"lower-class-points"}, "in those races");
+        a.lowerClassPoints = console.askInteger(JournalKey::lowerClassPoints, "in those races");
         console.printLine();
 
         console.clearViewport();
@@ -91,7 +93,7 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
         console.printLine();
         console.printLine();
         console.tabTo(20);
-        if (!isNo(console.askText({"totals-correct"}, "Is all of this information correct (y/n)"))) return true;
+        if (!isNo(console.askText(JournalKey::totalsCorrect, "Is all of this information correct (y/n)"))) return true;
     }
 }
 
@@ -122,7 +124,7 @@ void ratePerformanceClass(const HorseContext& horse) {
     auto& [console, card, settings, row, work] = horse;
     console.clearViewport();
     console.tabTo(25);
-    row.name = upperCase(console.askText({"name"}, "Name of Horse"));
+    row.name = upperCase(console.askText(JournalKey::name, "Name of Horse"));
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
             computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);

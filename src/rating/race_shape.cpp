@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "console/decimal.hpp"
-#include "console/values.hpp"
+#include "numbers/decimal.hpp"
+#include "numbers/values.hpp"
 #include "race/distances.hpp"
 #include "race/recent_race.hpp"
 #include "rating/race_shape_rules.hpp"

@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_work.hpp"
 #include "rating/race_shape.hpp"
 #include "rating/rating_steps.hpp"
@@ -8,7 +8,7 @@ namespace zeltran {
 
 void rateRaceShape(Console& console, const RaceCard& card, const std::string& name, HorseWork& work) {
     const AskRaceShape ask = [&](RaceShapeQuestion q) {
-        AnswerKey key{"ran-evenly"};
+        AnswerKey key = JournalKey::ranEvenly;
         switch (q) {
             case RaceShapeQuestion::E:
                 console.clearViewport();
@@ -20,7 +20,7 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
                 console.printText("comment line) (y/n)");
                 break;
             case RaceShapeQuestion::D:
-                key = {"dropping-in-class"};
+                key = JournalKey::droppingInClass;
                 console.clearViewport();
                 console.tabTo(10);
                 console.printText("Is ");
@@ -28,7 +28,7 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
                 console.printText(" dropping in class (y/n)");
                 break;
             case RaceShapeQuestion::F:
-                key = {"after-28-days"};
+                key = JournalKey::after28Days;
                 console.printLine();
                 console.tabTo(10);
                 console.printText("Was that last race more than 28 days after its previous race (y/n)");

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/marks.hpp"
 #include "race/race_shape_trace.hpp"
 

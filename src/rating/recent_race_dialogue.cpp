@@ -1,6 +1,6 @@
 #include "console/console.hpp"
-#include "console/conversions.hpp"
-#include "race/distance_menu.hpp"
+#include "console/menu.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_work.hpp"
 #include "race/race_time.hpp"
 #include "rating/rating_steps.hpp"
@@ -33,35 +33,36 @@ void enterRecentRace(Console& console, const std::string& name, HorseWork& work)
     RecentRaceTyped& typed = work.recentTyped;
     for (;;) {
         console.clearViewport();
-        printDistanceMenu(console);
+        printMenu(console, distanceMenuLines);
         console.tabTo(10);
         console.printText("Length of ");
         console.printText(name);
-        r.distanceCode = console.askInteger({"recent-length"}, "'s most recent race");
+        r.distanceCode = console.askInteger(JournalKey::recentLength, "'s most recent race");
         if (const auto entry = distanceOf(r.distanceCode)) r.furlongs = entry->furlongs;
 
         console.clearViewport();
         console.printLine("          Now enter some data from that past performance...");
         console.printLine();
-        r.firstCallTime = askTime(console, {"first-call-time"}, "          Time at first call  (minsec.fifths)",
+        r.firstCallTime = askTime(console, JournalKey::firstCallTime, "          Time at first call  (minsec.fifths)",
                                   typed.firstCallTyped, typed.firstCallText);
-        r.secondCallTime = askTime(console, {"second-call-time"}, "          Time at second call (minsec.fifths)",
+        r.secondCallTime = askTime(console, JournalKey::secondCallTime, "          Time at second call (minsec.fifths)",
                                    typed.secondCallTyped, typed.secondCallText);
-        r.finalTime = askTime(console, {"final-time"}, "          Time at end of race (minsec.fifths)",
+        r.finalTime = askTime(console, JournalKey::finalTime, "          Time at end of race (minsec.fifths)",
                               typed.finalTyped, typed.finalText);
         console.printLine();
-        r.firstCall = askCall(console, {"first-call-position"}, "          Position at first call        ",
-                              {"first-call-lengths"}, "          Lengths behind at first call  ");
-        r.secondCall = askCall(console, {"second-call-position"}, "          Position at second call       ",
-                               {"second-call-lengths"}, "          Lengths behind at second call ");
-        r.stretch = askCall(console, {"stretch-position"}, "          Position at stretch call      ",
-                            {"stretch-lengths"}, "          Lengths behind at stretch call");
-        r.finish = askCall(console, {"finish-position"}, "          Position at finish            ",
-                           {"finish-lengths"}, "          Lengths behind at finish      ");
-        r.trackVariant =
-            console.askInteger({"recent-variant"}, "          What was the Track Variant for the race in question");
+        r.firstCall = askCall(console, JournalKey::firstCallPosition, "          Position at first call        ",
+                              JournalKey::firstCallLengths, "          Lengths behind at first call  ");
+        r.secondCall = askCall(console, JournalKey::secondCallPosition, "          Position at second call       ",
+                               JournalKey::secondCallLengths, "          Lengths behind at second call ");
+        r.stretch = askCall(console, JournalKey::stretchPosition, "          Position at stretch call      ",
+                            JournalKey::stretchLengths, "          Lengths behind at stretch call");
+        r.finish = askCall(console, JournalKey::finishPosition, "          Position at finish            ",
+                           JournalKey::finishLengths, "          Lengths behind at finish      ");
+        r.trackVariant = console.askInteger(JournalKey::recentVariant,
+                                            "          What was the Track Variant for the race in question");
         console.printLine();
-        if (!isNo(console.askText({"recent-correct"}, "          Is all of this information correct (y/n)"))) return;
+        if (!isNo(console.askText(JournalKey::recentCorrect, "          Is all of this information correct (y/n)")))
+            return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/printable.hpp"
 #include "explain/card_recorder.hpp"
 #include "output/race_report.hpp"
 #include "output/results_csv.hpp"
@@ -44,7 +45,7 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
         }
     };
     const ReplayRun run = replayJournal(readJournal(journalText), settingsFile, raceRated, SIZE_MAX, rate);
-    const std::string file = "zeltran: " + std::string(fileName) + ": ";
+    const std::string file = "zeltran: " + printable(fileName) + ": ";
     const bool refused = run.end && run.end->kind != ReplayEnd::Kind::done;
     if (kind == BatchKind::csv && !refused) csvHeader();
     if (run.runEnd == RunEnd::generalFailure) {

@@ -12,10 +12,8 @@ struct ReplayStopped {
     ReplayEnd end;
 };
 
-}  // namespace
-
-ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
-                        std::size_t replayLimit, const RateHorse& rate) {
+ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed,
+                    std::size_t replayLimit, const RateHorse& rate) {
     CardJournal replay(nullptr, journal, replayLimit);
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
@@ -25,13 +23,33 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });
 
     ReplayRun run;
+    const RaceRated raceRated = [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+        raceReplayed(card, table, ratedCount, replay.lastLineTaken());
+    };
     try {
-        run.runEnd = runProgram(console, rate, raceRated);
+        run.runEnd = runProgram(console, rate, raceReplayed ? raceRated : RaceRated{});
     } catch (const ReplayStopped& stopped) {
         run.end = stopped.end;
     }
     run.linesTaken = replay.replayedCount();
     return run;
+}
+
+}  // namespace
+
+ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated,
+                        std::size_t replayLimit, const RateHorse& rate) {
+    RaceReplayed told;
+    if (raceRated) {
+        told = [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount, int) {
+            raceRated(card, table, ratedCount);
+        };
+    }
+    return runReplay(journal, settingsFile, told, replayLimit, rate);
+}
+
+ReplayRun replayJournalRaces(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed) {
+    return runReplay(journal, settingsFile, raceReplayed, SIZE_MAX, rateHorse);
 }
 
 }  // namespace zeltran

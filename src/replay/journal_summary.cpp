@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "console/conversions.hpp"
+#include "console/journal_keys.hpp"
+#include "numbers/conversions.hpp"
 #include "replay/journal_replay.hpp"
 
 namespace zeltran {
@@ -86,30 +87,12 @@ JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsF
     if (read.header) summary.folder = read.header->folder;
     summary.hasAnswers = !read.entries.empty();
     if (!summary.readable || !summary.hasAnswers) return summary;
-    summary.track = upperCase(answerTaken(read, "track", "race-date"));
-    summary.date = answerTaken(read, "race-date", "race-number");
+    summary.track = upperCase(answerTaken(read, keyName(JournalKey::track), keyName(JournalKey::raceDate)));
+    summary.date = answerTaken(read, keyName(JournalKey::raceDate), keyName(JournalKey::raceNumber));
     const ReplayRun run =
         replayJournal(read, settingsFile, [&](const RaceCard&, const HorseTable&, std::int16_t) { ++summary.races; });
     summary.finished = run.runEnd == RunEnd::farewell;
     return summary;
-}
-
-std::string printable(std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (byte >= ' ' && byte <= '~') {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xf];
-        }
-    }
-    return shown;
 }
 
 std::string journalListing(std::string_view folder, const std::vector<ListedJournal>& journals) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/printable.hpp"
 #include "journal/journal_reader.hpp"
 
 namespace zeltran {
@@ -30,9 +31,6 @@ struct JournalSummary {
 
 // Replays the journal, with its own settings (version 1: `settingsFile`'s).
 JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsFile);
-
-// Shown as it is: bytes that cannot be typed as \xHH, a backslash as \\.
-std::string printable(std::string_view text);
 
 struct ListedJournal {
     std::string name;  // the file's name in the folder

@@ -17,7 +17,13 @@ JournaledRun::JournaledRun(Devices live, JournalStore* store, std::optional<Jour
 }
 
 void JournaledRun::WatchedStore::append(std::string_view lines) {
-    store_->append(lines);
+    if (header) {
+        const std::string first = header() + std::string(lines);
+        header = nullptr;
+        store_->append(first);
+    } else {
+        store_->append(lines);
+    }
     if (told_ || !store_->stopped()) return;
     told_ = true;
     run_.showJournalStopped();
@@ -53,12 +59,12 @@ void JournaledRun::goLive() {
     notice.pauseSeconds(3);
 }
 
-RunEnd JournaledRun::run() {
+RunEnd JournaledRun::run(const RaceRated& raceRated) {
     if (!startNotice_.empty()) {
         for (const std::string& line : startNotice_) console_.printLine(line);
         console_.pauseSeconds(2);
     }
-    return runProgram(console_);
+    return runProgram(console_, rateHorse, raceRated);
 }
 
 }  // namespace zeltran

@@ -2,6 +2,7 @@
 // A run on the terminal that keeps its journal: a new card, or a journal
 // replayed first and then continued by the user from the next question.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,12 @@ public:
     // Lines on a screen of their own when the replay ends, before the
     // dialogue's screen is drawn and the user goes on.
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
+    // For a new journal: its header, asked for when the first lines go to
+    // the store (the settings are read by then), and written before them.
+    void setJournalHeader(std::function<std::string()> header) { store_.header = std::move(header); }
 
-    RunEnd run();
+    // Each race whose results table is shown is told to `raceRated`.
+    RunEnd run(const RaceRated& raceRated = {});
 
     // What the run shows once, on the question row, when the journal stops.
     static constexpr std::string_view journalStoppedNotice =
@@ -42,6 +47,7 @@ private:
         WatchedStore(JournalStore* store, JournaledRun& run) : store_(store), run_(run) {}
         void append(std::string_view lines) override;
         bool stopped() const override { return store_->stopped(); }
+        std::function<std::string()> header;
 
     private:
         JournalStore* store_;

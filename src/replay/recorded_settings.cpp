@@ -11,6 +11,19 @@ std::optional<std::string> RecordedSettingsFile::read(std::size_t limit) {
     return settingsFileBytes(settings_.records).substr(0, limit);
 }
 
+std::optional<std::string> RecordingSettingsFile::read(std::size_t limit) {
+    (void)recorded();
+    return RecordedSettingsFile(*recorded_).read(limit);
+}
+
+const RecordedSettings& RecordingSettingsFile::recorded() {
+    if (!recorded_) {
+        const std::optional<std::string> bytes = source_.read(settingsFileSize);
+        recorded_ = recordSettings(bytes, wasMissing_ && wasMissing_());
+    }
+    return *recorded_;
+}
+
 RecordedSettings recordSettings(const std::optional<std::string>& bytes, bool missing) {
     RecordedSettings recorded;
     if (!bytes) {

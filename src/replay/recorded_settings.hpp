@@ -3,6 +3,7 @@
 // this, and a replay of its journal does too, so the card's figures do
 // not depend on the folder it is replayed in.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,23 @@ public:
 
 private:
     RecordedSettings settings_;
+};
+
+// The settings file of a new run: read from `source` when the run reads
+// it, as any run does, and kept for the journal to record. `wasMissing`
+// tells whether the read found no file.
+class RecordingSettingsFile : public SettingsFile {
+public:
+    RecordingSettingsFile(SettingsFile& source, std::function<bool()> wasMissing)
+        : source_(source), wasMissing_(std::move(wasMissing)) {}
+    std::optional<std::string> read(std::size_t limit) override;
+    // What the run read; read now when it has not been.
+    const RecordedSettings& recorded();
+
+private:
+    SettingsFile& source_;
+    std::function<bool()> wasMissing_;
+    std::optional<RecordedSettings> recorded_;
 };
 
 // What a read of the settings file gave (nothing: it could not be read),

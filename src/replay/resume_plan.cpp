@@ -76,9 +76,19 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
         // The last line taken is the answer that caused it.
         plan.replayLimit = whole.linesTaken > 0 ? whole.linesTaken - 1 : 0;
         plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
-        plan.notice = {"Line " + std::to_string(plan.stop ? plan.stop->line : 0) +
-                           " of the journal ended the run with the general failure.",
-                       "", "That question is asked again."};
+        const std::string line = "Line " + std::to_string(plan.stop ? plan.stop->line : 0) + " of the journal";
+        // The first run went on after it: it did not fail there. A journal
+        // of version 1 does not record the settings it was typed with.
+        if (!read.header && whole.linesTaken < read.entries.size()) {
+            plan.notice = wrapped(line +
+                                      " ends the run with the general failure under the settings of ZELTRAN.CFG "
+                                      "here, though the journal goes on after it: its first run had other "
+                                      "settings, which a journal of version 1 does not record.",
+                                  noticeWidth);
+        } else {
+            plan.notice = {line + " ended the run with the general failure."};
+        }
+        plan.notice.insert(plan.notice.end(), {"", "That question is asked again."});
     } else if (whole.end && whole.end->kind != ReplayEnd::Kind::done) {
         plan.stop = whole.end;
         plan.notice = {"The journal is replayed up to line " + std::to_string(whole.end->line) + ":", ""};

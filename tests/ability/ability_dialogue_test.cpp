@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ability/ability_steps.hpp"
-#include "console/conversions.hpp"
-#include "console/using_format.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/using_format.hpp"
 #include "race/horse_work.hpp"
 #include "race/race_time.hpp"
 #include "race/settings.hpp"
@@ -144,7 +144,7 @@ TEST_F(AbilityDialogue, OtherRaceRouteTargetFromASprint) {
 }
 
 TEST_F(AbilityDialogue, RecentPathRefusesShortAndLongRaces) {
-    for (const std::int16_t code : {1, 14}) {
+    for (const std::int16_t code : std::initializer_list<std::int16_t>{1, 14}) {
         Session fresh;
         frame(fresh);
         HorseWork w;
@@ -220,7 +220,7 @@ TEST_F(AbilityDialogue, BizarreVariantOnTheRecentPathAfterEveryN) {
 }
 
 TEST_F(AbilityDialogue, VariantLimits) {
-    for (const std::int16_t variant : {8, 9, 40, 41}) {
+    for (const std::int16_t variant : std::initializer_list<std::int16_t>{8, 9, 40, 41}) {
         Session fresh;
         frame(fresh);
         HorseWork w;
@@ -289,7 +289,7 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
     std::string after;
     ASSERT_TRUE(again.run([&] {
         rateAbilityTime({again.console, card, settings, other, w});
-        after = again.console.askText({"q"}, "Q");
+        after = again.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(after, "next");
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ability/ability_race_from_recent.hpp"
-#include "console/faults.hpp"
-#include "console/using_format.hpp"
+#include "numbers/faults.hpp"
+#include "numbers/using_format.hpp"
 #include "race/race_time.hpp"
 
 namespace zeltran {
@@ -217,7 +217,8 @@ TEST(VariantAllowance, EveryVariantFromNineToForty) {
 }
 
 TEST(VariantAllowance, NothingOutsideNineToForty) {
-    for (std::int16_t variant : {-32768, -1, 0, 8, 41, 50, 32767}) EXPECT_EQ(variantAllowance(variant), Decimal()) << variant;
+    for (std::int16_t variant : std::initializer_list<std::int16_t>{-32768, -1, 0, 8, 41, 50, 32767})
+        EXPECT_EQ(variantAllowance(variant), Decimal()) << variant;
 }
 
 struct RoundCase {

@@ -176,7 +176,7 @@ TEST(SixFurlongEquivalent, KeysMatchOnWholeFifths) {
 }
 
 TEST(SixFurlongTable, OnlyFourCodesHaveATable) {
-    for (std::int16_t code : {-1, 0, 1, 4, 7, 8, 13, 14, 15})
+    for (std::int16_t code : std::initializer_list<std::int16_t>{-1, 0, 1, 4, 7, 8, 13, 14, 15})
         EXPECT_TRUE(sixFurlongTable(code).empty()) << code;
 }
 
@@ -184,7 +184,8 @@ TEST(RouteAllowance, ThirteenPointTwoSecondsAFurlongPastTheMile) {
     const std::array<const char*, 7> allowances = {"0", "2.4", "4.2", "6.6", "13.2", "19.8", "26.4"};
     for (std::int16_t code = 7; code <= 13; ++code)
         EXPECT_EQ(routeAllowance(code), d(allowances[static_cast<std::size_t>(code - 7)])) << code;
-    for (std::int16_t code : {-1, 0, 1, 4, 6, 14, 15}) EXPECT_EQ(routeAllowance(code), Decimal()) << code;
+    for (std::int16_t code : std::initializer_list<std::int16_t>{-1, 0, 1, 4, 6, 14, 15})
+        EXPECT_EQ(routeAllowance(code), Decimal()) << code;
 }
 
 TEST(MileEquivalent, SubtractsTheAllowanceInSeconds) {

@@ -41,7 +41,7 @@ TEST(AnswerJournalTap, EveryLineEndedWithEnterIsHandedOverBeforeItIsUsed) {
     s.console.setJournal(&journal);
     std::int16_t value = 0;
     s.answer("  12,3").answer("99999").answer(" 7 ");
-    ASSERT_TRUE(s.run([&] { value = s.console.askInteger({"races-used"}, "N"); }));
+    ASSERT_TRUE(s.run([&] { value = s.console.askInteger(AnswerKey{"races-used"}, "N"); }));
     EXPECT_EQ(value, 7);
     EXPECT_EQ(journal.recorded, (std::vector<std::string>{"races-used=  12,3", "races-used=99999", "races-used= 7 "}));
     // The refusal comes after the line is in the journal.
@@ -54,14 +54,14 @@ TEST(AnswerJournalTap, AReplayedAnswerIsShownAsTypedAndNotRecordedAgain) {
     Session typed;
     typed.answer("river, lantern").answer("\"river, lantern\"");
     std::string typedName;
-    ASSERT_TRUE(typed.run([&] { typedName = typed.console.askText({"name"}, "Name of Horse"); }));
+    ASSERT_TRUE(typed.run([&] { typedName = typed.console.askText(AnswerKey{"name"}, "Name of Horse"); }));
 
     Session replayed;
     ListJournal journal(replayed);
     journal.toReplay = {"river, lantern", "\"river, lantern\""};
     replayed.console.setJournal(&journal);
     std::string name;
-    ASSERT_TRUE(replayed.run([&] { name = replayed.console.askText({"name"}, "Name of Horse"); }));
+    ASSERT_TRUE(replayed.run([&] { name = replayed.console.askText(AnswerKey{"name"}, "Name of Horse"); }));
     EXPECT_EQ(name, typedName);
     EXPECT_EQ(replayed.text(), typed.text());
     EXPECT_EQ(journal.asked, (std::vector<std::string>{"name", "name"}));

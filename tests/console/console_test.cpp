@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -15,7 +15,7 @@ TEST(AnswerReader, BadNumberLeavesBlankLineThenRedoAndPromptAtColumnOne) {
     ASSERT_TRUE(s.run([&] {
         s.console.locate(5, 1);
         s.console.tabTo(24);
-        value = s.console.askInteger({"q"}, "Race number being handicapped");
+        value = s.console.askInteger(AnswerKey{"q"}, "Race number being handicapped");
     }));
     EXPECT_EQ(value, 7);
     EXPECT_EQ(s.row(5), std::string(23, ' ') + "Race number being handicapped? abc");
@@ -30,7 +30,7 @@ TEST(AnswerReader, OutOfRangeIntegerSaysOverflowFirst) {
     Session s;
     s.answer("40000").answer("-3");
     std::int16_t value = 0;
-    ASSERT_TRUE(s.run([&] { value = s.console.askInteger({"q"}, "Number"); }));
+    ASSERT_TRUE(s.run([&] { value = s.console.askInteger(AnswerKey{"q"}, "Number"); }));
     EXPECT_EQ(value, -3);
     EXPECT_EQ(s.row(1), "Number? 40000");
     EXPECT_EQ(s.row(2), "");
@@ -53,7 +53,7 @@ TEST(AnswerReader, AnswersByKind) {
         Session s;
         s.answer(c.typed).answer("1");
         std::int16_t value = -99;
-        ASSERT_TRUE(s.run([&] { value = s.console.askInteger({"q"}, "N"); })) << c.typed;
+        ASSERT_TRUE(s.run([&] { value = s.console.askInteger(AnswerKey{"q"}, "N"); })) << c.typed;
         EXPECT_EQ(value, c.integer) << c.typed;
         EXPECT_EQ(s.keys.unboundedWaits(), c.attempts) << c.typed;
     }
@@ -76,7 +76,7 @@ TEST(AnswerReader, TextAnswersWithQuotesAndCommas) {
         Session s;
         s.answer(c.typed).answer("second");
         std::string value;
-        ASSERT_TRUE(s.run([&] { value = s.console.askText({"q"}, "Name of Horse"); }));
+        ASSERT_TRUE(s.run([&] { value = s.console.askText(AnswerKey{"q"}, "Name of Horse"); }));
         EXPECT_EQ(value, c.good ? std::string(c.answer) : std::string("second")) << c.typed;
     }
 }
@@ -87,8 +87,8 @@ TEST(AnswerReader, RealsAreHeldInSinglePrecision) {
     float first = 0;
     float second = 0;
     ASSERT_TRUE(s.run([&] {
-        first = s.console.askReal({"q"}, "T");
-        second = s.console.askReal({"q"}, "T");
+        first = s.console.askReal(AnswerKey{"q"}, "T");
+        second = s.console.askReal(AnswerKey{"q"}, "T");
     }));
     EXPECT_EQ(first, 112.3f);
     EXPECT_EQ(second, 2.0f);
@@ -100,7 +100,7 @@ TEST(AnswerReader, PromptWithoutQuestionMark) {
     Session s;
     s.answer("RACES");
     std::string name;
-    ASSERT_TRUE(s.run([&] { name = s.console.askText({"q"}, "What file name do you want to use? ", false); }));
+    ASSERT_TRUE(s.run([&] { name = s.console.askText(AnswerKey{"q"}, "What file name do you want to use? ", false); }));
     EXPECT_EQ(name, "RACES");
     EXPECT_EQ(s.row(1), "What file name do you want to use? RACES");
 }
@@ -112,8 +112,8 @@ TEST(LineEditing, BackspaceAndClearLine) {
     std::string first;
     std::string second;
     ASSERT_TRUE(s.run([&] {
-        first = s.console.askText({"q"}, "A");
-        second = s.console.askText({"q"}, "B");
+        first = s.console.askText(AnswerKey{"q"}, "A");
+        second = s.console.askText(AnswerKey{"q"}, "B");
     }));
     EXPECT_EQ(first, "abc");
     EXPECT_EQ(second, "right");
@@ -129,8 +129,8 @@ TEST(LineEditing, BackspaceAcrossTheWrapAndTheLengthLimit) {
     std::string first;
     std::string second;
     ASSERT_TRUE(s.run([&] {
-        first = s.console.askText({"q"}, "", true);
-        second = s.console.askText({"q"}, "", true);
+        first = s.console.askText(AnswerKey{"q"}, "", true);
+        second = s.console.askText(AnswerKey{"q"}, "", true);
     }));
     EXPECT_EQ(first, std::string(77, 'a'));
     EXPECT_EQ(s.row(1), "? " + std::string(77, 'a'));
@@ -142,7 +142,7 @@ TEST(LineEditing, ControlKeysAreIgnoredWithoutEcho) {
     Session s;
     s.keys.type("a\tb\x1b" "c\n");
     std::string value;
-    ASSERT_TRUE(s.run([&] { value = s.console.askText({"q"}, "X"); }));
+    ASSERT_TRUE(s.run([&] { value = s.console.askText(AnswerKey{"q"}, "X"); }));
     EXPECT_EQ(value, "abc");
     EXPECT_EQ(s.row(1), "X? abc");
 }
@@ -154,7 +154,7 @@ TEST(Pauses, KeyDuringTimedPauseEndsItAndStartsTheNextAnswer) {
     const auto start = s.clock.nowMs();
     ASSERT_TRUE(s.run([&] {
         s.console.pauseSeconds(3);
-        value = s.console.askInteger({"q"}, "N");
+        value = s.console.askInteger(AnswerKey{"q"}, "N");
     }));
     EXPECT_LT(s.clock.nowMs() - start, 1000);
     EXPECT_EQ(value, 52);
@@ -178,7 +178,7 @@ TEST(Pauses, UnlimitedPauseIsNotEndedByAKeyAlreadyWaiting) {
     ASSERT_TRUE(s.run([&] {
         s.console.pauseSeconds(1);
         s.console.pauseSeconds(0);
-        answer = s.console.askText({"q"}, "Q");
+        answer = s.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(s.keys.unboundedWaits(), 2);  // the pause and the answer
     EXPECT_EQ(answer, "xy");
@@ -196,7 +196,7 @@ TEST(Pauses, DisplayPauseZeroWaitsAndThrowsTheKeysAway) {
     std::string answer;
     ASSERT_TRUE(s.run([&] {
         s.console.displayPause(0);
-        answer = s.console.askText({"q"}, "Q");
+        answer = s.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(answer, "d");
 }
@@ -211,7 +211,7 @@ TEST(Pauses, FlushAndWaitForKey) {
         s.console.pauseSeconds(5);  // 'a' ends it and stays queued
         s.console.flushKeys();
         s.console.waitForKey();  // reads and discards 'b'
-        answer = s.console.askText({"q"}, "Q");
+        answer = s.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(answer, "c");
 }
@@ -251,7 +251,9 @@ TEST(Printing, AskOnPromptRowWipesTheRowAndPausesFirst) {
     s.console.printText("Do you want to print a hard copy of these results (y/n)? y");
     s.answer("n");
     std::string answer;
-    ASSERT_TRUE(s.run([&] { answer = s.console.askOnPromptRow(18, {"q"}, "Do you want to save a file with these results (y/n)"); }));
+    ASSERT_TRUE(s.run([&] {
+        answer = s.console.askOnPromptRow(18, AnswerKey{"q"}, "Do you want to save a file with these results (y/n)");
+    }));
     EXPECT_EQ(answer, "n");
     EXPECT_EQ(s.row(18), "           Do you want to save a file with these results (y/n)? n");
     ASSERT_EQ(s.keys.timedWaits().size(), 1u);

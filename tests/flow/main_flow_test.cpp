@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/faults.hpp"
+#include "numbers/faults.hpp"
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
 #include "support/session.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conversions.hpp"
 #include "flow/race_setup.hpp"
 #include "flow/screens.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
 #include "race/records.hpp"
 #include "support/session.hpp"

@@ -1,7 +1,7 @@
 #include "library/library_fixtures.hpp"
 
-#include "console/conversions.hpp"
 #include "library/sqlite_db.hpp"
+#include "numbers/conversions.hpp"
 
 namespace zeltran::test {
 
@@ -21,6 +21,7 @@ LibraryRace sampleRace(std::int16_t number, int horses) {
         LibraryHorse horse;
         horse.row.name = "HORSE " + std::to_string(number) + "-" + std::to_string(i + 1);
         HorseResults& r = horse.row.results;
+        r.ratingsWorkedOut = true;
         r.esi = static_cast<std::int16_t>(60 + i);
         r.fsi = static_cast<std::int16_t>(70 - i);
         r.avgClass = -0.4f + 0.1f * static_cast<float>(i);
@@ -50,3 +51,17 @@ void executeOn(const std::filesystem::path& file, const std::string& sql) {
 }
 
 }  // namespace zeltran::test
+
+namespace zeltran {
+
+void PrintTo(const RaceResults& results, std::ostream* out) {
+    *out << results.starters << " starters";
+    const auto money = [](const std::optional<Cents>& cents) { return cents ? std::to_string(*cents) : "-"; };
+    for (const HorseResult& horse : results.horses) {
+        *out << "; " << horse.entry << ": "
+             << (horse.scratched ? "S" : horse.finish ? std::to_string(*horse.finish) : "-") << " "
+             << money(horse.win) << "/" << money(horse.place) << "/" << money(horse.show);
+    }
+}
+
+}  // namespace zeltran

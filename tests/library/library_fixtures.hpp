@@ -2,6 +2,7 @@
 // Races as the library is given them, and a look at a library file from outside.
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "race/card_library.hpp"
@@ -17,3 +18,8 @@ std::int64_t queryValue(const std::filesystem::path& file, const std::string& sq
 void executeOn(const std::filesystem::path& file, const std::string& sql);
 
 }  // namespace zeltran::test
+
+namespace zeltran {
+// Results as a failing test shows them: "8 starters; 1: 1st 620/420/300; 2: S".
+void PrintTo(const RaceResults& results, std::ostream* out);
+}  // namespace zeltran

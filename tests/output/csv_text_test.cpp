@@ -44,3 +44,49 @@ TEST(CsvTextTest, RowsEndInCrLf) {
 
 }  // namespace
 }  // namespace zeltran
+
+namespace zeltran {
+namespace {
+
+std::vector<std::vector<std::string>> fieldsOf(const CsvRead& read) {
+    std::vector<std::vector<std::string>> all;
+    for (const CsvRecord& record : read.records) all.push_back(record.fields);
+    return all;
+}
+
+TEST(CsvTextTest, ReadsBackWhatItWritesWithTheLineEachRecordStartsOn) {
+    const std::vector<std::string> odd = {"SMITH, JR", "DAN \"DASH\"", "two\r\nlines", "", "'=2+3", " blanks "};
+    const std::string text = csvRow({"a", "b"}) + csvRow(odd) + "\r\n" + csvRow({"last"});
+    const CsvRead read = readCsv(text);
+    EXPECT_EQ(read.badLine, std::nullopt);
+    EXPECT_EQ(fieldsOf(read), (std::vector<std::vector<std::string>>{{"a", "b"}, odd, {"last"}}));
+    ASSERT_EQ(read.records.size(), 3u);
+    EXPECT_EQ(read.records[1].line, 2);
+    EXPECT_EQ(read.records[2].line, 5) << "the quoted line end counts, the blank line too";
+}
+
+TEST(CsvTextTest, ReadsLineFeedsAByteOrderMarkAndNoLastLineEnd) {
+    const CsvRead read = readCsv("\xef\xbb\xbftrack,race\nSAR,3");
+    EXPECT_EQ(fieldsOf(read), (std::vector<std::vector<std::string>>{{"track", "race"}, {"SAR", "3"}}));
+}
+
+TEST(CsvTextTest, AQuoteLeftOpenOrTextAfterItStopsReadingAtItsLine) {
+    const struct {
+        const char* text;
+        int line;
+        std::size_t records;
+    } cases[] = {
+        {"a,b\r\n\"open,c\r\nd\r\n", 2, 1},
+        {"a,b\r\n\"closed\"x,c\r\n", 2, 1},
+        {"a,b\r\nin\"side,c\r\n", 2, 1},
+        {"\"two\nlines\"x\r\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        const CsvRead read = readCsv(c.text);
+        EXPECT_EQ(read.badLine, c.line) << c.text;
+        EXPECT_EQ(read.records.size(), c.records) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -119,7 +119,7 @@ TEST(PrinterFaults, NoPrinterOrNoServiceSkipsPrintingAndCountsNoRetry) {
         {noPrintServiceFault, noService, noPrinter, {"3000", "1000"}},
     };
     for (const Case& c : cases) {
-        for (const std::int16_t countBefore : {0, 3}) {
+        for (const std::int16_t countBefore : std::initializer_list<std::int16_t>{0, 3}) {
             SCOPED_TRACE(testing::Message() << "code " << c.code << ", count " << countBefore);
             ClosingDialogue d;
             d.counts.printerFaultCount = countBefore;

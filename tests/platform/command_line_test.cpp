@@ -93,5 +93,27 @@ TEST(CommandLine, StandardInputThatIsNoTerminalEndsAtOnce) {
     }
 }
 
+// A name's bytes reach the terminal in the messages of standard error:
+// escapes in it would clear the screen or set the window title.
+TEST(CommandLine, NamesOnStandardErrorShowTheirControlBytesEscaped) {
+    TempDir dir;
+    const std::string name = (dir.path() / "card\x1b]0;owned\a\x1b[2J.journal").string();
+    const std::string shown = (dir.path() / "card\\x1b]0;owned\\x07\\x1b[2J.journal").string();
+    const CommandResult missing = runCommand({ZELTRAN_BINARY, "--report", name});
+    EXPECT_EQ(missing.err, "zeltran: " + shown + ": No such file or directory\n");
+
+    // Cut inside its second line, as by a crash.
+    writeFile(name, "zeltran card journal 1\ntrack: SA");
+    const CommandResult cut = runCommand({ZELTRAN_BINARY, "--report", name});
+    EXPECT_EQ(cut.err.rfind("zeltran: " + shown + ": line 2 ", 0), 0u) << cut.err;
+
+    const CommandResult unknown = runCommand({ZELTRAN_BINARY, "\x1b[2J\2332J"});
+    EXPECT_EQ(unknown.err.rfind("zeltran: unknown argument \"\\x1b[2J\\x9b2J\"\n", 0), 0u) << unknown.err;
+
+    for (const CommandResult* result : {&missing, &cut, &unknown}) {
+        EXPECT_EQ(result->err.find_first_of("\x1b\a\x9b"), std::string::npos) << result->err;
+    }
+}
+
 }  // namespace
 }  // namespace zeltran::test

@@ -138,24 +138,30 @@ TEST_F(CupsPrinterTest, NoSchedulerIsNoPrinter) {
     ASSERT_TRUE(eventually([&] { return faultOf(printer, report) == std::nullopt; }));
 }
 
+// A wait of a second: at least that long, and not a wait without end
+// (the bound is generous for a loaded machine).
 TEST_F(CupsPrinterTest, AServiceThatDoesNotAnswerIsToldApartAfterTheWait) {
-    ASSERT_EQ(faultOf(printer, report), std::nullopt);  // a connection held from before does not help
+    CupsPrinter brief("libcups.so.2", 1s);
+    ASSERT_EQ(faultOf(brief, report), std::nullopt);  // a connection held from before does not help
     {
         const FrozenScheduler frozen(cups().pid());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(faultOf(printer, report), noPrintServiceFault);
+        EXPECT_EQ(faultOf(brief, report), noPrintServiceFault);
         const auto waited = std::chrono::steady_clock::now() - start;
-        EXPECT_GE(waited, 5s);
-        EXPECT_LT(waited, 8s);
+        EXPECT_GE(waited, 1s);
+        EXPECT_LT(waited, 30s);
     }
-    ASSERT_TRUE(eventually([&] { return faultOf(printer, report) == std::nullopt; }));
+    ASSERT_TRUE(eventually([&] { return faultOf(brief, report) == std::nullopt; }));
 }
 
+// The service would be waited for a minute: giving up in half of that
+// can only be the signal's doing, however loaded the machine.
 TEST_F(CupsPrinterTest, ASignalThatEndsTheRunGivesUpOnTheServiceAtOnce) {
+    CupsPrinter patient("libcups.so.2", 60s);
     int wake[2];
     ASSERT_EQ(::pipe(wake), 0);
     int asked = 0;
-    printer.giveUpWhen(wake[0], [&] {
+    patient.giveUpWhen(wake[0], [&] {
         char byte;
         if (::read(wake[0], &byte, 1) < 0) ADD_FAILURE() << "woken with nothing to read";
         return ++asked == 2;  // the first is a signal that does not end the run
@@ -169,8 +175,8 @@ TEST_F(CupsPrinterTest, ASignalThatEndsTheRunGivesUpOnTheServiceAtOnce) {
             }
         });
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(faultOf(printer, report), noPrinterFault);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+        EXPECT_EQ(faultOf(patient, report), noPrinterFault);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         signals.join();
     }
     EXPECT_EQ(asked, 2);

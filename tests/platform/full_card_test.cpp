@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conversions.hpp"
+#include "numbers/conversions.hpp"
 #include "pane_user.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"

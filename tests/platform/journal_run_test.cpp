@@ -161,6 +161,8 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
             Tmux::defaultTimeout))
             << notice;
         EXPECT_EQ(paneRow(notice, 2), c.reason) << notice;
+        // A key ends the notice's pause; the title drops it.
+        tmux.press("BSpace");
         ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();

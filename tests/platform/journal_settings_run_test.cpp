@@ -151,6 +151,13 @@ TEST_F(JournalSettingsRun, NoBatchModeCreatesASettingsFile) {
         EXPECT_EQ(result.status, 0) << mode << ": " << result.err;
         EXPECT_FALSE(fs::exists(bare / "ZELTRAN.CFG")) << mode;
     }
+    // Nor does a run the terminal refuses: it reads the settings as it starts.
+    {
+        Tmux tmux({"env", "TERM=dumb", "XDG_STATE_HOME=" + (bare / "state").string(), ZELTRAN_BINARY}, bare);
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        EXPECT_EQ(tmux.exitStatus(), 1);
+        EXPECT_FALSE(fs::exists(bare / "ZELTRAN.CFG"));
+    }
     // A new run still creates it, empty, where it is missing.
     const fs::path fresh = folder("fresh", "");
     Tmux tmux(zeltran(fresh / "state", {"--no-journal"}), fresh);

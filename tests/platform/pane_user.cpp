@@ -7,7 +7,7 @@
 namespace zeltran::test {
 namespace {
 
-constexpr std::chrono::milliseconds pollInterval{15};
+constexpr std::chrono::milliseconds pollInterval{5};
 
 // The first `columns` characters of a UTF-8 line, padded with blanks.
 std::string leadingColumns(const std::string& line, int columns) {

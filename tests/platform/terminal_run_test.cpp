@@ -183,9 +183,9 @@ TEST_F(TerminalRun, AFileSizeLimitIsADiskFaultAndTheFileStaysAsItWas) {
 // line left on standard error names the journal.
 TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
     // 512 bytes: the header (some 400 bytes with the folder's name) and the
-    // first answers.
+    // first answers. The card library, which would fail too, is kept out.
     Tmux& tmux = start({"sh", "-c", "ulimit -f 1 && exec \"$@\" 2>err", "sh", "env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY,
-                        "--journal", "card.journal"});
+                        "--journal", "card.journal", "--no-library"});
     toFirstQuestion(tmux);
     const std::string notice = "The card journal could not be written -- going on without it.";
     std::string screen;
@@ -400,11 +400,25 @@ TEST_F(TerminalRun, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     Tmux& tmux = start(zeltran());
     toFirstQuestion(tmux);
     tmux.type("SA");
+    // The keys reach the program before the terminal shrinks.
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     tmux.resize(60, 20);
     ASSERT_TRUE(tmux.waitForText("Please make the terminal at least 80 columns by 25 rows.")) << tmux.screen();
     EXPECT_TRUE(tmux.waitForText("It is now 60 columns by 20 rows.")) << tmux.screen();
-    // Keys typed at the notice go nowhere.
+    // Keys typed at the notice go nowhere. They are the one thing that
+    // wakes the program there: once it has woken and slept again, it has
+    // read them, before the terminal grows.
+    const pid_t pid = tmux.programPid();
+    ASSERT_TRUE(pollUntil([&] { return processAsleep(pid); }, Tmux::defaultTimeout));
+    const std::optional<ProcessUsage> before = processUsage(pid);
+    ASSERT_TRUE(before);
     tmux.type("XYZ");
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::optional<ProcessUsage> now = processUsage(pid);
+            return now && now->voluntarySwitches > before->voluntarySwitches && processAsleep(pid);
+        },
+        Tmux::defaultTimeout));
     tmux.resize(80, 25);
     ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     const std::string screen = tmux.screen();
@@ -627,6 +641,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalRun,
 TEST_F(ShellRun, CtrlZStopsWithTheShellModeAndResumesWithTheScreen) {
     Tmux& tmux = pane();
     tmux.type("SA");
+    // Read before the stop: the answer so far is what comes back.
+    ASSERT_TRUE(tmux.waitForText(firstQuestion + "SA")) << tmux.screen();
     tmux.press("C-z");
     ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.screen();
     // The shell goes on with the rest of its line once the job stops.

@@ -1,6 +1,7 @@
 #include "tmux_driver.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -139,6 +140,144 @@ bool processAsleep(pid_t pid) {
     return close != std::string::npos && stat.compare(close + 2, 1, "S") == 0;
 }
 
+// `tmux -C attach` on the server: requests written as command lines, and
+// each answered in a %begin ... %end (or %error) block of its own.
+class Tmux::Control {
+public:
+    static std::unique_ptr<Control> start(const std::string& socket) {
+        int toClient[2], fromClient[2];
+        if (::pipe2(toClient, O_CLOEXEC) != 0) return nullptr;
+        if (::pipe2(fromClient, O_CLOEXEC) != 0) {
+            ::close(toClient[0]);
+            ::close(toClient[1]);
+            return nullptr;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toClient[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromClient[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> argv = {"tmux", "-S", socket, "-C", "attach-session"};
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawnp(&pid, "tmux", &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toClient[0]);
+        ::close(fromClient[1]);
+        if (spawned != 0) {
+            ::close(toClient[1]);
+            ::close(fromClient[0]);
+            return nullptr;
+        }
+        std::unique_ptr<Control> control(new Control(pid, toClient[1], fromClient[0]));
+        // The pane's output would come as notifications: none wanted.
+        if (!control->request({"refresh-client", "-f", "no-output"})) return nullptr;
+        return control;
+    }
+
+    // The end of its input detaches the client, which then exits.
+    ~Control() {
+        ::close(to_);
+        ::close(from_);
+        int status = 0;
+        const bool ended = pollUntil([&] { return ::waitpid(pid_, &status, WNOHANG) != 0; }, std::chrono::seconds(5),
+                                     std::chrono::milliseconds(5));
+        if (!ended) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+        }
+    }
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Nothing when the client does not answer: it has gone with the server.
+    std::optional<CommandResult> request(const std::vector<std::string>& args) {
+        std::string line;
+        for (const std::string& arg : args) line += (line.empty() ? "" : " ") + quoted(arg);
+        // A request of its own after it marks the end of the answers, however
+        // many commands the line held and wherever one of them failed.
+        const std::string mark = "zeltran-request-" + std::to_string(++requests_);
+        line += "\ndisplay-message -p " + mark + "\n";
+        for (std::size_t done = 0; done < line.size();) {
+            const ssize_t n = ::write(to_, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            done += static_cast<std::size_t>(n);
+        }
+        CommandResult result{0, {}, {}};
+        for (;;) {
+            const std::optional<std::string> begin = nextLine();
+            if (!begin) return std::nullopt;
+            // Outside a block: notifications, or the end of the server.
+            if (begin->starts_with("%exit")) return std::nullopt;
+            if (!begin->starts_with("%begin ")) continue;
+            const std::string tag = begin->substr(7);
+            std::string out;
+            std::optional<std::string> end;
+            while ((end = nextLine()) && *end != "%end " + tag && *end != "%error " + tag) out += *end + "\n";
+            if (!end) return std::nullopt;
+            if (out == mark + "\n") return result;
+            if (end->starts_with("%error")) {
+                result.status = 1;
+                result.err += out;
+            } else {
+                result.out += out;
+            }
+        }
+    }
+
+private:
+    Control(pid_t pid, int to, int from) : pid_(pid), to_(to), from_(from) {}
+
+    // In double quotes, where only \, " and $ are special; control
+    // characters as octal escapes.
+    static std::string quoted(const std::string& arg) {
+        if (arg == ";") return arg;
+        std::string text = "\"";
+        for (const char c : arg) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\' || c == '$') {
+                text += '\\';
+                text += c;
+            } else if (byte < 0x20 || byte == 0x7f) {
+                text += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                         static_cast<char>('0' + (byte & 7))};
+            } else {
+                text += c;
+            }
+        }
+        return text + '"';
+    }
+
+    std::optional<std::string> nextLine() {
+        for (;;) {
+            const std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            pollfd ready{from_, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, static_cast<int>(Tmux::defaultTimeout.count()));
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled <= 0) return std::nullopt;
+            char chunk[65536];
+            const ssize_t n = ::read(from_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    pid_t pid_;
+    int to_;
+    int from_;
+    std::string buffer_;
+    long requests_ = 0;
+};
+
 bool Tmux::available() { return runCommand({"tmux", "-V"}).status == 0; }
 
 Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path& workDir, int width, int height) {
@@ -150,33 +289,39 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
     std::ofstream(configDir_ / "tmux.conf") << "set -g remain-on-exit on\n"
                                                 "set -g status off\n";
     // The size comes from the terminal, never from the environment.
-    std::vector<std::string> args = {"-f",          (configDir_ / "tmux.conf").string(),
-                                     "new-session", "-d",
-                                     "-x",          std::to_string(width),
-                                     "-y",          std::to_string(height),
-                                     "-c",          workDir.string(),
-                                     "--",          "/bin/sh",
-                                     "-c",          "trap : HUP INT QUIT TERM; \"$@\"; echo $? >\"$0\"",
-                                     statusFile_.string(), "env",
-                                     "-u",          "LINES",
-                                     "-u",          "COLUMNS",
-                                     // Card journals of the run stay in the private folder.
+    std::vector<std::string> args = {"-f", (configDir_ / "tmux.conf").string(), "new-session", "-d", "-x",
+                                     std::to_string(width), "-y", std::to_string(height), "-c", workDir.string(), "--",
+                                     "/bin/sh", "-c", "trap : HUP INT QUIT TERM; \"$@\"; echo $? >\"$0\"",
+                                     statusFile_.string(), "env", "-u", "LINES", "-u", "COLUMNS",
+                                     // Card journals and the card library of the run stay
+                                     // in the private folder.
                                      "XDG_STATE_HOME=" + (configDir_ / "state").string(),
-                                     pausesDividedBy(pauseDivisor)};
+                                     "XDG_DATA_HOME=" + (configDir_ / "data").string(), pausesDividedBy(pauseDivisor)};
     args.insert(args.end(), command.begin(), command.end());
-    const CommandResult started = tmux(args);
+    const CommandResult started = spawnTmux(args);
     if (started.status != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
+    control_ = Control::start(socket_);
     session_ = static_cast<pid_t>(std::strtol(format("#{pane_pid}").c_str(), nullptr, 10));
 }
 
 Tmux::~Tmux() {
-    tmux({"kill-server"});
+    // The control client first: a server asked to end waits for its clients.
+    control_.reset();
+    spawnTmux({"kill-server"});
     endSession(session_);
     std::error_code ignored;
     std::filesystem::remove_all(configDir_, ignored);
 }
 
 CommandResult Tmux::tmux(std::vector<std::string> args) {
+    if (control_) {
+        if (std::optional<CommandResult> answered = control_->request(args)) return *answered;
+        control_.reset();
+    }
+    return spawnTmux(std::move(args));
+}
+
+CommandResult Tmux::spawnTmux(std::vector<std::string> args) {
     args.insert(args.begin(), {"tmux", "-S", socket_});
     return runCommand(args);
 }

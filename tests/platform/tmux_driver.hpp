@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ bool processAsleep(pid_t pid);
 // Asks `done` every `interval` until it holds (true) or `timeout` has
 // passed (false).
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+               std::chrono::milliseconds interval = std::chrono::milliseconds(10));
 
 // The time seam. Every pane's program runs with its timed pauses cut to
 // 1/pauseDivisor of their length, so a test does not sit through them (a
@@ -118,7 +119,15 @@ public:
     void killPane();
 
 private:
+    // One request to the server: through the control client when it is
+    // up, else through a tmux command of its own.
     CommandResult tmux(std::vector<std::string> args);
+    CommandResult spawnTmux(std::vector<std::string> args);
+
+    // A control-mode client on the server: a request is a line on a pipe
+    // instead of a process to start, which was most of a poll's time.
+    class Control;
+    std::unique_ptr<Control> control_;
 
     std::filesystem::path configDir_;
     std::string socket_;

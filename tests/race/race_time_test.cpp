@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/faults.hpp"
+#include "numbers/faults.hpp"
 
 namespace zeltran {
 namespace {

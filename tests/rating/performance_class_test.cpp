@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/faults.hpp"
+#include "numbers/faults.hpp"
 #include "race/horse_work.hpp"
 
 namespace zeltran {

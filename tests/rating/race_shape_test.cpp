@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/decimal.hpp"
+#include "numbers/decimal.hpp"
 #include "race/race_shape_trace.hpp"
 #include "race/recent_race.hpp"
 #include "race/records.hpp"

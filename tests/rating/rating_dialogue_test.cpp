@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/conversions.hpp"
 #include "flow/main_flow.hpp"
+#include "numbers/conversions.hpp"
 #include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
@@ -168,7 +168,7 @@ TEST_F(Dialogue, PcrDisplayUntilAKeyThenFlushed) {
     std::string after;
     ASSERT_TRUE(s.run([&] {
         ratePerformanceClass({s.console, card, settings, row, work});
-        after = s.console.askText({"q"}, "Q");
+        after = s.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(after, "next");
     EXPECT_TRUE(s.display.everShowed("The Performance Class Rating (PCR) for A is:  125"));
@@ -184,7 +184,7 @@ TEST_F(Dialogue, PcrTimedDisplayCutShortByAKeyThatStartsTheNextAnswer) {
     std::string after;
     ASSERT_TRUE(s.run([&] {
         ratePerformanceClass({s.console, card, settings, row, work});
-        after = s.console.askText({"q"}, "Q");
+        after = s.console.askText(AnswerKey{"q"}, "Q");
     }));
     EXPECT_EQ(after, "02/15/94");
     ASSERT_EQ(s.keys.timedWaits().size(), 2u);

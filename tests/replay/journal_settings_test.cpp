@@ -103,6 +103,24 @@ TEST(JournalSettings, AReplayGivesTheFiguresOfTheRunWhateverTheFolderHolds) {
     EXPECT_EQ(standard.out, typeCard(std::string()).saved);
 }
 
+TEST(JournalSettings, ANewRunReadsTheFileOnceAsItStartsAndItsJournalRecordsWhatWasRead) {
+    Session s;
+    s.settingsFile.bytes = factors120and90;
+    RecordingSettingsFile settingsFile(s.settingsFile, [] { return false; });
+    scripted::JournalText store;
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, settingsFile}, &store);
+    run.setJournalHeader([&] { return journalHeader({"/home/ann/cards", settingsFile.recorded()}); });
+    s.keys.type(" ");
+    for (const std::string& answer : oneRace()) s.answer(answer);
+    EXPECT_EQ(run.run(), RunEnd::farewell);
+    EXPECT_EQ(s.settingsFile.reads, 1);
+    const JournalRead read = readJournal(store.text);
+    ASSERT_TRUE(read.header);
+    EXPECT_EQ(read.header->settings, recordSettings(factors120and90, false));
+    EXPECT_EQ(read.entries.front().key, "track");
+    EXPECT_EQ(s.files.files.at("card.zel"), typeCard(factors120and90).saved);
+}
+
 TEST(JournalSettings, WhatIsRecordedReadsBackAsTheFileWasRead) {
     std::string broken = records({"120", "90", "7", "1"});
     broken[256] = '\xff';  // the pause record claims more than it holds
@@ -185,6 +203,35 @@ TEST(JournalSettings, AResumeGoesOnWithTheJournalsSettingsAndSaysWhenTheFolderHo
         EXPECT_EQ(s.files.files.at("card.zel"), uninterrupted.saved);
         EXPECT_EQ(store.text, uninterrupted.journal);
     }
+}
+
+TEST(JournalSettings, AVersionOneJournalFailingUnderTheFolderSettingsIsToldSoTruly) {
+    const Answers whole = oneRace();
+    const std::string one = asVersionOne(typeCard(std::string(), Answers(whole.begin(), whole.begin() + 20)).journal);
+    const auto notice = [&](const std::optional<std::string>& folderBytes) {
+        scripted::FakeSettingsFile folder;
+        folder.bytes = folderBytes;
+        std::string text;
+        // Wrapped lines joined again.
+        for (const std::string& line : planResume(readJournal(one), one, folder).notice) text += line + " ";
+        return text;
+    };
+    // A factor of -100 divides by zero at the first horse's totals.
+    const std::string failed = notice(enabled("-100", "-100", "0"));
+    EXPECT_NE(failed.find("ends the run with the general failure under the settings of ZELTRAN.CFG"), std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find("its first run had other settings, which a journal of version 1 does not record."),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(notice(std::string()), "");
+
+    // A journal whose run did end so is told as before.
+    const Answers broke = {"belmont", "06/15/94", "3", "3", "Broke", "5", "5", "1", "1", "0", "0", "y"};
+    const std::string ended = asVersionOne(typeCard(std::string(), broke).journal);
+    scripted::FakeSettingsFile folder;
+    const ResumePlan plan = planResume(readJournal(ended), ended, folder);
+    ASSERT_FALSE(plan.notice.empty());
+    EXPECT_EQ(plan.notice.front(), "Line 15 of the journal ended the run with the general failure.");
 }
 
 }  // namespace

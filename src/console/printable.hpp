@@ -1,0 +1,12 @@
+#pragma once
+// Text from outside (file and folder names, arguments) as messages show
+// it: its bytes may be anything, and some would act on the terminal.
+#include <string>
+#include <string_view>
+
+namespace zeltran {
+
+// Shown as it is: bytes that cannot be typed as \xHH, a backslash as \\.
+std::string printable(std::string_view text);
+
+}  // namespace zeltran

@@ -1,0 +1,67 @@
+#include "output/library_rows.hpp"
+
+#include <cstdlib>
+#include <vector>
+
+#include "output/csv_text.hpp"
+#include "output/results_csv.hpp"
+
+namespace zeltran {
+namespace {
+
+std::string optionalDollars(const std::optional<Cents>& cents) { return cents ? dollarsText(*cents) : std::string(); }
+
+std::vector<std::string> resultCells(const std::optional<RaceResults>& results, int entry) {
+    if (!results) return std::vector<std::string>(6);
+    for (const HorseResult& horse : results->horses) {
+        if (horse.entry != entry) continue;
+        return {horse.finish ? std::to_string(*horse.finish) : std::string(),
+                horse.scratched ? "yes" : "no",
+                std::to_string(results->starters),
+                optionalDollars(horse.win),
+                optionalDollars(horse.place),
+                optionalDollars(horse.show)};
+    }
+    // A horse the results left out: no finish, no payoff.
+    return {"", "no", std::to_string(results->starters), "", "", ""};
+}
+
+}  // namespace
+
+LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+    LibraryRace race;
+    race.card = card;
+    for (int i = 1; i <= ratedCount; ++i) {
+        LibraryHorse horse{table.row(i), std::nullopt};
+        const std::string seconds = abilityTimeSeconds(card, horse.row.results);
+        if (!seconds.empty()) horse.abilitySeconds = std::strtod(seconds.c_str(), nullptr);
+        race.horses.push_back(std::move(horse));
+    }
+    return race;
+}
+
+std::string libraryCsvHeader() {
+    std::vector<std::string> cells = resultsCsvHeaderCells();
+    for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff"})
+        cells.emplace_back(cell);
+    return csvRow(cells);
+}
+
+std::string libraryCsvRows(const StoredRace& race) {
+    std::string rows;
+    int entry = 0;
+    for (const LibraryHorse& horse : race.race.horses) {
+        std::vector<std::string> cells = resultsCsvCells(race.race.card, horse.row, ++entry);
+        for (std::string& cell : resultCells(race.results, entry)) cells.push_back(std::move(cell));
+        rows += csvRow(cells);
+    }
+    return rows;
+}
+
+std::string dollarsText(Cents cents) {
+    const std::string hundredths = std::to_string(std::abs(cents) % 100);
+    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
+           hundredths;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,38 @@
+#pragma once
+// The rules of a race's results as they are typed or imported: payoffs in
+// dollars for $2, the pools a finish is paid in, and the words for them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "race/card_library.hpp"
+
+namespace zeltran {
+
+constexpr Cents lowestPayoff = 210;     // $2.10: a $2 ticket pays at least a dime of profit
+constexpr Cents highestPayoff = 999900;  // $9,999.00
+
+enum class Pool { win, place, show };
+
+// The places a pool pays: 1st for win, the first two for place, three for show.
+constexpr bool pays(Pool pool, int finish) {
+    return finish >= 1 && finish <= (pool == Pool::win ? 1 : pool == Pool::place ? 2 : 3);
+}
+
+std::string_view poolName(Pool pool);  // "win", "place", "show"
+
+// Dollars as typed: "12.40", "12.4", "12", "$12.40". Nothing when it is no
+// amount of money (or more than a payoff can be).
+std::optional<Cents> readDollars(std::string_view text);
+
+// A whole number as typed, digits only after an optional minus; nothing
+// for anything else.
+std::optional<int> readWholeNumber(std::string_view text);
+
+// Why a payoff is refused; nothing when it is within the bounds.
+std::optional<std::string> payoffRefusal(Cents payoff);
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st".
+std::string ordinal(int position);
+
+}  // namespace zeltran

@@ -1,0 +1,36 @@
+#include "replay/library_tap.hpp"
+
+#include <algorithm>
+
+#include "output/library_rows.hpp"
+
+namespace zeltran {
+
+JournalStore* LibraryTap::counting(JournalStore& store, int linesBefore) {
+    counted_.emplace(store, linesBefore, lines_);
+    return &*counted_;
+}
+
+void LibraryTap::replays(const JournalRead& read, std::size_t limit) {
+    replaying_ = true;
+    for (std::size_t i = 0; i < read.entries.size() && i < limit; ++i)
+        lines_.taken(read.entries[i].key, read.entries[i].line);
+}
+
+void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+    // Until the run writes its first line, it is replaying races stored before.
+    if (replaying_ && !(counted_ && counted_->appended())) return;
+    LibraryRace race = libraryRace(card, table, ratedCount);
+    if (counted_) {
+        race.journal = journalName_();
+        race.firstLine = lines_.firstLine();
+        race.lastLine = lines_.lastLine();
+    }
+    try {
+        library_.store(race);
+    } catch (const LibraryFault& fault) {
+        if (std::find(faults_.begin(), faults_.end(), fault.message) == faults_.end()) faults_.push_back(fault.message);
+    }
+}
+
+}  // namespace zeltran

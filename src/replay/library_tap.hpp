@@ -1,0 +1,47 @@
+#pragma once
+// A live run's finished races into the card library, each as its results
+// table is reached, with the journal lines of its answers.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/journal_reader.hpp"
+#include "race/card_library.hpp"
+#include "replay/race_lines.hpp"
+
+namespace zeltran {
+
+class LibraryTap {
+public:
+    // `journalName`: the name of the run's journal when a race is stored;
+    // empty for a run without one.
+    LibraryTap(CardLibrary& library, std::function<std::string()> journalName)
+        : library_(library), journalName_(std::move(journalName)) {}
+    LibraryTap(const LibraryTap&) = delete;
+    LibraryTap& operator=(const LibraryTap&) = delete;
+
+    // The store to give the run in place of `store`, counting its lines;
+    // `linesBefore` is what the file holds already.
+    JournalStore* counting(JournalStore& store, int linesBefore);
+    // The first `limit` lines of `read` are replayed before the user goes
+    // on: the races they finish went in when they were typed.
+    void replays(const JournalRead& read, std::size_t limit);
+
+    void raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);
+
+    // What went wrong, each message once; the run is not disturbed by it.
+    const std::vector<std::string>& faults() const { return faults_; }
+
+private:
+    CardLibrary& library_;
+    std::function<std::string()> journalName_;
+    RaceLines lines_;
+    std::optional<CountedJournalStore> counted_;
+    bool replaying_ = false;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace zeltran

@@ -1,0 +1,297 @@
+#include "results/results_dialogue.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "console/console.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
+#include "flow/screens.hpp"
+#include "output/library_rows.hpp"
+#include "race/card_library.hpp"
+#include "race/race_results.hpp"
+
+namespace zeltran {
+namespace {
+
+// The dialogue keeps no journal: the keys of its questions are no journal
+// keys, and name its questions only.
+
+// The races offered at once: they fit the framed viewport with the question.
+constexpr std::size_t racesOffered = 9;
+// A summary of more horses than this takes the whole screen.
+constexpr std::size_t summaryInFrame = 8;
+
+void refuse(Console& console, const std::string& message) {
+    console.printLine();
+    console.tabTo(10);
+    console.printLine(message);
+    console.refusalPause(2);
+    console.printLine();
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string raceTitle(const RaceCard& card) {
+    return card.track + "  " + card.dateText + "  Race " + std::to_string(card.raceNumber) + card.distanceText;
+}
+
+// The races without results, the newest first.
+std::vector<std::size_t> racesWithoutResults(const std::vector<StoredRace>& races) {
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < races.size(); ++i)
+        if (!races[i].results) pending.push_back(i);
+    std::sort(pending.begin(), pending.end(), [&](std::size_t a, std::size_t b) {
+        const RaceKey ka = keyOf(races[a].race.card);
+        const RaceKey kb = keyOf(races[b].race.card);
+        return std::tie(kb.raceDay, kb.raceNumber, ka.track) < std::tie(ka.raceDay, ka.raceNumber, kb.track);
+    });
+    return pending;
+}
+
+// A race named by its track, date and number; nothing when the library has none such.
+std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredRace>& races) {
+    console.clearViewport();
+    console.tabTo(20);
+    RaceKey key;
+    key.track = upperCase(console.askText(AnswerKey("results-track"), "Track where race was run"));
+    console.printLine();
+    for (;;) {
+        console.tabTo(20);
+        const std::string date = console.askText(AnswerKey("results-date"), "Date of race (mm/dd/yy)");
+        try {
+            key.raceDay = static_cast<std::int32_t>(dayNumber(date));
+            break;
+        } catch (const InvalidDate&) {
+            refuse(console, "You MUST enter a date in the proper format (mm/dd/yy)...");
+        }
+    }
+    console.printLine();
+    console.tabTo(20);
+    key.raceNumber = console.askInteger(AnswerKey("results-race-number"), "Race number");
+    for (std::size_t i = 0; i < races.size(); ++i)
+        if (keyOf(races[i].race.card) == key) return i;
+    refuse(console, "That race is not in the card library...");
+    return std::nullopt;
+}
+
+// The race to enter results for; nothing when the user ends.
+std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRace>& races) {
+    for (;;) {
+        const std::vector<std::size_t> pending = racesWithoutResults(races);
+        const std::size_t shown = std::min(pending.size(), racesOffered);
+        console.clearViewport();
+        console.tabTo(10);
+        console.printLine(pending.empty() ? "Every race of the card library has its results."
+                                          : "Races of the card library without results, the newest first:");
+        console.printLine();
+        for (std::size_t i = 0; i < shown; ++i) {
+            const RaceCard& card = races[pending[i]].race.card;
+            console.tabTo(14);
+            console.printText(std::to_string(i + 1) + ">  ");
+            console.printLine(padded(card.track, 20) + "  " + padded(card.dateText, 10) + "  Race " +
+                              std::to_string(card.raceNumber));
+        }
+        if (shown > 0) console.printLine();
+        console.tabTo(10);
+        console.printLine(shown > 0 ? "Type its number, 0 for another race, or nothing to end."
+                                    : "Type 0 to name a race, or nothing to end.");
+        console.printLine();
+        console.tabTo(10);
+        const std::string answer = console.askText(AnswerKey("results-race"), "Race");
+        if (answer.empty()) return std::nullopt;
+        const std::optional<int> number = readWholeNumber(answer);
+        if (!number || *number < 0 || static_cast<std::size_t>(*number) > shown) {
+            refuse(console, "There is no race " + answer + " in the list...");
+            continue;
+        }
+        if (*number > 0) return pending[static_cast<std::size_t>(*number) - 1];
+        if (const std::optional<std::size_t> named = namedRace(console, races)) return named;
+    }
+}
+
+std::int16_t askStarters(Console& console) {
+    for (;;) {
+        console.tabTo(10);
+        const std::int16_t starters = console.askInteger(AnswerKey("starters"), "How many horses started in this race");
+        if (starters >= 1 && starters <= 99) return starters;
+        refuse(console, "A race has from 1 to 99 starters...");
+    }
+}
+
+// Each rated horse's finish, or its scratch.
+void askFinishes(Console& console, const LibraryRace& race, RaceResults& results) {
+    int ran = 0;
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        const std::string& name = race.horses[i].row.name;
+        HorseResult& horse = results.horses[i];
+        for (;;) {
+            console.tabTo(10);
+            const std::string answer =
+                upperCase(console.askText(AnswerKey("finish"), "Finish of " + name + " (S for a scratch)"));
+            if (answer == "S") {
+                horse.scratched = true;
+                break;
+            }
+            const std::optional<int> position = readWholeNumber(answer);
+            if (!position) {
+                refuse(console, "Type the position it finished in, or S if it was scratched...");
+                continue;
+            }
+            if (*position < 1 || *position > results.starters) {
+                refuse(console, "A race of " + std::to_string(results.starters) + " starters has no position " +
+                                    answer + "...");
+                continue;
+            }
+            if (ran == results.starters) {
+                refuse(console, "Only " + std::to_string(results.starters) +
+                                    " horses started: the others were scratched (S)...");
+                continue;
+            }
+            const auto other = std::find_if(results.horses.begin(), results.horses.begin() + static_cast<long>(i),
+                                            [&](const HorseResult& h) { return h.finish == position; });
+            if (other != results.horses.begin() + static_cast<long>(i)) {
+                const std::string& otherName = race.horses[static_cast<std::size_t>(other - results.horses.begin())].row.name;
+                console.tabTo(10);
+                const bool deadHeat = isYes(console.askText(
+                    AnswerKey("dead-heat"), otherName + " finished " + ordinal(*position) + " too: a dead heat (y/n)"));
+                if (!deadHeat) {
+                    refuse(console, "Two horses cannot share a place without a dead heat...");
+                    continue;
+                }
+            }
+            horse.finish = static_cast<std::int16_t>(*position);
+            ++ran;
+            break;
+        }
+    }
+}
+
+std::optional<Cents> askPayoff(Console& console, Pool pool, const std::string& name) {
+    for (;;) {
+        console.tabTo(10);
+        const std::string answer = console.askText(
+            AnswerKey("payoff"), "$2 " + std::string(poolName(pool)) + " payoff of " + name + " (nothing if none)");
+        if (answer.empty()) return std::nullopt;
+        const std::optional<Cents> payoff = readDollars(answer);
+        if (!payoff) {
+            refuse(console, "Type the payoff in dollars and cents, as 12.40...");
+        } else if (const std::optional<std::string> refusal = payoffRefusal(*payoff)) {
+            refuse(console, *refusal + "...");
+        } else {
+            return payoff;
+        }
+    }
+}
+
+// The payoffs of the horses that finished in the money, the winner first.
+void askPayoffs(Console& console, const LibraryRace& race, RaceResults& results) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < results.horses.size(); ++i)
+        if (results.horses[i].finish && *results.horses[i].finish <= 3) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return *results.horses[a].finish < *results.horses[b].finish; });
+    if (order.empty()) return;
+    console.clearViewport();
+    console.tabTo(10);
+    console.printLine("The $2 payoffs of the horses that finished in the money:");
+    console.printLine();
+    for (const std::size_t i : order) {
+        HorseResult& horse = results.horses[i];
+        const std::pair<Pool, std::optional<Cents>*> pools[] = {
+            {Pool::win, &horse.win}, {Pool::place, &horse.place}, {Pool::show, &horse.show}};
+        for (const auto& [pool, payoff] : pools)
+            if (pays(pool, *horse.finish)) *payoff = askPayoff(console, pool, race.horses[i].row.name);
+    }
+}
+
+std::string finishText(const RaceResults& results, const HorseResult& horse) {
+    if (horse.scratched) return "scratched";
+    if (!horse.finish) return "";
+    const auto shared = std::count_if(results.horses.begin(), results.horses.end(),
+                                      [&](const HorseResult& h) { return h.finish == horse.finish; });
+    return ordinal(*horse.finish) + (shared > 1 ? " (dh)" : "");
+}
+
+// Right-aligned in a column of 10.
+std::string column(const std::string& text) { return std::string(text.size() < 10 ? 10 - text.size() : 0, ' ') + text; }
+
+std::string money(const std::optional<Cents>& cents) { return column(cents ? dollarsText(*cents) : std::string()); }
+
+bool confirmed(Console& console, const LibraryRace& race, const RaceResults& results) {
+    const bool wholeScreen = race.horses.size() > summaryInFrame;
+    if (wholeScreen) {
+        console.resetViewport();
+        console.clearScreen();
+    } else {
+        console.clearViewport();
+    }
+    console.tabTo(6);
+    console.printLine(raceTitle(race.card));
+    console.printLine();
+    console.tabTo(6);
+    console.printLine(padded("Horse", 20) + "  " + padded("Finish", 12) + column("Win") + column("Place") +
+                      column("Show"));
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        const HorseResult& horse = results.horses[i];
+        console.tabTo(6);
+        console.printLine(padded(race.horses[i].row.name, 20) + "  " + padded(finishText(results, horse), 12) +
+                          money(horse.win) + money(horse.place) + money(horse.show));
+    }
+    console.printLine();
+    console.tabTo(6);
+    console.printLine("Starters: " + std::to_string(results.starters));
+    console.printLine();
+    console.tabTo(20);
+    const bool correct = !isNo(console.askText(AnswerKey("results-correct"), "Is all of this information correct (y/n)"));
+    if (wholeScreen) drawBannerFrame(console);
+    return correct;
+}
+
+RaceResults askResults(Console& console, const LibraryRace& race) {
+    for (;;) {
+        RaceResults results;
+        for (std::size_t i = 0; i < race.horses.size(); ++i)
+            results.horses.push_back(HorseResult{static_cast<std::int16_t>(i + 1), {}, false, {}, {}, {}});
+        console.clearViewport();
+        console.tabTo(10);
+        console.printLine(raceTitle(race.card));
+        console.printLine();
+        results.starters = askStarters(console);
+        console.printLine();
+        askFinishes(console, race, results);
+        askPayoffs(console, race, results);
+        if (confirmed(console, race, results)) return results;
+    }
+}
+
+}  // namespace
+
+void enterResults(Console& console, CardLibrary& library) {
+    console.clearScreen();
+    drawBannerFrame(console);
+    for (;;) {
+        const std::vector<StoredRace> races = library.races();
+        const std::optional<std::size_t> picked = pickRace(console, races);
+        if (!picked) break;
+        const LibraryRace& race = races[*picked].race;
+        library.storeResults({{keyOf(race.card), askResults(console, race)}});
+        console.clearViewport();
+        console.tabTo(10);
+        console.printLine("The results are in the card library.");
+        console.printLine();
+        console.tabTo(10);
+        if (!isYes(console.askText(AnswerKey("another-results"), "Do you want to enter the results of another race (y/n)")))
+            break;
+    }
+    console.resetViewport();
+    console.clearScreen();
+    console.pauseSeconds(1);
+    showFarewell(console);
+    console.refresh();
+}
+
+}  // namespace zeltran

@@ -1,0 +1,60 @@
+#pragma once
+// What each figure's top horses have done: starters, winners, win %, its
+// Wilson interval, the impact value and the return on a $2 win bet, by
+// rank. Computed here once; the text and the CSV only print these.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "stats/stats_race.hpp"
+
+namespace zeltran {
+
+enum class BracketSplit { all, yes, no };
+
+// "Top2Figures": a horse ranked first by two or more figures at once.
+constexpr std::string_view topTwoFiguresName = "Top2Figures";
+
+struct RankLine {
+    std::string_view figure;  // figureName, or topTwoFiguresName
+    int rank = 1;
+    BracketSplit bracketed = BracketSplit::all;
+    int starters = 0;
+    int winners = 0;
+    // None without starters (and the return without starters in races
+    // whose payoffs are known).
+    std::optional<double> winPct;  // 0..100
+    std::optional<double> winPctLow;
+    std::optional<double> winPctHigh;
+    // The rank's share of the winners over its share of the starters.
+    std::optional<double> impactValue;
+    // Net per dollar on a $2 win bet on every such horse: -0.125 lost 25
+    // cents of every $2.
+    std::optional<double> roi;
+};
+
+struct FigureStats {
+    int races = 0;  // with results
+    int unratedWinnerRaces = 0;  // no rated starter won
+    int scratches = 0;           // rated horses scratched, left out
+    int fieldStarters = 0;       // every horse that ran, rated or not
+    int winners = 0;             // a dead heat for the win counts two
+    // A random pick's win %: the mean over the races of winners / starters.
+    std::optional<double> randomPickPct;
+    // Races where a rated winner has no payoff: left out of the returns.
+    int racesWithoutPayoff = 0;
+    // For each figure, ranks 1 to 3, each with all, yes and no; then the
+    // horses first by two or more figures.
+    std::vector<RankLine> lines;
+
+    const RankLine* line(std::string_view figure, int rank, BracketSplit split) const;
+};
+
+// Fewer races with results than this, and the figures say so.
+constexpr int fewRacesForStats = 30;
+constexpr int rankedPlaces = 3;
+
+// Over races that have results (racesWithResults).
+FigureStats figureStats(const std::vector<StatsRace>& races);
+
+}  // namespace zeltran

@@ -1,0 +1,92 @@
+#include "stats/model_text.hpp"
+
+#include "stats/stats_numbers.hpp"
+
+namespace zeltran {
+namespace {
+
+std::string right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string left(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string races(int count) { return countText(count) + (count == 1 ? " race" : " races"); }
+
+// -5,423.1
+std::string likelihoodText(double value) {
+    const std::string fixed = fixedText(value, 1);
+    const std::size_t point = fixed.find('.');
+    const bool negative = fixed.front() == '-';
+    const std::string whole = fixed.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
+    return (negative ? "-" : "") + countText(std::stoll(whole)) + fixed.substr(point);
+}
+
+void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
+    lines.push_back("");
+    lines.push_back("Tried on the newest fifth (" + races(check.triedRaces) + "), fitted on the older four fifths (" +
+                    countText(check.fittedRaces) + ");");
+    lines.push_back("beside it the top PCR alone, given the win share it had in those.");
+    lines.push_back(left("", 24) + right("Model", 12) + right("Top PCR", 12));
+    const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
+        lines.push_back(left(label, 24) + right(a, 12) + right(b, 12));
+    };
+    row("Log-likelihood", likelihoodText(check.model.logLikelihood), likelihoodText(check.topPcr.logLikelihood));
+    row("Random pick", likelihoodText(check.model.uniformLogLikelihood),
+        likelihoodText(check.topPcr.uniformLogLikelihood));
+    row("McFadden's R\u00B2", fixedText(check.model.mcFaddenR2(), 3), fixedText(check.topPcr.mcFaddenR2(), 3));
+    row("Its top pick won %", fixedText(check.model.topPickWinPct, 1), fixedText(check.topPcr.topPickWinPct, 1));
+    lines.push_back("");
+    lines.push_back("Calibration: the tried horses in tenths by predicted chance, each tenth's");
+    lines.push_back("mean chance against its share of the wins (%).");
+    lines.push_back(left("", 6) + right("Model", 25) + right("Top PCR", 26));
+    lines.push_back(left("Tenth", 6) + right("Horses", 8) + right("Predicted", 10) + right("Won", 7) +
+                    right("Horses", 10) + right("Predicted", 10) + right("Won", 7));
+    for (std::size_t d = 0; d < check.model.deciles.size(); ++d) {
+        const CalibrationRow& m = check.model.deciles[d];
+        const CalibrationRow& p = check.topPcr.deciles[d];
+        lines.push_back(right(std::to_string(d + 1), 5) + " " + right(countText(m.horses), 8) +
+                        right(fixedText(m.predictedPct, 1), 10) + right(fixedText(m.observedPct, 1), 7) +
+                        right(countText(p.horses), 10) + right(fixedText(p.predictedPct, 1), 10) +
+                        right(fixedText(p.observedPct, 1), 7));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> tooFewForModel(const OddsModel& model) {
+    if (model.races >= racesForOddsLine) return std::nullopt;
+    return "No odds line yet: the model needs " + std::to_string(racesForOddsLine) +
+           " races with results whose winner was rated; the library has " + countText(model.races) + ", " +
+           countText(racesForOddsLine - model.races) + " more are needed.";
+}
+
+std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check) {
+    if (const auto few = tooFewForModel(model)) return {*few};
+    std::vector<std::string> lines;
+    lines.push_back("The odds model: a conditional logit fitted on " + races(model.races) + " with results.");
+    lines.push_back("Left out: " + races(model.unratedWinnerRaces) + " whose winner was not rated, " +
+                    countText(model.oneStarterRaces) + " with one rated starter.");
+    lines.push_back("The five figures are standardised within each race; the marks and brackets");
+    lines.push_back("are 0 or 1. A positive coefficient raises a horse's chance.");
+    lines.push_back("");
+    lines.push_back(left("Feature", 20) + right("Coefficient", 12) + right("Std. error", 12));
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        if (!model.seen[c]) {
+            lines.push_back(left(std::string(featureNames[c]), 20) + "  not seen in these races");
+            continue;
+        }
+        lines.push_back(left(std::string(featureNames[c]), 20) + right(fixedText(model.coefficients[c], 3), 12) +
+                        right(fixedText(model.standardErrors[c], 3), 12));
+    }
+    lines.push_back("");
+    lines.push_back("Log-likelihood " + likelihoodText(model.logLikelihood) + " against " +
+                    likelihoodText(model.uniformLogLikelihood) + " for a random pick;");
+    lines.push_back("McFadden's R\u00B2 " + fixedText(model.mcFaddenR2(), 3) + ".");
+    if (check) addCheck(lines, *check);
+    return lines;
+}
+
+}  // namespace zeltran

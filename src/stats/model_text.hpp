@@ -1,0 +1,20 @@
+#pragma once
+// The odds model as text of 80 columns: its coefficients, how it fits, and
+// how it did on races it was not fitted on.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stats/model_check.hpp"
+#include "stats/odds_model.hpp"
+
+namespace zeltran {
+
+// Why there is no odds model yet: how many races it has and how many more
+// it needs. Empty when there are enough.
+std::optional<std::string> tooFewForModel(const OddsModel& model);
+
+// The whole model, or the line of tooFewForModel.
+std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check);
+
+}  // namespace zeltran

@@ -1,0 +1,55 @@
+#pragma once
+// The odds model: a conditional logit over the rated starters of each
+// race, the chance of horse i being exp(b.x_i) / sum of exp(b.x_j), fitted
+// by maximum likelihood with a small ridge on the library's own results.
+#include <array>
+#include <vector>
+
+#include "stats/race_features.hpp"
+#include "stats/stats_race.hpp"
+
+namespace zeltran {
+
+// How a race with results serves the fit.
+enum class FitUse {
+    fitted,
+    unratedWinner,  // no rated starter won: it says nothing of their chances
+    oneStarter,     // fewer than two rated starters: nothing to compare
+};
+FitUse fitUse(const StatsRace& race);
+
+struct OddsModel {
+    FeatureRow coefficients{};
+    // From the inverse of the penalised log-likelihood's Hessian.
+    FeatureRow standardErrors{};
+    // The feature differed between two starters of a fitted race; one that
+    // never did keeps a coefficient of 0 and tells nothing.
+    std::array<bool, featureCount> seen{};
+    int races = 0;
+    int unratedWinnerRaces = 0;
+    int oneStarterRaces = 0;
+    // Over the fitted races, without the ridge; uniform: 1 / starters.
+    double logLikelihood = 0;
+    double uniformLogLikelihood = 0;
+    int iterations = 0;
+
+    double mcFaddenR2() const { return uniformLogLikelihood < 0 ? 1 - logLikelihood / uniformLogLikelihood : 0; }
+};
+
+// The ridge: half of this times the squared coefficients comes off the
+// log-likelihood. Small beside the hundreds of races a fit needs.
+constexpr double ridgePenalty = 0.5;
+
+// No odds line from fewer fitted races than this.
+constexpr int racesForOddsLine = 100;
+
+// Over races with results; the others are not looked at. Newton's method
+// from b = 0 with step halving; the penalised log-likelihood is concave,
+// so it converges in a few steps.
+OddsModel fitOddsModel(const std::vector<StatsRace>& races);
+
+// Each horse's chance by index into race.horses: 0 for a scratched horse,
+// the chances of the others adding up to 1.
+std::vector<double> horseChances(const OddsModel& model, const StatsRace& race);
+
+}  // namespace zeltran

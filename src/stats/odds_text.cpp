@@ -1,0 +1,78 @@
+#include "stats/odds_text.hpp"
+
+#include <algorithm>
+
+#include "output/csv_text.hpp"
+#include "stats/fair_odds.hpp"
+#include "stats/model_text.hpp"
+#include "stats/stats_numbers.hpp"
+
+namespace zeltran {
+namespace {
+
+std::string right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string yesNo(bool value) { return value ? "yes" : "no"; }
+
+std::string number(const std::optional<std::int16_t>& value) { return value ? std::to_string(*value) : ""; }
+
+}  // namespace
+
+std::vector<HorseChance> chancesInOrder(const OddsModel& model, const StatsRace& race) {
+    const std::vector<double> chances = horseChances(model, race);
+    std::vector<HorseChance> order;
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        if (!race.horses[i].scratched) order.push_back({i, chances[i]});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const HorseChance& a, const HorseChance& b) { return a.chance > b.chance; });
+    return order;
+}
+
+std::string modelLine(const OddsModel& model) {
+    return "Fair chance: the odds model fitted on " + countText(model.races) + " races of the library.";
+}
+
+std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model) {
+    if (const auto few = tooFewForModel(model)) return {*few};
+    std::vector<std::string> lines;
+    if (!card.empty()) lines.push_back("Fair odds for " + card.front().track + " " + card.front().dateText);
+    lines.push_back(modelLine(model));
+    for (const StatsRace& race : card) {
+        lines.push_back("");
+        lines.push_back("Race " + std::to_string(race.raceNumber) + race.distanceText);
+        lines.push_back("                                              Avg                    Abil");
+        lines.push_back("Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
+        for (const HorseChance& c : chancesInOrder(model, race)) {
+            std::string line = right(fixedText(100 * c.chance, 1) + "%", 6) + "  " + right(fairOdds(c.chance), 4) +
+                               "  " + race.horses[c.horse].tableLine;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string oddsCsvHeader() {
+    return csvRow({"track", "date", "race", "horse", "chance_pct", "fair_odds", "ESI", "FSI", "AvgClass", "PCR",
+                   "PCR bracketed", "Rec", "Ability Time seconds", "Ability Time bracketed"});
+}
+
+std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& model) {
+    if (tooFewForModel(model)) return "";
+    std::string csv;
+    for (const StatsRace& race : card) {
+        for (const HorseChance& c : chancesInOrder(model, race)) {
+            const StatsHorse& h = race.horses[c.horse];
+            csv += csvRow({spreadsheetText(race.track), spreadsheetText(race.dateText), std::to_string(race.raceNumber),
+                           spreadsheetText(h.name), fixedText(100 * c.chance, 1), fairOdds(c.chance), number(h.esi),
+                           number(h.fsi), fixedText(h.avgClass, 1), number(h.pcr), yesNo(h.ratingBracketed),
+                           std::string(markText(h.rec)), fixedText(h.abilitySeconds, 1), yesNo(h.abilityBracketed)});
+        }
+    }
+    return csv;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,25 @@
+#include "stats/stats_numbers.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zeltran {
+
+std::string fixedText(std::optional<double> value, int decimals) {
+    if (!value || !std::isfinite(*value)) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+    std::string shown = text;
+    if (shown.front() == '-' && shown.find_first_not_of("-0.") == std::string::npos) shown.erase(0, 1);
+    return shown;
+}
+
+std::string countText(long long count) {
+    std::string digits = std::to_string(count < 0 ? -count : count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return count < 0 ? "-" + digits : digits;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,14 @@
+#pragma once
+// Numbers as the figures' text and CSV show them.
+#include <optional>
+#include <string>
+
+namespace zeltran {
+
+// `decimals` places, rounded to nearest; never "-0.0". Empty for none.
+std::string fixedText(std::optional<double> value, int decimals);
+
+// Whole numbers with thousands commas: 27,514.
+std::string countText(long long count);
+
+}  // namespace zeltran

@@ -1,0 +1,18 @@
+#pragma once
+// The figures' lines as text that fits 80 columns, each figure with a bar
+// chart of its win % by rank in block characters (UTF-8).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/figure_stats.hpp"
+
+namespace zeltran {
+
+// `scope` says which races were taken ("every race", "AQU, sprints").
+std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope);
+
+// A bar of `cells` at most for value / fullScale, in eighths of a cell.
+std::string blockBar(double value, double fullScale, int cells);
+
+}  // namespace zeltran

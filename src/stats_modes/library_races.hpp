@@ -1,0 +1,21 @@
+#pragma once
+// The card library's races, and the races of a journal, as the figures'
+// plain values.
+#include <cstdint>
+#include <vector>
+
+#include "race/card_library.hpp"
+#include "stats/stats_race.hpp"
+
+namespace zeltran {
+
+// A race with the rated horses of its table: no results yet.
+StatsRace statsRaceOf(const LibraryRace& race);
+
+// With the results, when it has them: a horse without a result line did
+// not finish where the results could say.
+StatsRace statsRaceOf(const StoredRace& stored);
+
+std::vector<StatsRace> statsRacesOf(const std::vector<StoredRace>& stored);
+
+}  // namespace zeltran

@@ -1,0 +1,222 @@
+// Cards typed on the scripted devices and journals imported, into a card
+// library on a real SQLite file: what goes in is what --csv shows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "journal/journal_format.hpp"
+#include "library/library_fixtures.hpp"
+#include "library/sqlite_card_library.hpp"
+#include "output/library_rows.hpp"
+#include "replay/batch_modes.hpp"
+#include "replay/journaled_run.hpp"
+#include "replay/library_import.hpp"
+#include "replay/library_tap.hpp"
+#include "support/session.hpp"
+#include "support/worked_cards.hpp"
+
+namespace zeltran {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Session;
+
+// The journal of the card, typed live with the library taking its races.
+std::string typeCard(const std::vector<std::string>& answers, CardLibrary& library) {
+    Session s;
+    scripted::JournalText file;
+    file.append(journalHeader());
+    LibraryTap tap(library, [] { return std::string("/state/card.journal"); });
+    const int header = static_cast<int>(std::count(file.text.begin(), file.text.end(), '\n'));
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile},
+                     tap.counting(file, header));
+    s.keys.type(" ");  // the title screen's key
+    for (const std::string& a : answers) s.answer(a);
+    EXPECT_TRUE(s.run([&] {
+        run.run([&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+            tap.raceRated(card, table, ratedCount);
+        });
+    }));
+    EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    return file.text;
+}
+
+std::string csvOf(const std::string& journal) {
+    test::FakeSettingsFile settings;
+    std::string out;
+    writeBatch(
+        BatchKind::csv, "card.journal", journal, settings, [&](std::string_view t) { out += t; },
+        [](std::string_view) {});
+    return out;
+}
+
+// The export less its six result cells, which is what --csv shows.
+std::string withoutResults(const std::string& exported) {
+    std::istringstream lines(exported);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        for (int cell = 0; cell < 6; ++cell) line.erase(line.rfind(','));
+        kept += line.ends_with('\r') ? line + "\n" : line + "\r\n";
+    }
+    return kept;
+}
+
+std::string exported(CardLibrary& library) {
+    std::string out;
+    exportLibrary(library, [&](std::string_view t) { out += t; });
+    return out;
+}
+
+// The line of the journal holding `text`, counted from 1.
+int lineOf(const std::string& journal, const std::string& text, std::size_t from = 0) {
+    const std::size_t at = journal.find(text, from);
+    EXPECT_NE(at, std::string::npos) << text;
+    return static_cast<int>(std::count(journal.begin(), journal.begin() + static_cast<long>(at), '\n')) + 1;
+}
+
+JournalImport import(const std::string& journal, CardLibrary& library) {
+    test::FakeSettingsFile settings;
+    return importJournal(journal, "/state/card.journal", settings, library);
+}
+
+TEST(LibraryRuns, ACardRunLiveLandsInTheLibraryWithTheFiguresOfItsReport) {
+    test::TempDir dir;
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    const std::string journal = typeCard(test::twoRaces, library);
+    const std::string csv = csvOf(journal);
+    const std::string all = exported(library);
+    EXPECT_EQ(withoutResults(all), csv);
+    EXPECT_EQ(all.substr(0, all.find('\n') + 1), libraryCsvHeader());
+    EXPECT_NE(libraryCsvHeader().find(",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff\r\n"),
+              std::string::npos);
+
+    // Each race with the journal lines of its answers: its race number to
+    // the last answer before its results table.
+    const std::vector<StoredRace> races = library.races();
+    ASSERT_EQ(races.size(), 2u);
+    const std::size_t second = journal.find("race-number: 8");
+    for (const auto& [race, from, number] : {std::tuple{races[0].race, std::size_t{0}, "race-number: 3"},
+                                             std::tuple{races[1].race, second, "race-number: 8"}}) {
+        EXPECT_EQ(race.journal, "/state/card.journal");
+        EXPECT_EQ(race.firstLine, lineOf(journal, number));
+        const std::size_t table = journal.find("hard-copy:", from);
+        EXPECT_EQ(race.lastLine, lineOf(journal, "another-horse: n", table - 20));
+        EXPECT_EQ(race.lastLine + 1, lineOf(journal, "hard-copy:", from));
+    }
+}
+
+TEST(LibraryRuns, ImportingTheSameJournalAgainReplacesItsRacesAndKeepsTheirResults) {
+    test::TempDir dir;
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    const std::string journal = typeCard(test::twoRaces, library);
+    const std::string live = exported(library);
+    const std::vector<StoredRace> typed = library.races();
+
+    test::TempDir other;
+    SqliteCardLibrary imported(other.path() / "cards.sqlite");
+    const JournalImport first = import(journal, imported);
+    EXPECT_EQ(importCounts(first), "2 races added, 0 replaced, 0 unfinished");
+    EXPECT_EQ(first.problem, std::nullopt);
+    // The same races and lines as the live run stored.
+    EXPECT_EQ(exported(imported), live);
+    ASSERT_EQ(imported.races().size(), 2u);
+    EXPECT_EQ(imported.races()[1].race.firstLine, typed[1].race.firstLine);
+    EXPECT_EQ(imported.races()[1].race.lastLine, typed[1].race.lastLine);
+
+    const RaceResults results{8, {{1, 2, false, std::nullopt, 480, 300}, {2, std::nullopt, true, {}, {}, {}}}};
+    imported.storeResults({{keyOf(imported.races()[0].race.card), results}});
+    EXPECT_EQ(importCounts(import(journal, imported)), "0 races added, 2 replaced, 0 unfinished");
+    EXPECT_EQ(imported.races()[0].results, results);
+    EXPECT_EQ(imported.races()[1].results, std::nullopt);
+    EXPECT_NE(exported(imported).find(",2,no,8,,4.80,3.00\r\n"), std::string::npos) << exported(imported);
+    EXPECT_NE(exported(imported).find(",,yes,8,,,\r\n"), std::string::npos) << exported(imported);
+}
+
+TEST(LibraryRuns, AnEditedJournalReplacesTheRace) {
+    test::TempDir dir;
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    const std::string journal = typeCard(test::twoRaces, library);
+    // A name mended in the journal, a figure typed otherwise.
+    std::string edited = test::replaced(journal, "Old Timer", "Old-Timer");
+    edited = test::replaced(edited, "finish-total: 14", "finish-total: 12");
+    ASSERT_NE(csvOf(edited), csvOf(journal));
+    EXPECT_EQ(importCounts(import(edited, library)), "0 races added, 2 replaced, 0 unfinished");
+    EXPECT_EQ(withoutResults(exported(library)), csvOf(edited));
+    EXPECT_NE(exported(library).find("OLD-TIMER"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeltran
+
+namespace zeltran {
+namespace {
+
+TEST(LibraryRuns, RacesAJournalEndsInsideAreCountedUnfinished) {
+    test::TempDir dir;
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    const std::string journal = typeCard(test::twoRaces, library);
+    test::TempDir other;
+    SqliteCardLibrary imported(other.path() / "cards.sqlite");
+
+    // Cut in the second race: a run that was stopped.
+    const std::string cut = journal.substr(0, journal.rfind('\n', journal.find("Fader")) + 1);
+    JournalImport stopped = import(cut, imported);
+    EXPECT_EQ(importCounts(stopped), "1 race added, 0 replaced, 1 unfinished");
+    EXPECT_EQ(stopped.problem, std::nullopt);
+
+    // An answer to another question: what comes before it still goes in.
+    const std::string misfit = test::replaced(journal, "race-number: 8", "race-length: 8");
+    JournalImport mismatched = import(misfit, imported);
+    EXPECT_EQ(importCounts(mismatched), "0 races added, 1 replaced, 0 unfinished");
+    ASSERT_TRUE(mismatched.problem);
+    EXPECT_EQ(mismatched.problem->rfind("line " + std::to_string(lineOf(misfit, "race-length: 8")) +
+                                            ": expected an answer to the question \"race-number\"",
+                                        0),
+              0u)
+        << *mismatched.problem;
+
+    // Ended by the general failure: the race it was in is unfinished.
+    const std::string failing = test::replaced(journal, "field-horses: 27", "field-horses: 3");
+    EXPECT_EQ(importCounts(import(failing, imported)), "0 races added, 1 replaced, 1 unfinished")
+        << "Fader's fields as many as his races end the run";
+}
+
+TEST(LibraryRuns, AResumedRunStoresTheRaceItFinishesNotTheOnesItReplays) {
+    test::TempDir dir;
+    SqliteCardLibrary whole(dir.path() / "whole.sqlite");
+    const std::string journal = typeCard(test::twoRaces, whole);
+    // The first run stopped in the second race, its first race stored.
+    const std::string kept = journal.substr(0, journal.find("\n", journal.find("Fader")) + 1);
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    import(kept, library);
+    library.storeResults({{keyOf(library.races()[0].race.card), RaceResults{6, {}}}});
+
+    Session s;
+    scripted::JournalText file;
+    file.text = kept;
+    LibraryTap tap(library, [] { return std::string("/state/card.journal"); });
+    const JournalRead read = readJournal(kept);
+    tap.replays(read, SIZE_MAX);
+    const int lines = static_cast<int>(std::count(kept.begin(), kept.end(), '\n'));
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, tap.counting(file, lines),
+                     read);
+    const std::size_t typed = read.entries.size();
+    for (std::size_t i = typed; i < test::twoRaces.size(); ++i) s.answer(test::twoRaces[i]);
+    ASSERT_TRUE(s.run([&] {
+        run.run([&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+            tap.raceRated(card, table, ratedCount);
+        });
+    }));
+    ASSERT_EQ(file.text, journal);
+    const std::vector<StoredRace> races = library.races();
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_EQ(races[0].results, (RaceResults{6, {}})) << "the replayed race was not stored again";
+    EXPECT_EQ(withoutResults(exported(library)), withoutResults(exported(whole)));
+    const std::vector<StoredRace> typedRaces = whole.races();
+    EXPECT_EQ(races[1].race.horses, typedRaces[1].race.horses);
+    EXPECT_EQ(races[1].race.firstLine, typedRaces[1].race.firstLine);
+    EXPECT_EQ(races[1].race.lastLine, typedRaces[1].race.lastLine);
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -1,0 +1,43 @@
+// The rules of typed and imported results: dollars, bounds, pools, ordinals.
+#include <gtest/gtest.h>
+
+#include "race/race_results.hpp"
+
+namespace zeltran {
+namespace {
+
+TEST(RaceResults, DollarsAsTyped) {
+    const struct {
+        const char* typed;
+        std::optional<Cents> cents;
+    } cases[] = {
+        {"12.40", 1240}, {"12.4", 1240}, {"12", 1200},  {"$12.40", 1240}, {".50", 50},   {"9999", 999900},
+        {"0", 0},        {"", {}},       {"$", {}},     {"12.", {}},      {"12.345", {}}, {"1,240", {}},
+        {"-2.10", {}},   {"2.1x", {}},   {" 2.10", {}}, {"1234567", {}},  {"12.4.0", {}}, {"S", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readDollars(c.typed), c.cents) << c.typed;
+}
+
+TEST(RaceResults, PayoffsBetweenTwoTenAndNineThousandNineHundredNinetyNine) {
+    EXPECT_EQ(payoffRefusal(209), "A $2 payoff is at least $2.10");
+    EXPECT_EQ(payoffRefusal(210), std::nullopt);
+    EXPECT_EQ(payoffRefusal(999900), std::nullopt);
+    EXPECT_EQ(payoffRefusal(999901), "A $2 payoff is at most $9,999.00");
+}
+
+TEST(RaceResults, PoolsAndOrdinals) {
+    EXPECT_TRUE(pays(Pool::win, 1));
+    EXPECT_FALSE(pays(Pool::win, 2));
+    EXPECT_TRUE(pays(Pool::place, 2));
+    EXPECT_FALSE(pays(Pool::place, 3));
+    EXPECT_TRUE(pays(Pool::show, 3));
+    EXPECT_FALSE(pays(Pool::show, 4));
+    EXPECT_FALSE(pays(Pool::show, 0));
+    const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
+                                                    {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
+                                                    {22, "22nd"}, {101, "101st"}, {111, "111th"}};
+    for (const auto& [position, text] : ordinals) EXPECT_EQ(ordinal(position), text);
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "columns.hpp"
+#include "simulated_library.hpp"
+#include "stats/card_overview.hpp"
+#include "stats/model_text.hpp"
+#include "stats/odds_text.hpp"
+#include "stats/stats_numbers.hpp"
+
+namespace zeltran {
+namespace {
+
+using test::columns;
+
+const OddsModel& simulatedModel() {
+    static const OddsModel model = fitOddsModel(test::simulatedLibrary());
+    return model;
+}
+
+// The newest card of the simulated library, as a journal gives it: no results.
+std::vector<StatsRace> newestCard() {
+    const std::vector<StatsRace>& library = test::simulatedLibrary();
+    std::vector<StatsRace> card(library.end() - 10, library.end());
+    for (StatsRace& race : card) {
+        race.hasResults = false;
+        for (StatsHorse& h : race.horses) {
+            h.scratched = false;
+            h.finish.reset();
+            h.winCents.reset();
+        }
+    }
+    return card;
+}
+
+OddsModel modelOf(int races) {
+    OddsModel model = simulatedModel();
+    model.races = races;
+    return model;
+}
+
+TEST(OddsText, NoOddsLineFromTooFewRacesButHowManyMoreAreNeeded) {
+    const std::string line =
+        "No odds line yet: the model needs 100 races with results whose winner was rated; the library has 37, 63 "
+        "more are needed.";
+    EXPECT_EQ(modelText(modelOf(37), std::nullopt), std::vector<std::string>{line});
+    EXPECT_EQ(oddsText(newestCard(), modelOf(37)), std::vector<std::string>{line});
+    EXPECT_EQ(oddsCsvRows(newestCard(), modelOf(99)), "");
+    EXPECT_EQ(oddsText(newestCard(), modelOf(100)).size(), 2 + 10 * (4 + 10u));
+}
+
+TEST(OddsText, EachRaceByChanceWithItsTableLine) {
+    const std::vector<StatsRace> card = newestCard();
+    const std::vector<std::string> text = oddsText(card, simulatedModel());
+    EXPECT_EQ(text[0], "Fair odds for " + card[0].track + " " + card[0].dateText);
+    EXPECT_EQ(text[1],
+              "Fair chance: the odds model fitted on " + countText(simulatedModel().races) + " races of the library.");
+    for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
+    for (const StatsRace& race : card) {
+        const std::vector<HorseChance> order = chancesInOrder(simulatedModel(), race);
+        ASSERT_EQ(order.size(), race.horses.size());
+        EXPECT_NEAR(std::accumulate(order.begin(), order.end(), 0.0,
+                                    [](double sum, const HorseChance& c) { return sum + c.chance; }),
+                    1.0, 1e-12);
+        for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GE(order[i - 1].chance, order[i].chance);
+        const auto heading =
+            std::find(text.begin(), text.end(), "Race " + std::to_string(race.raceNumber) + race.distanceText);
+        ASSERT_NE(heading, text.end());
+        EXPECT_EQ(heading[2], "Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
+        EXPECT_NE(heading[3].find(race.horses[order[0].horse].tableLine.substr(0, 40)), std::string::npos);
+    }
+}
+
+TEST(OddsCsv, ColumnsStartAsSpreadsheetsExpectAndScratchesHaveNoRow) {
+    EXPECT_EQ(oddsCsvHeader().rfind("track,date,race,horse,chance_pct,fair_odds,", 0), 0u);
+    std::vector<StatsRace> card = {newestCard()[0]};
+    card[0].horses[2].scratched = true;
+    card[0].horses[0].name = "=CMD";
+    const std::string rows = oddsCsvRows(card, simulatedModel());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 9);
+    EXPECT_EQ(rows.find(card[0].horses[2].name + ","), std::string::npos);
+    EXPECT_NE(rows.find(",'=CMD,"), std::string::npos);
+    const std::vector<HorseChance> order = chancesInOrder(simulatedModel(), card[0]);
+    char first[32];
+    std::snprintf(first, sizeof first, ",%.1f,", 100 * order[0].chance);
+    EXPECT_NE(rows.substr(0, rows.find('\n')).find(first), std::string::npos) << rows;
+}
+
+TEST(ModelText, FitsEightyColumnsAndNamesEveryFeature) {
+    const std::vector<std::string> text = modelText(simulatedModel(), checkModel(test::simulatedLibrary()));
+    for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
+    for (std::string_view name : featureNames) {
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; }))
+            << name;
+    }
+    EXPECT_NE(std::find(text.begin(), text.end(), "no Ability Time       not seen in these races"), text.end());
+}
+
+// A race worked by hand: B tops PCR, C the Ability Time; A and C ran near
+// the lead last time, but only A ranks in the first three by ESI.
+StatsRace handRace() {
+    StatsRace race;
+    race.track = "AQU";
+    race.dateText = "06/15/94";
+    race.raceNumber = 3;
+    race.distanceText = " (6 furlongs)";
+    const struct {
+        const char* name;
+        std::int16_t esi, pcr;
+        double seconds;
+        ShapeMark rl;
+    } horses[] = {
+        {"ALPHA", 90, 110, 71.0, ShapeMark::plus},
+        {"BRAVO", 80, 130, 71.4, ShapeMark::neutral},
+        {"CHARLIE", 40, 100, 70.2, ShapeMark::plus},
+        {"DELTA", 70, 120, 71.2, ShapeMark::minus},
+    };
+    for (const auto& h : horses) {
+        StatsHorse s;
+        s.name = h.name;
+        s.esi = h.esi;
+        s.fsi = 50;
+        s.avgClass = 0;
+        s.pcr = h.pcr;
+        s.abilitySeconds = h.seconds;
+        s.rl = h.rl;
+        race.horses.push_back(s);
+    }
+    return race;
+}
+
+TEST(CardOverview, TopHorsesEarlySpeedAndDisagreement) {
+    StatsRace race = handRace();
+    EXPECT_TRUE(showsEarlySpeed(race, 0));
+    EXPECT_FALSE(showsEarlySpeed(race, 2));  // RL +, but fourth by ESI
+    EXPECT_TRUE(figuresDisagree(race, nullptr));
+    const std::vector<std::string> page = cardOverview({race}, nullptr);
+    const std::vector<std::string> expected = {
+        "Card overview: AQU 06/15/94, 1 race",
+        "No card library: no fair chances.",
+        "",
+        "Race 3 (6 furlongs), 4 horses; the figures disagree",
+        "  By PCR:        BRAVO  130",
+        "  By Ability:    CHARLIE  70.2 s",
+        "  Early speed:   1: ALPHA (alone)",
+        "",
+        "The figures disagree in race 3.",
+        "Early speed: ranked 1 to 3 by ESI, with RL + in the last race.",
+    };
+    EXPECT_EQ(page, expected);
+    race.horses[2].pcr = 140;  // CHARLIE tops both
+    EXPECT_FALSE(figuresDisagree(race, nullptr));
+    // A model that puts someone else first disagrees with both.
+    OddsModel model = modelOf(500);
+    model.coefficients = {};
+    model.coefficients[static_cast<std::size_t>(Feature::esi)] = 5;
+    EXPECT_TRUE(figuresDisagree(race, &model));
+}
+
+TEST(CardOverview, TiesAndTheModelsChanceOnAPageOfEightyColumns) {
+    StatsRace race = handRace();
+    race.horses[3].pcr = 130;  // DELTA ties BRAVO
+    const std::vector<std::string> page = cardOverview({race}, &simulatedModel());
+    EXPECT_EQ(page[4], "  By PCR:        BRAVO, DELTA  130 (tie)");
+    EXPECT_EQ(page[6].rfind("  By chance:     ", 0), 0u);
+    const std::vector<std::string> card = cardOverview(newestCard(), &simulatedModel());
+    for (const std::string& line : card) EXPECT_LE(columns(line), 80u) << line;
+    EXPECT_LE(card.size(), 66u);  // one printed page
+    const OddsModel few = modelOf(12);
+    EXPECT_EQ(cardOverview({race}, &few)[1], *tooFewForModel(few));
+}
+
+}  // namespace
+}  // namespace zeltran

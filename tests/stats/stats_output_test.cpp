@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "columns.hpp"
+#include "hand_worked_library.hpp"
+#include "stats/stats_csv.hpp"
+#include "stats/stats_text.hpp"
+
+namespace zeltran {
+namespace {
+
+using test::columns;
+using test::handWorkedLibrary;
+
+std::vector<std::string> csvLines(const std::string& csv) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        lines.push_back(csv.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST(StatsCsv, HeaderAndRowsAsTheSpreadsheetGetsThem) {
+    const std::vector<std::string> lines = csvLines(statsCsv(figureStats(handWorkedLibrary())));
+    ASSERT_EQ(lines.size(), 1u + 46);
+    EXPECT_EQ(lines[0], "figure,rank,bracketed,starters,winners,win_pct,win_pct_low,win_pct_high,impact_value,roi");
+    // Figures no horse has leave their numbers empty.
+    EXPECT_EQ(lines[1], "ESI,1,all,0,0,,,,,");
+    const auto has = [&](const std::string& row) { return std::find(lines.begin(), lines.end(), row) != lines.end(); };
+    EXPECT_TRUE(has("PCR,1,all,7,3,42.9,15.8,75.0,1.53,0.271"));
+    EXPECT_TRUE(has("PCR,2,yes,1,1,100.0,20.7,100.0,3.57,5.300"));
+    EXPECT_TRUE(has("PCR,3,all,6,0,0.0,0.0,39.0,0.00,-1.000"));
+    EXPECT_TRUE(has("AbilityTime,1,all,2,1,50.0,9.5,90.5,1.79,0.600"));
+    EXPECT_EQ(lines.back(), "Top2Figures,1,all,1,1,100.0,20.7,100.0,3.57,2.200");
+}
+
+TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
+    const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), "every race");
+    for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
+    EXPECT_EQ(text[1], "Only 6 races with results: too few for these figures to mean much (30 or more).");
+    EXPECT_NE(std::find(text.begin(), text.end(), "A random pick would have won 30.3% (1 / starters, 25 starters)."),
+              text.end());
+    EXPECT_NE(std::find(text.begin(), text.end(), "Races whose winner was not rated: 1   Scratches left out: 1"),
+              text.end());
+}
+
+TEST(StatsText, ThirtyRacesNeedNoWarning) {
+    std::vector<StatsRace> races;
+    for (int i = 0; i < 5; ++i) {
+        for (const StatsRace& r : handWorkedLibrary()) races.push_back(r);
+    }
+    const std::vector<std::string> text = statsText(figureStats(races), "every race");
+    for (const std::string& line : text) EXPECT_EQ(line.find("too few"), std::string::npos) << line;
+}
+
+TEST(StatsText, BarsInEighthsOfACell) {
+    EXPECT_EQ(blockBar(50, 100, 4), "\u2588\u2588");
+    EXPECT_EQ(blockBar(62.5, 100, 4), "\u2588\u2588\u258C");
+    EXPECT_EQ(blockBar(15.625, 100, 4), "\u258B");  // 5 eighths
+    EXPECT_EQ(blockBar(0, 100, 4), "");
+    EXPECT_EQ(blockBar(250, 100, 2), "\u2588\u2588");  // never past its cells
+}
+
+}  // namespace
+}  // namespace zeltran

@@ -1,0 +1,227 @@
+#include "race_simulator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "numbers/conversions.hpp"
+#include "rating/layoff.hpp"
+#include "rating/performance_class.hpp"
+#include "stats/odds_model.hpp"
+#include "stats/stats_race.hpp"
+#include "stats_modes/library_races.hpp"
+
+namespace zeltran::sim {
+namespace {
+
+using Random = std::mt19937_64;
+
+double normal(Random& random) { return std::normal_distribution<double>(0, 1)(random); }
+double uniform(Random& random) { return std::uniform_real_distribution<double>(0, 1)(random); }
+int between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+double logistic(double x) { return 1 / (1 + std::exp(-x)); }
+
+constexpr const char* tracks[] = {"AQU", "BEL", "SAR"};
+
+std::string dateText(int dayIndex) {
+    // Twelve months of 28 days keep every date valid.
+    const int year = 25 + dayIndex / (12 * 28);
+    const int month = 1 + dayIndex / 28 % 12;
+    const int day = 1 + dayIndex % 28;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year % 100);
+    return text;
+}
+
+// A position in a field of `field` for a horse of this merit: the better,
+// the nearer the front.
+std::int16_t position(Random& random, double merit, int field) {
+    const double q = logistic(-1.2 * merit + 0.8 * normal(random));
+    return static_cast<std::int16_t>(std::clamp(1 + static_cast<int>(q * field), 1, field));
+}
+
+TypedHorse typedHorse(Random& random) {
+    TypedHorse t;
+    t.ability = normal(random);
+    t.speed = 0.6 * t.ability + 0.8 * normal(random);
+    PerformanceAnswers& p = t.performance;
+    p.racesUsed = static_cast<std::int16_t>(between(random, 1, 10));
+    for (int race = 0; race < p.racesUsed; ++race) {
+        const int field = between(random, 6, 12);
+        p.fieldHorses = static_cast<std::int16_t>(p.fieldHorses + field);
+        p.secondCallTotal = static_cast<std::int16_t>(p.secondCallTotal + position(random, t.speed, field));
+        p.finishTotal = static_cast<std::int16_t>(p.finishTotal + position(random, t.ability, field));
+        if (uniform(random) < logistic(t.ability - 1.5)) ++p.higherClassPoints;
+        if (uniform(random) < logistic(-t.ability - 1.5)) ++p.lowerClassPoints;
+    }
+    t.layoffDays =
+        static_cast<std::int16_t>(uniform(random) < 0.75 ? between(random, 3, 35) : between(random, 36, 120));
+    t.workoutA = uniform(random) < logistic(t.ability);
+    t.workoutB = uniform(random) < logistic(t.ability);
+    t.workoutC = uniform(random) < logistic(t.ability - 0.5);
+    return t;
+}
+
+// Two words, as a name in capitals the table has room for.
+std::string horseName(Random& random, int entry) {
+    static const char* const first[] = {"BLUE", "IRON",  "SEA", "GOLD", "NIGHT",  "RED",   "TIN",  "LAST",
+                                        "DUST", "PAPER", "LOW", "HIGH", "SILVER", "NORTH", "WILD", "QUIET"};
+    static const char* const second[] = {"LANTERN", "DUKE", "HAWK", "LEAF", "OWL",  "FOX",  "CUP",   "CALL",
+                                         "DEVIL",   "MOON", "TIDE", "NOON", "BELL", "STAR", "RIVER", "ECHO"};
+    const int a = between(random, 0, 15);
+    const int b = (between(random, 0, 15) + entry) % 16;
+    return std::string(first[a]) + " " + second[b];
+}
+
+ShapeMark markOf(double merit, double noise) {
+    const double m = merit + noise;
+    return m > 0.8 ? ShapeMark::plus : m < -0.8 ? ShapeMark::minus : ShapeMark::neutral;
+}
+
+LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry) {
+    HorseWork work;
+    HorseResults& r = work.results;
+    if (t.performance.racesUsed < fullRatingRaces) r.ratingInBrackets = true;
+    if (t.performance.racesUsed >= minimumRatingRaces) {
+        const PerformanceClass pc = computePerformanceClass(t.performance, card.distanceCode, 100, 100);
+        r.ratingsWorkedOut = true;
+        r.esi = pc.esi;
+        r.fsi = pc.fsi;
+        r.avgClass = pc.avgClass;
+        r.pcr = pc.pcr;
+    }
+    const LayoffMarks marks = layoffMarks(t.layoffDays, [&](WorkoutQuestion q) {
+        return q == WorkoutQuestion::A ? t.workoutA : q == WorkoutQuestion::B ? t.workoutB : t.workoutC;
+    });
+    applyLayoffMarks(marks, work);
+    if (!marks.longLayoff) {
+        r.rl = markOf(t.speed, 0.5 * normal(random));
+        r.str = markOf(t.ability, 0.5 * normal(random));
+        // An Ability Time from a race of the other kind.
+        if (uniform(random) < 0.2) r.abilityInBrackets = true;
+    }
+    LibraryHorse horse;
+    horse.row.name = horseName(random, entry);
+    {
+        // Six furlongs in seconds, or a mile in seconds less its first minute.
+        const bool sprint = isSprint(card.distanceCode);
+        const int fifths =
+            static_cast<int>(std::lround(5 * ((sprint ? 71.0 : 37.0) - 0.8 * t.ability + 0.6 * normal(random))));
+        r.abilityTime = static_cast<float>(fifths / 5 + (fifths % 5) / 10.0);
+        horse.abilitySeconds = fifths / 5.0 + (sprint ? 0 : 60);
+    }
+    horse.row.results = r;
+    return horse;
+}
+
+// The order of finish among the rated starters, drawn one place at a time
+// from the true logit over the horses still running (a Plackett-Luce order).
+std::vector<std::size_t> finishOrder(Random& random, const Truth& truth, const StatsRace& race) {
+    const RaceFeatures f = raceFeatures(race);
+    std::vector<double> weight;
+    for (const FeatureRow& row : f.rows) {
+        double score = 0;
+        for (std::size_t c = 0; c < featureCount; ++c) score += truth.coefficients[c] * row[c];
+        weight.push_back(std::exp(score));
+    }
+    std::vector<std::size_t> order;
+    std::vector<bool> placed(weight.size(), false);
+    for (std::size_t place = 0; place < weight.size(); ++place) {
+        double total = 0;
+        for (std::size_t i = 0; i < weight.size(); ++i) total += placed[i] ? 0 : weight[i];
+        double pick = uniform(random) * total;
+        std::size_t chosen = 0;
+        for (std::size_t i = 0; i < weight.size(); ++i) {
+            if (placed[i]) continue;
+            chosen = i;
+            pick -= weight[i];
+            if (pick <= 0) break;
+        }
+        placed[chosen] = true;
+        order.push_back(f.horse[chosen]);
+    }
+    return order;
+}
+
+// The $2 win payoff of a horse the public made this chance: a take of 17%,
+// the breakage to the dime below, $2.10 at least.
+Cents winPayoff(double publicChance) {
+    const double dollars = 2 * 0.83 / std::max(publicChance, 0.002);
+    return std::max<Cents>(210, static_cast<Cents>(std::floor(dollars * 10)) * 10);
+}
+
+RaceResults results(Random& random, const Truth& truth, const StoredRace& stored, std::vector<bool> scratched) {
+    StatsRace race = statsRaceOf(stored.race);
+    for (std::size_t i = 0; i < race.horses.size(); ++i) race.horses[i].scratched = scratched[i];
+    const int unrated = between(random, 0, 2);
+    const bool unratedWins = unrated > 0 && uniform(random) < truth.unratedWinnerShare / (2.0 / 3);
+    const std::vector<std::size_t> order = finishOrder(random, truth, race);
+
+    OddsModel trueModel;
+    trueModel.coefficients = truth.coefficients;
+    const std::vector<double> chance = horseChances(trueModel, race);
+    RaceResults out;
+    int running = 0;
+    for (bool s : scratched) running += !s;
+    out.starters = static_cast<std::int16_t>(running + unrated);
+    out.horses.resize(race.horses.size());
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        out.horses[i].entry = static_cast<std::int16_t>(i + 1);
+        out.horses[i].scratched = scratched[i];
+    }
+    const bool deadHeat = !unratedWins && order.size() > 1 && uniform(random) < truth.deadHeatShare;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        HorseResult& h = out.horses[order[place]];
+        const int finish = static_cast<int>(place) + 1 + (unratedWins ? 1 : 0) - (deadHeat && place == 1 ? 1 : 0);
+        h.finish = static_cast<std::int16_t>(finish);
+        if (finish == 1) {
+            const double publicChance = chance[order[place]] * std::exp(0.3 * normal(random));
+            h.win = winPayoff(publicChance) / (deadHeat ? 2 : 1) + (deadHeat ? 100 : 0);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Truth defaultTruth() {
+    Truth truth;
+    truth.coefficients = {0.6, 0.4, 0.1, 0.15, 0.15, 0.2, -0.3, 0.15, -0.2, -0.4, -0.15, -0.3};
+    return truth;
+}
+
+std::vector<SimulatedRace> simulateLibrary(const Options& options) {
+    Random random(options.seed);
+    std::vector<SimulatedRace> races;
+    for (int n = 0; n < options.races; ++n) {
+        const int cardIndex = n / options.racesPerCard;
+        SimulatedRace sim;
+        RaceCard& card = sim.stored.race.card;
+        card.track = tracks[cardIndex % 3];
+        card.dateText = dateText(cardIndex);
+        card.raceDay = dayNumber(card.dateText);
+        card.raceNumber = static_cast<std::int16_t>(n % options.racesPerCard + 1);
+        card.distanceCode = static_cast<std::int16_t>(uniform(random) < 0.6 ? 4 : 7);
+        const DistanceEntry& length = distanceTable[static_cast<std::size_t>(card.distanceCode - 1)];
+        card.furlongs = length.furlongs;
+        card.distanceText = std::string(length.distanceText);
+        std::vector<bool> scratched;
+        for (int h = 0; h < options.horsesPerRace; ++h) {
+            sim.typed.push_back(typedHorse(random));
+            sim.stored.race.horses.push_back(libraryHorse(random, sim.typed.back(), card, h + 1));
+            scratched.push_back(uniform(random) < options.truth.scratchShare);
+        }
+        sim.stored.results = results(random, options.truth, sim.stored, scratched);
+        races.push_back(std::move(sim));
+    }
+    return races;
+}
+
+std::vector<StoredRace> storedRaces(const std::vector<SimulatedRace>& races) {
+    std::vector<StoredRace> stored;
+    for (const SimulatedRace& r : races) stored.push_back(r.stored);
+    return stored;
+}
+
+}  // namespace zeltran::sim

@@ -1,0 +1,62 @@
+#pragma once
+// A card library whose truth is known. Every horse has a hidden ability
+// (and an early speed that goes with it); the totals a handicapper would
+// add up from its past performances follow from them with noise, and its
+// ESI, FSI, AvgClass, PCR and Rec come from those totals through the
+// program's own calculations. Each race's winner, and the order behind it,
+// is then drawn from a conditional logit with known coefficients on the
+// same features the odds model fits. Deterministic for a seed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "race/card_library.hpp"
+#include "race/horse_work.hpp"
+#include "stats/race_features.hpp"
+
+namespace zeltran::sim {
+
+struct Truth {
+    FeatureRow coefficients{};
+    double unratedWinnerShare = 0.03;  // races won by a horse not rated
+    double deadHeatShare = 0.01;       // races with a dead heat for the win
+    double scratchShare = 0.02;        // rated horses scratched
+};
+
+// PCR and the Ability Time matter most; brackets, missing figures and a
+// poor Rec count against a horse.
+Truth defaultTruth();
+
+// What was typed for one horse, so that its answers can be given to the
+// dialogue: the PCR's totals, the last race's date and the workouts.
+struct TypedHorse {
+    double ability = 0;  // hidden
+    double speed = 0;    // hidden
+    PerformanceAnswers performance;
+    std::string lastRaceDate;
+    std::int16_t layoffDays = 0;
+    bool workoutA = false;
+    bool workoutB = false;
+    bool workoutC = false;
+};
+
+struct SimulatedRace {
+    StoredRace stored;              // as the library holds it, results and all
+    std::vector<TypedHorse> typed;  // by entry, beside stored.race.horses
+};
+
+struct Options {
+    int races = 3000;
+    int horsesPerRace = 10;
+    int racesPerCard = 10;
+    std::uint64_t seed = 20261221;
+    Truth truth = defaultTruth();
+};
+
+// Cards of `racesPerCard` races, a day apart, at three tracks in turn.
+std::vector<SimulatedRace> simulateLibrary(const Options& options);
+
+// The races alone, as the library would give them back.
+std::vector<StoredRace> storedRaces(const std::vector<SimulatedRace>& races);
+
+}  // namespace zeltran::sim
