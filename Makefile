@@ -2,6 +2,8 @@
 BUILD_PACKAGES := g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux cups-daemon cups-client python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The tests of the real binary mostly wait on it: twice as many as cores, at least 4.
+TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -lt 4 ] && j=4; echo $$j)
 PREFIX ?= /usr/local
 # Where the release build goes and where CMake puts the program in it.
 RELEASE_DIR ?= build/release
@@ -21,7 +23,7 @@ test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
 	cmake --preset debug
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(TEST_JOBS)
 
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "numbers/conversions.hpp"
 #include "console/screen.hpp"
 #include "journal/journal_format.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "numbers/conversions.hpp"
 #include "replay/journaled_run.hpp"
 #include "scripted/scripted_devices.hpp"
 #include "support/sample_card.hpp"
@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zeltran::test::Answers;
 using zeltran::test::add;
+using zeltran::test::Answers;
 
 class NoDisplay : public zeltran::Display {
 public:
@@ -36,8 +36,18 @@ zeltran::LibraryRace race(std::int16_t number, int horses) {
     for (int i = 0; i < horses; ++i) {
         zeltran::LibraryHorse horse;
         horse.row.name = std::string(zeltran::test::horseName(i));
-        horse.row.results = {false, true, 62, 68, 0.4f, 125, zeltran::Rec::neutral, zeltran::ShapeMark::plus,
-                             zeltran::ShapeMark::neutral, true, 70.3f, "ig,sg,w,"};
+        horse.row.results = {false,
+                             true,
+                             62,
+                             68,
+                             0.4f,
+                             125,
+                             zeltran::Rec::neutral,
+                             zeltran::ShapeMark::plus,
+                             zeltran::ShapeMark::neutral,
+                             true,
+                             70.3f,
+                             "ig,sg,w,"};
         horse.abilitySeconds = 70.6;
         race.horses.push_back(horse);
     }

@@ -197,8 +197,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             ~EndRead() {
                 try {
                     db.execute("COMMIT");
-                } catch (const SqliteError&) {
-                }
+                } catch (const SqliteError&) {}
             }
         } endRead{db};
         std::vector<StoredRace> races;

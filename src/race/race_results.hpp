@@ -9,7 +9,7 @@
 
 namespace zeltran {
 
-constexpr Cents lowestPayoff = 210;     // $2.10: a $2 ticket pays at least a dime of profit
+constexpr Cents lowestPayoff = 210;      // $2.10: a $2 ticket pays at least a dime of profit
 constexpr Cents highestPayoff = 999900;  // $9,999.00
 
 enum class Pool { win, place, show };

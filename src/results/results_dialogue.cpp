@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "console/console.hpp"
+#include "flow/screens.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "flow/screens.hpp"
 #include "output/library_rows.hpp"
 #include "race/card_library.hpp"
 #include "race/race_results.hpp"
@@ -142,8 +142,8 @@ void askFinishes(Console& console, const LibraryRace& race, RaceResults& results
                 continue;
             }
             if (*position < 1 || *position > results.starters) {
-                refuse(console, "A race of " + std::to_string(results.starters) + " starters has no position " +
-                                    answer + "...");
+                refuse(console,
+                       "A race of " + std::to_string(results.starters) + " starters has no position " + answer + "...");
                 continue;
             }
             if (ran == results.starters) {
@@ -154,7 +154,8 @@ void askFinishes(Console& console, const LibraryRace& race, RaceResults& results
             const auto other = std::find_if(results.horses.begin(), results.horses.begin() + static_cast<long>(i),
                                             [&](const HorseResult& h) { return h.finish == position; });
             if (other != results.horses.begin() + static_cast<long>(i)) {
-                const std::string& otherName = race.horses[static_cast<std::size_t>(other - results.horses.begin())].row.name;
+                const std::string& otherName =
+                    race.horses[static_cast<std::size_t>(other - results.horses.begin())].row.name;
                 console.tabTo(10);
                 const bool deadHeat = isYes(console.askText(
                     AnswerKey("dead-heat"), otherName + " finished " + ordinal(*position) + " too: a dead heat (y/n)"));
@@ -192,8 +193,9 @@ void askPayoffs(Console& console, const LibraryRace& race, RaceResults& results)
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < results.horses.size(); ++i)
         if (results.horses[i].finish && *results.horses[i].finish <= 3) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return *results.horses[a].finish < *results.horses[b].finish; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return *results.horses[a].finish < *results.horses[b].finish;
+    });
     if (order.empty()) return;
     console.clearViewport();
     console.tabTo(10);
@@ -246,7 +248,8 @@ bool confirmed(Console& console, const LibraryRace& race, const RaceResults& res
     console.printLine("Starters: " + std::to_string(results.starters));
     console.printLine();
     console.tabTo(20);
-    const bool correct = !isNo(console.askText(AnswerKey("results-correct"), "Is all of this information correct (y/n)"));
+    const bool correct =
+        !isNo(console.askText(AnswerKey("results-correct"), "Is all of this information correct (y/n)"));
     if (wholeScreen) drawBannerFrame(console);
     return correct;
 }
@@ -284,7 +287,8 @@ void enterResults(Console& console, CardLibrary& library) {
         console.printLine("The results are in the card library.");
         console.printLine();
         console.tabTo(10);
-        if (!isYes(console.askText(AnswerKey("another-results"), "Do you want to enter the results of another race (y/n)")))
+        if (!isYes(console.askText(AnswerKey("another-results"),
+                                   "Do you want to enter the results of another race (y/n)")))
             break;
     }
     console.resetViewport();

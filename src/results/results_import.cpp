@@ -51,7 +51,8 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
     const std::string finish = upperCase(cells[4]);
     if (finish == "S") {
         result.scratched = true;
-    } else if (const std::optional<int> position = readWholeNumber(finish); position && *position >= 1 && *position <= 99) {
+    } else if (const std::optional<int> position = readWholeNumber(finish);
+               position && *position >= 1 && *position <= 99) {
         result.finish = static_cast<std::int16_t>(*position);
     } else {
         throw BadLine{"the finish of " + horse + " is \"" + cells[4] + "\": a position from 1 or S for a scratch"};
@@ -68,8 +69,7 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
         if (const std::optional<std::string> refusal = payoffRefusal(*payoff)) throw BadLine{what + ": " + *refusal};
         if (!result.finish || !pays(pool, *result.finish))
             throw BadLine{what + ": a horse that " +
-                          (result.scratched ? std::string("was scratched")
-                                            : "finished " + ordinal(*result.finish)) +
+                          (result.scratched ? std::string("was scratched") : "finished " + ordinal(*result.finish)) +
                           " is paid no " + std::string(poolName(pool))};
         *pools[p].second = payoff;
     }

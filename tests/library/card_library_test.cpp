@@ -29,7 +29,7 @@ TEST(CardLibrary, ARaceComesBackWithEveryFigureOfItsRows) {
     test::TempDir dir;
     LibraryRace race = sampleRace(4, 4);
     race.horses[1].abilitySeconds.reset();
-    race.horses[2].row.results.avgClass = 0.1f;  // no double has this value
+    race.horses[2].row.results.avgClass = 0.1f;   // no double has this value
     race.horses[3].row.results = HorseResults{};  // too few races: no ratings
     race.horses[3].row.results.ratingInBrackets = true;
     race.horses[3].row.results.rec = Rec::neutral;

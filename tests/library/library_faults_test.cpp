@@ -91,6 +91,8 @@ TEST(LibraryFaults, AReadOnlyLibraryIsLeftAsItWas) {
     const std::string before = test::readFile(file);
     test::asOrdinaryUser(dir.path(), [&] {
         EXPECT_EQ(faultOf(file), file.string() + ": the card library is read-only; nothing was stored");
+        // To read it, as --export does, it serves.
+        EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 6u);
     });
     EXPECT_EQ(test::readFile(file), before);
 }

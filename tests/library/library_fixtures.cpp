@@ -59,8 +59,10 @@ void PrintTo(const RaceResults& results, std::ostream* out) {
     const auto money = [](const std::optional<Cents>& cents) { return cents ? std::to_string(*cents) : "-"; };
     for (const HorseResult& horse : results.horses) {
         *out << "; " << horse.entry << ": "
-             << (horse.scratched ? "S" : horse.finish ? std::to_string(*horse.finish) : "-") << " "
-             << money(horse.win) << "/" << money(horse.place) << "/" << money(horse.show);
+             << (horse.scratched ? "S"
+                 : horse.finish  ? std::to_string(*horse.finish)
+                                 : "-")
+             << " " << money(horse.win) << "/" << money(horse.place) << "/" << money(horse.show);
     }
 }
 

@@ -82,17 +82,14 @@ TEST_F(ResultsDialogue, ARaceNamedByTrackDateAndNumberAndARefusalOfEachKindOfCou
     s.answer("5.00").answer("3.00").answer("2.40");
     s.answer("y").answer("n");
     ASSERT_TRUE(run());
-    EXPECT_EQ(library().races()[0].results,
-              (RaceResults{3,
-                           {{1, 3, false, {}, {}, 240},
-                            {2, 1, false, 440, 320, 280},
-                            {3, 2, false, {}, 500, 300}}}));
+    EXPECT_EQ(
+        library().races()[0].results,
+        (RaceResults{3, {{1, 3, false, {}, {}, 240}, {2, 1, false, 440, 320, 280}, {3, 2, false, {}, 500, 300}}}));
     std::string shown;
     for (const Screen& frame : s.display.frames()) shown += frame.toText();
-    for (const char* refusal : {"That race is not in the card library...",
-                                "You MUST enter a date in the proper format (mm/dd/yy)...",
-                                "A race has from 1 to 99 starters...",
-                                "Only 2 horses started: the others were scratched (S)..."})
+    for (const char* refusal :
+         {"That race is not in the card library...", "You MUST enter a date in the proper format (mm/dd/yy)...",
+          "A race has from 1 to 99 starters...", "Only 2 horses started: the others were scratched (S)..."})
         EXPECT_NE(shown.find(refusal), std::string::npos) << refusal;
     EXPECT_NE(shown.find("HORSE 1-1             1st (dh)"), std::string::npos) << "the first summary";
 }
@@ -101,7 +98,7 @@ TEST_F(ResultsDialogue, ASummaryOfManyHorsesTakesTheWholeScreenAndTheFrameComesB
     library().store(sampleRace(4, 10));
     s.answer("1").answer("13");
     for (int i = 1; i <= 10; ++i) s.answer(std::to_string(i + 3));  // none in the money
-    s.answer("n");  // the summary is wrong: the race again
+    s.answer("n");                                                  // the summary is wrong: the race again
     bool summarySeen = false;
     ASSERT_FALSE(run());  // the script ends at the race's starters, asked again
     for (const Screen& frame : s.display.frames()) {

@@ -44,9 +44,10 @@ TEST_F(ResultsImportTest, AGoodFileGivesEachRaceItsResults) {
     const ResultsImport import = importResults(csv, library());
     EXPECT_EQ(import.problem, std::nullopt);
     EXPECT_EQ(import.races, 2);
-    EXPECT_EQ(results()[0], (RaceResults{3, {{1, 1, false, 1240, 620, 400},
-                                             {2, 2, false, std::nullopt, 380, 260},
-                                             {3, 2, false, std::nullopt, 410, std::nullopt}}}));
+    EXPECT_EQ(results()[0], (RaceResults{3,
+                                         {{1, 1, false, 1240, 620, 400},
+                                          {2, 2, false, std::nullopt, 380, 260},
+                                          {3, 2, false, std::nullopt, 410, std::nullopt}}}));
     EXPECT_EQ(results()[1], (RaceResults{4, {{1, 4, false, {}, {}, {}}, {2, std::nullopt, true, {}, {}, {}}}}));
 }
 
@@ -65,7 +66,8 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         {"SARATOGA,08/14/26,one,HORSE 1-2,2,,,\r\n", "line 3: \"one\" is no race number"},
         {"SARATOGA,08/14/26,1,HORSE 1-2,0,,,\r\n",
          "line 3: the finish of HORSE 1-2 is \"0\": a position from 1 or S for a scratch"},
-        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,2.00,\r\n", "line 3: the place payoff of HORSE 1-2: A $2 payoff is at least $2.10"},
+        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,2.00,\r\n",
+         "line 3: the place payoff of HORSE 1-2: A $2 payoff is at least $2.10"},
         {"SARATOGA,08/14/26,1,HORSE 1-2,2,,10000,\r\n",
          "line 3: the place payoff of HORSE 1-2: A $2 payoff is at most $9,999.00"},
         {"SARATOGA,08/14/26,1,HORSE 1-2,2,,1.2.3,\r\n",
@@ -76,8 +78,10 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
          "line 3: the show payoff of HORSE 1-2: a horse that was scratched is paid no show"},
         {"SARATOGA,08/14/26,1,Horse 1-1,3,,,\r\n",
          "line 3: HORSE 1-1 of race 1 at SARATOGA on 08/14/26 has a line already, line 2"},
-        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,\r\n", "line 3: 7 cells where track,date,race,horse,finish,win,place,show are 8"},
-        {"\r\nSARATOGA,08/14/26,1,\"HORSE 1-2,2,,,\r\n", "line 4: a quote is left open, or text follows a closing quote"},
+        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,\r\n",
+         "line 3: 7 cells where track,date,race,horse,finish,win,place,show are 8"},
+        {"\r\nSARATOGA,08/14/26,1,\"HORSE 1-2,2,,,\r\n",
+         "line 4: a quote is left open, or text follows a closing quote"},
     };
     for (const auto& c : cases) {
         const ResultsImport import = importResults(header + good + c.lines, library());

@@ -94,11 +94,14 @@ TEST(LibraryCommand, OptionsThatDoNotGoTogether) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--import", "a", "--export"}, "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
-        {{"--export", "--report", "a"}, "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
+        {{"--import", "a", "--export"},
+         "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
+        {{"--export", "--report", "a"},
+         "--import, --export, --results and --import-results are used one at a time, and not with another mode"},
         {{"--import", "a", "--no-journal"}, "--import, --export, --results and --import-results keep no journal"},
         {{"--export", "--journal", "a"}, "--import, --export, --results and --import-results keep no journal"},
-        {{"--export", "--no-library"}, "--import, --export, --results and --import-results work on the card library; --no-library does not apply"},
+        {{"--export", "--no-library"},
+         "--import, --export, --results and --import-results work on the card library; --no-library does not apply"},
         {{"--library", "a", "--no-library"}, "--library and --no-library do not go together"},
         {{"--csv", "a", "--library", "b"}, "--report, --csv, --explain and --journals use no card library"},
         {{"--no-library", "--journals"}, "--report, --csv, --explain and --journals use no card library"},

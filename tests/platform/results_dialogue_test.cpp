@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "numbers/conversions.hpp"
 #include "library/sqlite_card_library.hpp"
-#include "support/session.hpp"
+#include "numbers/conversions.hpp"
 #include "pane_user.hpp"
+#include "support/session.hpp"
 #include "tmux_driver.hpp"
 
 namespace zeltran::test {
@@ -94,11 +94,10 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     user.answer("Do you want to enter the results of another race (y/n)? ", "n");
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
     EXPECT_EQ(tmux.exitStatus(), 0);
-    EXPECT_EQ(SqliteCardLibrary(library).races()[0].results,
-              (RaceResults{8,
-                           {{1, 1, false, 620, 420, 300},
-                            {2, std::nullopt, true, {}, {}, {}},
-                            {3, 1, false, 980, 560, std::nullopt}}}));
+    EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, (RaceResults{8,
+                                                                          {{1, 1, false, 620, 420, 300},
+                                                                           {2, std::nullopt, true, {}, {}, {}},
+                                                                           {3, 1, false, 980, 560, std::nullopt}}}));
 }
 
 TEST_F(ResultsRun, ImportResultsWithABadLineImportsNothingAndNamesTheLine) {

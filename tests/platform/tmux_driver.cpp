@@ -260,7 +260,9 @@ private:
                 return line;
             }
             pollfd ready{from_, POLLIN, 0};
-            const int polled = ::poll(&ready, 1, static_cast<int>(Tmux::defaultTimeout.count()));
+            // An answer is a matter of milliseconds; past this the client is
+            // given up and the requests go by tmux commands of their own.
+            const int polled = ::poll(&ready, 1, 10000);
             if (polled < 0 && errno == EINTR) continue;
             if (polled <= 0) return std::nullopt;
             char chunk[65536];

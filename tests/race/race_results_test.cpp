@@ -11,7 +11,7 @@ TEST(RaceResults, DollarsAsTyped) {
         const char* typed;
         std::optional<Cents> cents;
     } cases[] = {
-        {"12.40", 1240}, {"12.4", 1240}, {"12", 1200},  {"$12.40", 1240}, {".50", 50},   {"9999", 999900},
+        {"12.40", 1240}, {"12.4", 1240}, {"12", 1200},  {"$12.40", 1240}, {".50", 50},    {"9999", 999900},
         {"0", 0},        {"", {}},       {"$", {}},     {"12.", {}},      {"12.345", {}}, {"1,240", {}},
         {"-2.10", {}},   {"2.1x", {}},   {" 2.10", {}}, {"1234567", {}},  {"12.4.0", {}}, {"S", {}},
     };
@@ -33,8 +33,8 @@ TEST(RaceResults, PoolsAndOrdinals) {
     EXPECT_TRUE(pays(Pool::show, 3));
     EXPECT_FALSE(pays(Pool::show, 4));
     EXPECT_FALSE(pays(Pool::show, 0));
-    const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
-                                                    {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
+    const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},     {3, "3rd"},    {4, "4th"},
+                                                    {11, "11th"}, {12, "12th"},   {13, "13th"},  {21, "21st"},
                                                     {22, "22nd"}, {101, "101st"}, {111, "111th"}};
     for (const auto& [position, text] : ordinals) EXPECT_EQ(ordinal(position), text);
 }

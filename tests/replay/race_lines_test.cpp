@@ -28,5 +28,19 @@ TEST(RaceLines, FromTheFirstTryAtTheRaceNumberToTheLastAnswerTaken) {
     EXPECT_EQ(lines.lastLine(), 12);
 }
 
+// The run's notice of a journal that stopped asks the store it was given.
+TEST(RaceLines, TheCountingStoreStopsWithTheStoreItCounts) {
+    struct StoppingStore : JournalStore {
+        void append(std::string_view) override { stopped_ = true; }
+        bool stopped() const override { return stopped_; }
+        bool stopped_ = false;
+    } file;
+    RaceLines lines;
+    CountedJournalStore store(file, 0, lines);
+    EXPECT_FALSE(store.stopped());
+    store.append("track: SAR\n");
+    EXPECT_TRUE(store.stopped());
+}
+
 }  // namespace
 }  // namespace zeltran

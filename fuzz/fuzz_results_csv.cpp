@@ -1,0 +1,62 @@
+// --import-results on any bytes: the CSV reader reads back what the writer
+// writes, and a file is taken whole or not at all.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.hpp"
+#include "library/sqlite_card_library.hpp"
+#include "numbers/conversions.hpp"
+#include "output/csv_text.hpp"
+#include "results/results_import.hpp"
+
+using namespace zeltran;
+
+namespace {
+
+using zeltran::fuzz::check;
+
+// Race 5 at SARATOGA on 08/14/26 with three rated horses, as the seeds name them.
+LibraryRace race() {
+    LibraryRace race;
+    race.card = {"SARATOGA", "08/14/26", dayNumber("08/14/26"), 5, 4, 6, " (6 furlongs)"};
+    for (const char* name : {"LANTERN", "ROUTER", "BLUE COMET"}) {
+        LibraryHorse horse;
+        horse.row.name = name;
+        race.horses.push_back(horse);
+    }
+    return race;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // What was read, written again, reads the same.
+    const CsvRead read = readCsv(bytes);
+    std::string written;
+    for (const CsvRecord& record : read.records) written += csvRow(record.fields);
+    const CsvRead again = readCsv(written);
+    check(!again.badLine && again.records.size() == read.records.size());
+    for (std::size_t i = 0; i < read.records.size(); ++i) check(again.records[i].fields == read.records[i].fields);
+
+    SqliteCardLibrary library(":memory:");
+    library.store(race());
+    const ResultsImport import = importResults(bytes, library);
+    const std::optional<RaceResults> results = library.races().at(0).results;
+    if (import.problem) {
+        check(import.races == 0 && !results && import.problem->starts_with("line "));
+    } else {
+        check(import.races <= 1 && results.has_value() == (import.races == 1));
+        if (results) {
+            for (const HorseResult& horse : results->horses) {
+                check(horse.scratched != horse.finish.has_value());
+                for (const auto& payoff : {horse.win, horse.place, horse.show})
+                    check(!payoff || (*payoff >= 210 && *payoff <= 999900));
+            }
+        }
+    }
+    return 0;
+}
