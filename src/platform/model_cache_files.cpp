@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t largestRecord = 64 * 1024;
+constexpr std::size_t largestRecord = 65536;
 
 // FNV-1a: a name that stays the same from build to build.
 std::string pathName(const fs::path& library) {
