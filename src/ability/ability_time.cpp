@@ -70,27 +70,28 @@ Decimal variantAllowance(std::int16_t trackVariant) {
 namespace {
 
 // The rounding to seconds and fifths, with its steps for the trace.
-float roundAbilityTime(Decimal seconds, AbilityRounding& r) {
+struct Rounded {
+    float value = 0;
+    AbilityRounding steps;
+};
+
+Rounded rounded(Decimal seconds) {
+    Rounded r;
     Decimal whole = Decimal::fromInt(seconds.floorToInt16());
     Decimal f = (seconds - whole).half();
-    r.wholeSeconds = whole;
-    r.fifthsPart = f;
-    r.carried = f >= fifthsCarry;
-    if (r.carried) {
+    r.steps = {whole, f, f >= fifthsCarry};
+    if (r.steps.carried) {
         whole = whole + Decimal::fromInt(1);
         f = Decimal();
     }
     // f is below 0.45 here, so only its tenths need rounding.
-    const Decimal v = whole + tenths((f * 10).roundToInt16());
-    return v.toSingle();
+    r.value = (whole + tenths((f * 10).roundToInt16())).toSingle();
+    return r;
 }
 
 }  // namespace
 
-float roundAbilityTime(Decimal seconds) {
-    AbilityRounding steps;
-    return roundAbilityTime(seconds, steps);
-}
+float roundAbilityTime(Decimal seconds) { return rounded(seconds).value; }
 
 AbilityTime computeAbilityTime(const AbilityRace& race, TargetKind target) {
     AbilityTime result;
@@ -137,7 +138,9 @@ AbilityTime computeAbilityTime(const AbilityRace& race, TargetKind target) {
     }
     w.variantAllowance = variantAllowance(race.trackVariant);
     w.withVariant = w.raw + w.variantAllowance;
-    result.time = roundAbilityTime(w.withVariant, w.rounding);
+    const Rounded time = rounded(w.withVariant);
+    w.rounding = time.steps;
+    result.time = time.value;
     return result;
 }
 
