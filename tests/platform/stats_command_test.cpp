@@ -32,6 +32,7 @@ struct Folder {
 void simulate(const fs::path& file, int races) {
     sim::Options options;
     options.races = races;
+    options.programRatings = false;
     SqliteCardLibrary library(file);
     std::vector<std::pair<RaceKey, RaceResults>> results;
     for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {

@@ -10,7 +10,11 @@
 namespace zeltran::test {
 
 inline const std::vector<StoredRace>& simulatedStoredRaces() {
-    static const std::vector<StoredRace> races = sim::storedRaces(sim::simulateLibrary({}));
+    static const std::vector<StoredRace> races = [] {
+        sim::Options options;
+        options.programRatings = false;
+        return sim::storedRaces(sim::simulateLibrary(options));
+    }();
     return races;
 }
 

@@ -17,8 +17,14 @@ namespace {
 
 using test::Session;
 
+// Enough races for a model; the truth of 3,000 is the stats tests' part.
 const std::vector<StoredRace>& library() {
-    static const std::vector<StoredRace> races = sim::storedRaces(sim::simulateLibrary({}));
+    static const std::vector<StoredRace> races = [] {
+        sim::Options options;
+        options.races = 400;
+        options.programRatings = false;
+        return sim::storedRaces(sim::simulateLibrary(options));
+    }();
     return races;
 }
 
@@ -94,7 +100,7 @@ TEST(OddsMode, EveryRaceOfTheCardByChance) {
     const Written w = odds(journal, library(), false);
     EXPECT_EQ(w.status, 0);
     EXPECT_EQ(w.err, "");
-    EXPECT_EQ(w.out.rfind("Fair odds for BELMONT PARK 06/15/94\nFair chance: the odds model fitted on 2,", 0), 0u)
+    EXPECT_EQ(w.out.rfind("Fair odds for BELMONT PARK 06/15/94\nFair chance: the odds model fitted on 3", 0), 0u)
         << w.out;
     EXPECT_NE(w.out.find("\nRace 3 (6 furlongs)\n"), std::string::npos) << w.out;
     EXPECT_NE(w.out.find("\nRace 8 "), std::string::npos) << w.out;
