@@ -29,6 +29,7 @@
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
+#include "replay/journal_replay.hpp"
 #include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/library_tap.hpp"
@@ -94,7 +95,14 @@ int linesOf(const fs::path& path) {
 // this folder and has not come to its end, and that no other run holds. A
 // journal of version 1 does not say where it was started: it is resumed
 // only by its name.
-std::optional<fs::path> newestJournal() {
+struct PickedJournal {
+    fs::path path;
+    // As it was read and replayed to tell that it was not finished.
+    std::string bytes;
+    ReplayRun replay;
+};
+
+std::optional<PickedJournal> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
     const std::string here = workingFolder();
@@ -105,7 +113,8 @@ std::optional<fs::path> newestJournal() {
         if (!read.bytes) continue;
         const JournalRead journal = readJournal(*read.bytes);
         if (journal.entries.empty() || !journal.header || journal.header->folder != here) continue;
-        if (!summarizeJournal(journal, settingsFile).finished) return path;
+        PickedJournal picked{path, *read.bytes, {}};
+        if (!summarizeJournal(journal, settingsFile, &picked.replay).finished) return picked;
     }
     return std::nullopt;
 }
@@ -114,9 +123,9 @@ std::optional<fs::path> newestJournal() {
 // when there is none to resume.
 std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
     fs::path path = line.file;
-    bool picked = false;
+    std::optional<PickedJournal> newest;
     if (path.empty()) {
-        const std::optional<fs::path> newest = newestJournal();
+        newest = newestJournal();
         if (!newest) {
             const std::optional<fs::path> folder = stateFolder();
             error = "no card journal to resume in " +
@@ -124,8 +133,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
                     " that was started in this folder (zeltran --journals lists them)";
             return std::nullopt;
         }
-        path = *newest;
-        picked = true;
+        path = newest->path;
     }
     const std::string name = printable(path.string()) + ": ";
     // Held from before it is read until the run ends: what is read is what
@@ -151,7 +159,10 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     }
     if (journal.replay->header) journal.settings = journal.replay->header->settings;
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
-    journal.plan = planResume(*journal.replay, *read.bytes, settingsFile);
+    // The replay that picked it, when it is still what the file holds.
+    journal.plan = newest && newest->bytes == *read.bytes
+                       ? planResume(*journal.replay, *read.bytes, settingsFile, newest->replay)
+                       : planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
         error = name + "the run of this journal came to its end; there is nothing to resume";
         return std::nullopt;
@@ -166,7 +177,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         return std::nullopt;
     }
     // The program chose it, from its folder of journals: the notice says which.
-    if (picked) {
+    if (newest) {
         std::vector<std::string>& notice = journal.plan.notice;
         if (!notice.empty()) notice.insert(notice.begin(), "");
         notice.insert(notice.begin(), "Going on with the card journal " + printable(path.filename().string()));
