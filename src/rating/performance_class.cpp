@@ -72,6 +72,24 @@ public:
         return w;
     }
 
+    // A value that is not negative, shifted right.
+    Wide shiftedRight(int bits) const {
+        Wide w = Wide::of(0);
+        const auto whole = static_cast<std::size_t>(bits / 64);
+        const int part = bits % 64;
+        for (std::size_t i = 0; i + whole < size; ++i) {
+            std::uint64_t v = limbs_[i + whole] >> part;
+            if (part != 0 && i + whole + 1 < size) v |= limbs_[i + whole + 1] << (64 - part);
+            w.limbs_[i] = v;
+        }
+        return w;
+    }
+    bool fitsOneLimb() const {
+        for (std::size_t i = 1; i < size; ++i)
+            if (limbs_[i] != 0) return false;
+        return true;
+    }
+
     bool bit(int i) const { return (limbs_[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1) != 0; }
     void setBit(int i) { limbs_[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64); }
     std::uint64_t lowLimb() const { return limbs_[0]; }
@@ -134,6 +152,7 @@ std::pair<Wide, Wide> divided(const Wide& numerator, const Wide& denominator) {
 }
 
 std::string digitsOf(Wide value) {
+    if (value.fitsOneLimb()) return std::to_string(value.lowLimb());
     std::string digits;
     do {
         auto [q, rest] = divided(value, Wide::of(10));
@@ -144,18 +163,43 @@ std::string digitsOf(Wide value) {
     return digits;
 }
 
-// numerator / denominator, exactly, cut after four decimals.
-FourDecimals fourDecimalsOf(Wide numerator, Wide denominator) {
-    FourDecimals value;
-    value.negative = !numerator.isZero() && numerator.isNegative() != denominator.isNegative();
+// value / 2^scale, exactly, cut after four decimals.
+FourDecimals fourDecimalsOver(Wide value, int scale) {
+    FourDecimals cut;
+    cut.negative = value.isNegative();
+    if (cut.negative) value = -value;
+    const Wide whole = value.shiftedRight(scale);
+    const Wide rest = (value - whole.shiftedLeft(scale)) * 10000;
+    const Wide decimals = rest.shiftedRight(scale);
+    cut.whole = digitsOf(whole);
+    cut.decimals = static_cast<int>(decimals.lowLimb());
+    cut.endsThere = rest == decimals.shiftedLeft(scale);
+    return cut;
+}
+
+// numerator / denominator, exactly, cut after four decimals, given the
+// quotient rounded to a whole number.
+FourDecimals fourDecimalsOf(Wide numerator, Wide denominator, std::int16_t rounded) {
+    FourDecimals cut;
+    cut.negative = !numerator.isZero() && numerator.isNegative() != denominator.isNegative();
     if (numerator.isNegative()) numerator = -numerator;
     if (denominator.isNegative()) denominator = -denominator;
-    const auto [whole, rest] = divided(numerator, denominator);
-    const auto [decimals, left] = divided(rest * 10000, denominator);
-    value.whole = digitsOf(whole);
-    value.decimals = static_cast<int>(decimals.lowLimb());
-    value.endsThere = left.isZero();
-    return value;
+    // The largest q with q * denominator <= numerator * 10^4.
+    const Wide scaled = numerator * 10000;
+    const long long nearest = rounded < 0 ? -static_cast<long long>(rounded) : rounded;
+    long long low = nearest > 0 ? (nearest - 1) * 10000 : 0;
+    long long high = (nearest + 1) * 10000;
+    while (low < high) {
+        const long long mid = low + (high - low + 1) / 2;
+        if (denominator * mid <= scaled)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    cut.whole = std::to_string(low / 10000);
+    cut.decimals = static_cast<int>(low % 10000);
+    cut.endsThere = denominator * low == scaled;
+    return cut;
 }
 
 // The value when it is whole and below 10^15 in size.
@@ -203,10 +247,10 @@ std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, flo
                              ((Wide::of(a.finishTotal) * finish.mantissa).shiftedLeft(finish.exponent + scale) -
                               Wide::of(netClassPoints).shiftedLeft(scale));
     const Wide numerator = (Wide::of(a.fieldHorses) * 100).shiftedLeft(scale);
-    trace.denominator = fourDecimalsOf(denominator, Wide::of(1).shiftedLeft(scale));
+    trace.denominator = fourDecimalsOver(denominator, scale);
     trace.wholeDenominator = wholeBelowE15(trace.denominator);
     const std::int16_t pcr = roundQuotient(numerator, denominator);
-    trace.quotient = fourDecimalsOf(numerator, denominator);
+    trace.quotient = fourDecimalsOf(numerator, denominator, pcr);
     return pcr;
 }
 
