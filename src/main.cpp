@@ -457,8 +457,9 @@ int runImport(const CommandLine& line) {
     int status = ok;
     for (const std::string& file : line.journals) {
         const zeltran::FileRead read = zeltran::readJournalFile(file);
+        const std::string shown = zeltran::printable(file);
         if (!read.bytes) {
-            std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
+            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
             status = failed;
             continue;
         }
@@ -467,10 +468,10 @@ int runImport(const CommandLine& line) {
             const fs::path name = fs::absolute(file, absoluteError);
             const zeltran::JournalImport import =
                 zeltran::importJournal(*read.bytes, name.string(), settingsFile, *library);
-            std::printf("%s: %s\n", file.c_str(), zeltran::importCounts(import).c_str());
+            std::printf("%s: %s\n", shown.c_str(), zeltran::importCounts(import).c_str());
             if (import.problem) {
                 std::fflush(stdout);
-                std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), import.problem->c_str());
+                std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
                 status = failed;
             }
         } catch (const zeltran::LibraryFault& fault) {
@@ -507,8 +508,9 @@ int runExport(const CommandLine& line) {
 
 int runImportResults(const CommandLine& line) {
     const zeltran::FileRead read = zeltran::readJournalFile(line.file);
+    const std::string shown = zeltran::printable(line.file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", line.file.c_str(), read.error.c_str());
+        std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
         return failed;
     }
     std::string error;
@@ -517,9 +519,9 @@ int runImportResults(const CommandLine& line) {
         if (library) {
             const zeltran::ResultsImport import = zeltran::importResults(*read.bytes, *library);
             if (import.problem) {
-                error = line.file + ": " + *import.problem + "; nothing was imported";
+                error = shown + ": " + *import.problem + "; nothing was imported";
             } else {
-                std::printf("%s: results of %d %s stored\n", line.file.c_str(), import.races,
+                std::printf("%s: results of %d %s stored\n", shown.c_str(), import.races,
                             import.races == 1 ? "race" : "races");
             }
         }
@@ -539,7 +541,7 @@ int runResults(const CommandLine& line) {
     std::error_code missing;
     if (path && !fs::exists(*path, missing)) {
         std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     path->string().c_str());
+                     zeltran::printable(path->string()).c_str());
         return failed;
     }
     zeltran::TerminalSession session;

@@ -277,10 +277,7 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
                          " VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& [key, race] : results) {
             const std::optional<std::int64_t> id = raceIdOf(db, key);
-            if (!id) {
-                throw LibraryFault{path_.string() + ": no race " + std::to_string(key.raceNumber) + " at " + key.track +
-                                   " on that day in the card library; nothing was stored"};
-            }
+            if (!id) throw missingRace(path_, key);
             starters.bind(1, race.starters).bind(2, *id).run();
             starters.reset();
             clear.bind(1, *id).run();

@@ -137,6 +137,48 @@ TEST(LibraryCommand, AFileThatIsNoLibraryIsNamedAndLeftAsItWas) {
     EXPECT_EQ(readFile(notes), "Dear diary,\n");
 }
 
+// Names and cells may hold any byte: an escape in a message must not act on
+// the terminal, so each shows as \xHH, as the journal modes show names.
+TEST(LibraryCommand, BytesThatCannotBeTypedShowEscapedInEveryMessage) {
+    TempDir dir;
+    const std::string odd = "A\x1b[2JB";
+    const std::string shown = "A\\x1b[2JB";
+    const fs::path library = dir.path() / "cards.sqlite";
+    const fs::path journal = dir.path() / (odd + ".journal");
+    writeFile(journal, readFile(twoRaces));
+    const fs::path results = dir.path() / (odd + ".csv");
+    writeFile(results, "track,date,race,horse,finish,win,place,show\r\nBELMONT,06/15/94,3," + odd + ",1,,,\r\n");
+    const fs::path notes = dir.path() / (odd + ".sqlite");
+    writeFile(notes, "Dear diary,\n");
+    const std::string folder = dir.path().string() + "/";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--library", library.string(), "--import", journal.string(), folder + odd},
+         folder + shown + ".journal: 2 races added, 0 replaced, 0 unfinished\n",
+         "zeltran: " + folder + shown + ": No such file or directory\n"},
+        {{"--library", library.string(), "--import-results", results.string()},
+         "",
+         "zeltran: " + folder + shown + ".csv: line 2: no rated horse " + shown +
+             " in race 3 at BELMONT on 06/15/94 in the card library; nothing was imported\n"},
+        {{"--library", library.string(), "--import-results", folder + odd},
+         "",
+         "zeltran: " + folder + shown + ": No such file or directory\n"},
+        {{"--library", notes.string(), "--export"},
+         "",
+         "zeltran: " + folder + shown + ".sqlite: not a card library; the file is left as it is\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CommandResult result = zeltran(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
 class LibraryRun : public testing::Test {
 protected:
     void SetUp() override {
