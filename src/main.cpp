@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -445,7 +446,13 @@ bool flushOut() {
     return false;
 }
 
+// A write past the file-size limit (ulimit -f) is then a failed write,
+// which the library answers with its message, instead of the end of the
+// program; a run on the terminal has its signal relay for that.
+void writeFailuresAsFaults() { std::signal(SIGXFSZ, SIG_IGN); }
+
 int runImport(const CommandLine& line) {
+    writeFailuresAsFaults();
     std::string error;
     const auto library = openLibrary(line, zeltran::SqliteCardLibrary::Use::write, error);
     if (!library) {
@@ -507,6 +514,7 @@ int runExport(const CommandLine& line) {
 }
 
 int runImportResults(const CommandLine& line) {
+    writeFailuresAsFaults();
     const zeltran::FileRead read = zeltran::readJournalFile(line.file);
     const std::string shown = zeltran::printable(line.file);
     if (!read.bytes) {

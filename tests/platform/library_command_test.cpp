@@ -179,6 +179,33 @@ TEST(LibraryCommand, BytesThatCannotBeTypedShowEscapedInEveryMessage) {
     }
 }
 
+// ulimit -f: a write past the limit fails like a write to a full disk. The
+// modes say so and end with status 1; the races stored before it stay.
+TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDisk) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    const std::string journal = readFile(twoRaces);
+    std::vector<std::string> args = {"sh", "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELTRAN_BINARY, "--library",
+                                     library, "--import"};
+    for (int i = 0; i < 20; ++i) {
+        const fs::path file = dir.path() / ("track" + std::to_string(i) + ".journal");
+        writeFile(file, replaced(journal, "track: belmont", "track: track " + std::to_string(i)));
+        args.push_back(file.string());
+    }
+    const CommandResult limited = runCommand(args);
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("zeltran: " + library +
+                               ": the card library could not be written (is the disk full?); nothing was stored\n"),
+              std::string::npos)
+        << limited.err;
+    const CommandResult exported = zeltran({"--library", library, "--export"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    // The first journal's 3 horses and those of every journal said to be added.
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(exported.out), 1 + 3 + 3 * lines(limited.out));
+}
+
 class LibraryRun : public testing::Test {
 protected:
     void SetUp() override {
