@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "race/card_library.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "stats/race_features.hpp"
 
 namespace zeltran::sim {

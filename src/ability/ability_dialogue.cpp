@@ -6,8 +6,8 @@
 #include "numbers/conversions.hpp"
 #include "race/ability_race.hpp"
 #include "race/horse_context.hpp"
+#include "race/horse_work.hpp"
 #include "race/race_time.hpp"
-#include "race/records.hpp"
 #include "race/settings.hpp"
 
 namespace zeltran {
@@ -70,7 +70,7 @@ Next fromRecent(Console& console, TargetKind target, const RecentRace& recent, H
     race = taken.race;
     if (taken.setMarks) {
         setMarks(work);
-        work.working.ability.otherKind = true;
+        work.abilityChoice.otherKind = true;
     }
     return variantPasses(console, race.trackVariant) ? Next::accepted : Next::choice;
 }
@@ -116,8 +116,8 @@ void askPoint(Console& console, const Point& p, const PointKeys& keys, Decimal& 
 
 Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace& race) {
     setMarks(work);
-    AbilityWorking& working = work.working.ability;
-    working.otherRaceChosen = true;
+    AbilityChoice& choice = work.abilityChoice;
+    choice.otherRaceChosen = true;
     for (;;) {
         console.clearViewport();
         printMenu(console, distanceMenuLines);
@@ -150,10 +150,10 @@ Next otherRace(Console& console, TargetKind target, HorseWork& work, AbilityRace
         }
         askPoint(console, call,
                  {JournalKey::otherCallTime, JournalKey::otherCallPosition, JournalKey::otherCallLengths},
-                 race.callTime, race.callLengths, working.typedCall);
+                 race.callTime, race.callLengths, choice.typedCall);
         console.printLine();
         askPoint(console, end, {JournalKey::otherEndTime, JournalKey::otherEndPosition, JournalKey::otherEndLengths},
-                 race.endTime, race.endLengths, working.typedEnd);
+                 race.endTime, race.endLengths, choice.typedEnd);
         console.printLine();
         console.tabTo(15);
         race.trackVariant =
@@ -180,7 +180,7 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
                                      : otherRace(console, target, work, race);
         if (next == Next::accepted) {
-            work.working.ability.fromRecent = keepRecent;
+            work.abilityChoice.fromRecent = keepRecent;
             return race;
         }
     }
@@ -204,7 +204,9 @@ void showAbilityTime(Console& console, const std::string& name, float abilityTim
 void rateAbilityTime(const HorseContext& horse) {
     HorseWork& work = horse.work;
     work.ability = selectAbilityRace(horse.console, horse.card, work.recent, work);
-    work.results.abilityTime = computeAbilityTime(work.ability, targetKindOf(horse.card), &work.working.ability);
+    const AbilityTime ability = computeAbilityTime(work.ability, targetKindOf(horse.card));
+    work.results.abilityTime = ability.time;
+    work.trace.ability = ability.trace;
     showAbilityTime(horse.console, horse.row.name, work.results.abilityTime, horse.settings.displayPause);
 }
 

@@ -2,19 +2,15 @@
 
 #include <array>
 
+#include "ability/ability_rules.hpp"
 #include "ability/conversion_tables.hpp"
 #include "race/distances.hpp"
 #include "race/race_time.hpp"
-#include "race/working.hpp"
 
 namespace zeltran {
 namespace {
 
 constexpr Decimal tenths(long long n) { return Decimal::fromTenPower(n, 1); }
-constexpr Decimal hundredths(long long n) { return Decimal::fromTenPower(n, 2); }
-
-// One length is one fifth of a second.
-constexpr Decimal secondsPerLength = tenths(2);
 
 // From each limit (seconds times ten) up to the next, the allowance in tenths.
 struct PaceBand {
@@ -44,18 +40,19 @@ constexpr std::array<int, 32> variantTenths = {
 
 }  // namespace
 
-std::int16_t wholeLengths(Decimal lengths) { return (lengths + hundredths(1)).roundToInt16(); }
+std::int16_t wholeLengths(Decimal lengths) { return (lengths + lengthNudge).roundToInt16(); }
 
-std::int16_t gainBand(Decimal lengthsGained) {
-    if (lengthsGained < Decimal()) return (lengthsGained - hundredths(1)).roundToInt16();
-    if (lengthsGained < Decimal::fromInt(1)) return 0;
-    if (lengthsGained < Decimal::fromInt(2)) return 1;
-    if (lengthsGained < Decimal::fromInt(3)) return 2;
-    if (lengthsGained < Decimal::fromInt(5)) return 3;
-    if (lengthsGained < tenths(65)) return 4;
-    if (lengthsGained < tenths(75)) return 5;
-    return 6;
+GainCredit gainCredit(Decimal lengthsGained, std::span<const GainBandRule> bands) {
+    if (lengthsGained < Decimal()) return {GainBand::groundLost, (lengthsGained - lengthNudge).roundToInt16()};
+    GainCredit credit;
+    for (const GainBandRule& band : bands)
+        if (lengthsGained >= band.from) credit = {band.band, band.credit};
+    return credit;
 }
+
+GainCredit gainCredit(Decimal lengthsGained) { return gainCredit(lengthsGained, gainBands); }
+
+std::int16_t gainBand(Decimal lengthsGained) { return gainCredit(lengthsGained).credit; }
 
 Decimal paceAllowance(Decimal ownCallSeconds) {
     Decimal allowance;
@@ -72,32 +69,33 @@ Decimal variantAllowance(std::int16_t trackVariant) {
 
 namespace {
 
-// The rounding to seconds and fifths, with its steps for the working.
-float roundAbilityTime(Decimal seconds, AbilityWorking& w) {
+// The rounding to seconds and fifths, with its steps for the trace.
+struct Rounded {
+    float value = 0;
+    AbilityRounding steps;
+};
+
+Rounded rounded(Decimal seconds) {
+    Rounded r;
     Decimal whole = Decimal::fromInt(seconds.floorToInt16());
     Decimal f = (seconds - whole).half();
-    w.wholeSeconds = whole;
-    w.fifthsPart = f;
-    w.carried = f >= hundredths(45);
-    if (w.carried) {
+    r.steps = {whole, f, f >= fifthsCarry};
+    if (r.steps.carried) {
         whole = whole + Decimal::fromInt(1);
         f = Decimal();
     }
     // f is below 0.45 here, so only its tenths need rounding.
-    const Decimal v = whole + tenths((f * 10).roundToInt16());
-    return v.toSingle();
+    r.value = (whole + tenths((f * 10).roundToInt16())).toSingle();
+    return r;
 }
 
 }  // namespace
 
-float roundAbilityTime(Decimal seconds) {
-    AbilityWorking scratch;
-    return roundAbilityTime(seconds, scratch);
-}
+float roundAbilityTime(Decimal seconds) { return rounded(seconds).value; }
 
-float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWorking* working) {
-    AbilityWorking scratch;
-    AbilityWorking& w = working ? *working : scratch;
+AbilityTime computeAbilityTime(const AbilityRace& race, TargetKind target) {
+    AbilityTime result;
+    AbilityTrace& w = result.trace;
     const std::int16_t code = race.distanceCode;
     const bool sprintRace = isSprint(code);
 
@@ -106,8 +104,6 @@ float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWork
     w.ownCall = w.callSeconds + secondsPerLength * w.callWholeLengths;
 
     w.tableLookedUp = sprintRace && !sixFurlongTable(code).empty();
-    w.tableValue.reset();
-    w.routeAllowance = Decimal();
     if (sprintRace) {
         w.tableValue = sixFurlongValue(code, race.endTime);
         w.endTimeSeconds = secFifthsToSeconds(w.tableValue.value_or(race.endTime));
@@ -123,24 +119,29 @@ float computeAbilityTime(const AbilityRace& race, TargetKind target, AbilityWork
 
     w.fraction = w.endSeconds - w.callSeconds;
     w.lengthsGained = race.callLengths - race.endLengths;
-    w.gainBand = gainBand(w.lengthsGained);
-    w.adjustedFraction = w.fraction - secondsPerLength * w.gainBand;
+    const GainCredit gain = gainCredit(w.lengthsGained);
+    w.gainBand = gain.band;
+    w.gainCredit = gain.credit;
+    w.adjustedFraction = w.fraction - secondsPerLength * w.gainCredit;
 
     if (target == TargetKind::sprint) {
         w.raw = w.ownCall + w.adjustedFraction;
     } else if (!sprintRace) {
-        w.raw = w.ownCall + w.adjustedFraction - Decimal::fromInt(60);
+        w.raw = w.ownCall + w.adjustedFraction - mileTimeLess;
     } else {
         // A sprint carried on to the mile: the horse's own 6-furlong time,
         // a further quarter at the 4-to-6-furlong pace, and a slow-pace credit.
         w.endWholeLengths = wholeLengths(race.endLengths);
         w.ownEnd = w.endSeconds + secondsPerLength * w.endWholeLengths;
         w.paceAllowance = paceAllowance(w.ownCall);
-        w.raw = w.ownEnd + w.adjustedFraction + w.paceAllowance - Decimal::fromInt(60);
+        w.raw = w.ownEnd + w.adjustedFraction + w.paceAllowance - mileTimeLess;
     }
     w.variantAllowance = variantAllowance(race.trackVariant);
     w.withVariant = w.raw + w.variantAllowance;
-    return roundAbilityTime(w.withVariant, w);
+    const Rounded time = rounded(w.withVariant);
+    w.rounding = time.steps;
+    result.time = time.value;
+    return result;
 }
 
 }  // namespace zeltran

@@ -1,7 +1,8 @@
 #pragma once
 // Every key a card journal line can have: the questions, the header lines and
-// the lines a device's deed leaves. The questions and the journal take their
-// keys from here, and a test holds the README and the man page to this list.
+// the lines a device's deed leaves; and the keys of the questions of a mode
+// that keeps no journal. The questions and the journal take their keys from
+// here, and a test holds the README and the man page to this list.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -73,12 +74,24 @@ enum class JournalKey {
     fileFault,
     printed,
     saved,
+    // The questions of --results, which keeps no journal.
+    resultsTrack,
+    resultsDate,
+    resultsRaceNumber,
+    resultsRace,
+    starters,
+    finish,
+    deadHeat,
+    payoff,
+    resultsCorrect,
+    anotherResults,
 };
 
 // Where a key is told to the user.
 enum class KeyDocs {
     keyTable,     // the README's table of question keys (the man page points there)
     formatNotes,  // the README's notes on the format, and the man page's
+    noJournal,    // a question of a mode that keeps no journal: told as a journal key nowhere
 };
 
 struct JournalKeyEntry {
@@ -158,6 +171,16 @@ inline constexpr std::array journalKeys = {
     JournalKeyEntry{JournalKey::fileFault, "file-fault", "a save that failed: its fault code", KeyDocs::formatNotes},
     JournalKeyEntry{JournalKey::printed, "printed", "a hard copy the printer took whole", KeyDocs::formatNotes},
     JournalKeyEntry{JournalKey::saved, "saved", "a report that is in its results file", KeyDocs::formatNotes},
+    JournalKeyEntry{JournalKey::resultsTrack, "results-track", "Track where race was run", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::resultsDate, "results-date", "Date of race", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::resultsRaceNumber, "results-race-number", "Race number", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::resultsRace, "results-race", "the race of the list", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::starters, "starters", "How many horses started in this race", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::finish, "finish", "a horse's finish, or S for a scratch", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::deadHeat, "dead-heat", "two horses in one place: a dead heat", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::payoff, "payoff", "a $2 payoff of a horse", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::resultsCorrect, "results-correct", "the results confirmed", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::anotherResults, "another-results", "the results of another race", KeyDocs::noJournal},
 };
 
 // The list is indexed by its ids: an entry out of place does not compile.
@@ -168,7 +191,7 @@ constexpr bool journalKeysInOrder() {
     return true;
 }
 static_assert(journalKeysInOrder());
-static_assert(journalKeys.back().id == JournalKey::saved, "an id without its entry");
+static_assert(journalKeys.back().id == JournalKey::anotherResults, "an id without its entry");
 
 constexpr std::string_view keyName(JournalKey id) { return journalKeys[static_cast<std::size_t>(id)].key; }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The explanation of a whole card: per race its heading, each horse's
-// working and notes, and the ranking; plain text that fits 80 columns.
+// trace and notes, and the ranking; plain text that fits 80 columns.
 #include <string>
 #include <vector>
 
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "race/settings.hpp"
 
 namespace zeltran {
@@ -12,7 +12,7 @@ namespace zeltran {
 // One rated horse as the run left it.
 struct ExplainedHorse {
     HorseRow row;
-    HorseWork work;  // its answers and the working of its steps
+    HorseWork work;  // its answers and the trace of its steps
 };
 
 struct ExplainedRace {

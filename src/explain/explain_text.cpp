@@ -1,8 +1,5 @@
 #include "explain/explain_text.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 namespace zeltran {
 
 namespace {
@@ -108,17 +105,14 @@ std::string quotient(long long numerator, long long denominator) {
     return digits.empty() ? text : text + "." + digits;
 }
 
-std::string quotient(double value) {
-    // Four decimals show it whole when it has no more.
-    const double scaled = value * 10000;
-    if (std::fabs(scaled) < 9e15 && scaled == std::floor(scaled))
-        return quotient(static_cast<long long>(scaled), 10000);
-    const double cut = std::trunc(value * 100) / 100;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f...", cut);
-    std::string text = buffer;
-    if (value < 0 && cut == 0) text.insert(0, "-");
-    return text;
+std::string quotient(const FourDecimals& value) {
+    if (value.endsThere && value.whole.size() <= 12) {
+        const long long scaled = std::stoll(value.whole) * 10000 + value.decimals;
+        if (scaled < 9'000'000'000'000'000LL) return quotient(value.negative ? -scaled : scaled, 10000);
+    }
+    const int hundredths = value.decimals / 100;
+    return (value.negative ? "-" : "") + value.whole + "." + static_cast<char>('0' + hundredths / 10) +
+           static_cast<char>('0' + hundredths % 10) + "...";
 }
 
 std::string roundedTo(long long numerator, long long denominator, std::int16_t rounded) {

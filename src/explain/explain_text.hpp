@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numbers/decimal.hpp"
+#include "race/performance_trace.hpp"
 
 namespace zeltran {
 
@@ -34,8 +35,9 @@ std::string signedTerm(long long value);
 // numerator / denominator: exact when it ends within four decimals
 // ("62.5"), else cut after two with "..." ("48.38...").
 std::string quotient(long long numerator, long long denominator);
-// The same for a quotient known only as a double.
-std::string quotient(double value);
+// The same for a value cut after four decimals; one longer than 16 digits
+// with them is cut after two.
+std::string quotient(const FourDecimals& value);
 
 // "= q, rounded: r", "= q, a half to even: r", or "= r" for a whole q.
 std::string roundedTo(long long numerator, long long denominator, std::int16_t rounded);

@@ -5,7 +5,7 @@
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
 #include "output/horse_line.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/performance_class.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-// How one horse's figures were reached, from its answers and the working
+// How one horse's figures were reached, from its answers and the trace
 // its rating steps kept; and the notes of the checks on what was typed.
 #include <cstdint>
 

@@ -6,9 +6,8 @@
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
 #include "numbers/using_format.hpp"
+#include "race/horse_work.hpp"
 #include "race/marks.hpp"
-#include "race/records.hpp"
-#include "race/working.hpp"
 #include "rating/layoff.hpp"
 #include "rating/performance_class.hpp"
 
@@ -17,7 +16,7 @@ namespace zeltran {
 // ---------------------------------------------------------------- checks
 
 void recentNotes(const HorseWork& work, Notes& notes) {
-    const RecentRaceWorking& w = work.working.recent;
+    const RecentRaceTyped& w = work.recentTyped;
     const RecentRace& r = work.recent;
     const bool sprint = isSprint(r.distanceCode);
     const std::optional<Decimal> firstAt = Decimal::fromInt(sprint ? 2 : 4);
@@ -50,7 +49,7 @@ void recentNotes(const HorseWork& work, Notes& notes) {
 }
 
 void abilityNotes(const RaceCard& card, const HorseWork& work, Notes& notes) {
-    const AbilityWorking& w = work.working.ability;
+    const AbilityChoice& w = work.abilityChoice;
     const AbilityRace& race = work.ability;
     const bool routeTarget = targetKindOf(card) == TargetKind::route;
     const bool sprintRace = isSprint(race.distanceCode);

@@ -1,5 +1,5 @@
 #pragma once
-// The sections of one horse's explanation, each from the working of its
+// The sections of one horse's explanation, each from the trace of its
 // step, and the notes of the checks on what was typed for each step.
 #include "explain/checks.hpp"
 #include "explain/explain_text.hpp"

@@ -5,26 +5,28 @@
 
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
+#include "explain/rule_words.hpp"
 #include "numbers/using_format.hpp"
+#include "race/horse_work.hpp"
 #include "race/marks.hpp"
-#include "race/records.hpp"
-#include "race/working.hpp"
 #include "rating/layoff.hpp"
 #include "rating/performance_class.hpp"
+#include "rating/race_shape_rules.hpp"
 
 namespace zeltran {
 
 // ---------------------------------------------------------------- PCR
 
 void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work) {
-    const PerformanceWorking& w = work.working.performance;
+    const PerformanceTrace& w = work.trace.performance;
     const PerformanceAnswers& a = work.performance;
     out.push_back("  Performance Class Rating");
     if (a.racesUsed < minimumRatingRaces) {
         addWrapped(out, "Answers: " + text(a.racesUsed) + " " + plural(a.racesUsed, "race", "races"), 4);
         addWrapped(out,
-                   text(a.racesUsed) + " " + plural(a.racesUsed, "race", "races") +
-                       ": fewer than 3, too few to rate: ESI, FSI, AvgClass and PCR stay 0, in brackets, and "
+                   text(a.racesUsed) + " " + plural(a.racesUsed, "race", "races") + ": fewer than " +
+                       text(minimumRatingRaces) +
+                       ", too few to rate: ESI, FSI, AvgClass and PCR stay 0, in brackets, and "
                        "the other totals are not asked",
                    4);
         return;
@@ -34,9 +36,12 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work) {
                    text(a.secondCallTotal) + ", finish total " + text(a.finishTotal) + ", higher class points " +
                    text(a.higherClassPoints) + ", lower class points " + text(a.lowerClassPoints),
                4);
+    // The advisory counts are two, said as "3 or 4".
+    static_assert(fullRatingRaces == minimumRatingRaces + 2);
     out.push_back("    " + text(a.racesUsed) +
-                  (a.racesUsed < fullRatingRaces ? " races: 3 or 4, only advisory, in brackets"
-                                                 : " races: 5 or more, no brackets"));
+                  (a.racesUsed < fullRatingRaces ? " races: " + text(minimumRatingRaces) + " or " +
+                                                       text(fullRatingRaces - 1) + ", only advisory, in brackets"
+                                                 : " races: " + text(fullRatingRaces) + " or more, no brackets"));
     out.push_back("    Net class points " + text(a.higherClassPoints) + " - " + signedTerm(a.lowerClassPoints) + " = " +
                   text(w.netClassPoints) + "; beaten divisor " + text(a.fieldHorses) + " - " + signedTerm(a.racesUsed) +
                   " = " + text(w.beatenDivisor));
@@ -58,13 +63,12 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work) {
     out.push_back("    PCR      " + text(a.fieldHorses) + " / (" + text(a.secondCallTotal) + " x " +
                   single(w.secondCallWeight) + " + (" + text(a.finishTotal) + " x " + single(w.finishWeight) + " - " +
                   signedTerm(w.netClassPoints) + ")) x 100");
-    const double den = w.pcrDenominator;
     std::string rest;
-    if (den == static_cast<double>(static_cast<long long>(den)) && den > -1e15 && den < 1e15)
-        rest = text(a.fieldHorses) + " / " + signedTerm(static_cast<long long>(den)) + " x 100 " +
-               roundedTo(a.fieldHorses * 100LL, static_cast<long long>(den), row.results.pcr);
+    if (w.wholeDenominator)
+        rest = text(a.fieldHorses) + " / " + signedTerm(*w.wholeDenominator) + " x 100 " +
+               roundedTo(a.fieldHorses * 100LL, *w.wholeDenominator, row.results.pcr);
     else
-        rest = text(a.fieldHorses) + " / " + quotient(den) + " x 100 = " + quotient(w.pcrQuotient) +
+        rest = text(a.fieldHorses) + " / " + quotient(w.denominator) + " x 100 = " + quotient(w.quotient) +
                ", rounded: " + text(row.results.pcr);
     out.push_back("             = " + rest);
 }
@@ -80,26 +84,27 @@ const char* const workoutC = "workout C (5 furlongs, or a strong 4, within the p
 }  // namespace
 
 void recLines(Lines& out, const HorseRow& row, const HorseWork& work) {
-    const LayoffWorking& w = work.working.layoff;
+    const LayoffTrace& w = work.trace.layoff;
     const std::string rec(markText(row.results.rec));
     out.push_back("  Rec " + rec);
     out.push_back("    Last race " + work.lastRaceDate + ": a layoff of " + text(work.layoffDays) + " " +
                   plural(work.layoffDays, "day", "days"));
-    std::string rule;
+    std::string rule = layoffBandWords(w.band);
     switch (w.band) {
-        case LayoffBand::upToAWeek: rule = "1 to 7 days: " + rec; break;
-        case LayoffBand::upToThreeWeeks: rule = "8 to 21 days: " + rec; break;
+        case LayoffBand::upToAWeek:
+        case LayoffBand::upToThreeWeeks: rule += ": " + rec; break;
         case LayoffBand::upToFourWeeks:
-            rule = std::string("22 to 28 days; ") + workoutA + ": " + yesNo(w.workoutA);
+            rule += std::string("; ") + workoutA + ": " + yesNo(w.workoutA);
             if (w.workoutB) rule += std::string("; ") + workoutB + ": " + yesNo(w.workoutB);
             rule += ": " + rec;
             break;
-        case LayoffBand::overFourWeeks:
-            rule = std::string("29 days or more; ") + workoutC + ": " + yesNo(w.workoutC) + ": " + rec;
+        case LayoffBand::overFourWeeks: rule += std::string("; ") + workoutC + ": " + yesNo(w.workoutC) + ": " + rec;
     }
     addWrapped(out, rule, 4);
     if (w.band == LayoffBand::overFourWeeks)
-        addWrapped(out, "Over 28 days: RL and Str x, the race shape is not rated, and the Ability Time is in brackets",
+        addWrapped(out,
+                   "Over " + text(longestRaceShapeLayoff) +
+                       " days: RL and Str x, the race shape is not rated, and the Ability Time is in brackets",
                    4);
 }
 
@@ -116,7 +121,7 @@ std::string column(const std::string& value) {
 }  // namespace
 
 void recentLines(Lines& out, const HorseWork& work) {
-    const RecentRaceWorking& w = work.working.recent;
+    const RecentRaceTyped& w = work.recentTyped;
     const RecentRace& r = work.recent;
     out.push_back("  Most recent race: " + lengthOf(r.distanceCode) + ", Track Variant " + text(r.trackVariant));
     addWrapped(out,
@@ -137,147 +142,147 @@ void recentLines(Lines& out, const HorseWork& work) {
 
 namespace {
 
-struct PairName {
-    const char* name;
-    int gap;
+// The figures of the most recent race the rules of its shape read.
+struct ShapeFigures {
+    const RecentRace& race;
+    const RaceShapeTrace& trace;
+
+    // By CallPoint.
+    std::array<std::int16_t, 4> positions() const {
+        return {race.firstCall.position, race.secondCall.position, race.stretch.position, race.finish.position};
+    }
+    std::string margin() const { return number(trace.rl.closeMargin); }
+    std::string gain() const { return number(trace.rl.distanceGain); }
+    std::string behind(const RaceCall& call) const { return number(call.lengths); }
+    // "(1, 2, 0.5)": the lengths behind at the first call, the second and the finish.
+    std::string otherCalls() const {
+        return "(" + behind(race.firstCall) + ", " + behind(race.secondCall) + ", " + behind(race.finish) + ")";
+    }
 };
-constexpr std::array<PairName, 6> pairNames = {{
-    {"first call to second call", 3},
-    {"first call to stretch call", 5},
-    {"second call to stretch call", 3},
-    {"first call to finish", 5},
-    {"second call to finish", 5},
-    {"stretch call to finish", 3},
-}};
+
+std::string closeMarginWords(const RaceCard& card, const ShapeFigures& f) {
+    const Decimal gain = f.trace.rl.distanceGain;
+    return "Close margin " + f.margin() + " lengths (that race " +
+           (isSprint(f.race.distanceCode) ? "a sprint" : "a route") + "); distance gain " +
+           number(Decimal::ofSingle(f.race.furlongs)) + " - " + number(Decimal::ofSingle(card.furlongs)) + " = " +
+           f.gain() + (gain == Decimal::fromInt(1) || gain == Decimal::fromInt(-1) ? " furlong" : " furlongs");
+}
+
+std::string standingsWords(const ShapeCommentsTrace& t) {
+    return "Standings (position + lengths, at most " + number(standingLengthsCap) +
+           " lengths before the finish): " + number(t.standing(CallPoint::first)) + ", " +
+           number(t.standing(CallPoint::second)) + ", " + number(t.standing(CallPoint::stretch)) + ", " +
+           number(t.standing(CallPoint::finish));
+}
+
+std::string igWords(const ShapeFigures& f) {
+    const ShapeCommentsTrace& t = f.trace.comments;
+    if (!t.igPair) return "ig,: no pair of calls passes";
+    return "ig,: " + igPassWords(ruleOf(*t.igPair), t, f.positions());
+}
+
+std::string sgWords(const ShapeFigures& f) {
+    const ShapeCommentsTrace& t = f.trace.comments;
+    const std::string less = " - " + text(sgGap) + " >= ";
+    if (!t.sgTest) return "sg,: no test passes";
+    switch (*t.sgTest) {
+        case SgTest::places:
+            return "sg,: positions " + text(f.race.stretch.position) + less + text(f.race.finish.position);
+        case SgTest::lengths: return "sg,: lengths " + number(t.stretchCapped) + less + number(f.race.finish.lengths);
+        case SgTest::standings: break;
+    }
+    return "sg,: standings " + number(t.standing(CallPoint::stretch)) + less + number(t.standing(CallPoint::finish));
+}
+
+std::string rlWords(const ShapeFigures& f) {
+    const RlTrace& t = f.trace.rl;
+    const RecentRace& r = f.race;
+    const std::string m = f.margin();
+    const std::string far =
+        f.behind(r.stretch) + " behind at the stretch call, more than " + m + "; ran evenly (E): " + yesNo(t.evenly);
+    // The words say "a furlong".
+    static_assert(rlLongerRace == Decimal::fromInt(1));
+    const std::string notLonger = "; not a furlong longer and close at the second call";
+    switch (t.row) {
+        case RlRow::closeEverywhere:
+            return "within " + m + " at the stretch call (" + f.behind(r.stretch) + ") and at the first call (" +
+                   f.behind(r.firstCall) + "), the second (" + f.behind(r.secondCall) + ") and the finish (" +
+                   f.behind(r.finish) + ")";
+        case RlRow::closeAtStretch:
+            return "within " + m + " at the stretch call (" + f.behind(r.stretch) +
+                   "), but not at every call: the first (" + f.behind(r.firstCall) + "), the second (" +
+                   f.behind(r.secondCall) + "), the finish (" + f.behind(r.finish) + ")";
+        case RlRow::ranEvenly: return far;
+        case RlRow::longerRaceClose:
+            return far + "; that race a furlong or more longer (gain " + f.gain() + ") and within " + m +
+                   " at the second call (" + f.behind(r.secondCall) + ")";
+        case RlRow::gainedGround: return far + notLonger + "; gained places (ig,)";
+        case RlRow::droppingClassClose:
+            return far + notLonger + "; no ig,; dropping in class (D): yes, and within " + m +
+                   " at the first call, the second or the finish " + f.otherCalls();
+        case RlRow::farBack: break;
+    }
+    std::string words = far + notLonger + "; no ig,; dropping in class (D): " + yesNo(t.droppingClass);
+    if (t.droppingClass && *t.droppingClass)
+        words += ", but more than " + m + " behind at the first call, the second and the finish " + f.otherCalls();
+    return words;
+}
+
+std::string strWords(const ShapeFigures& f) {
+    const StrTrace& t = f.trace.str;
+    const RecentRace& r = f.race;
+    const std::string lf = f.behind(r.finish);
+    const std::string l2 = f.behind(r.secondCall);
+    const std::string l3 = f.behind(r.stretch);
+    const std::string how =
+        r.stretch.position == 1
+            ? "led by " + number(r.stretch.lead) + " at the stretch call, then " + lf + " behind at the finish"
+            : lf + " behind at the finish, against " + l3 + " at the stretch call";
+    const std::string weakened =
+        "weakened (" + how + "); more than 28 days after its previous race (F): " + yesNo(t.longGap);
+    const std::string gain = "; distance gain " + f.gain();
+    const std::string longer = number(strRule.longerRace);
+    const std::string fellBack = l2 + " + " + number(strRule.fellBackBy) + " at the second";
+    switch (t.row) {
+        case StrRow::wonDrawingAway:
+            return "won by " + number(r.finish.lead) + " (" + number(strRule.winningMargin) +
+                   " or more), not less than its stretch lead " + number(r.stretch.lead) + ", and " +
+                   number(r.secondCall.lead) + " ahead at the second call (" + number(strRule.secondCallLead) +
+                   " at most)";
+        case StrRow::rlMinus: return "RL is -";
+        case StrRow::weakenedAfterGap: return weakened;
+        case StrRow::weakenedNotLonger: return weakened + gain + ", less than " + longer;
+        case StrRow::weakenedFellBack:
+            return weakened + gain + ", " + longer + " or more, and " + l3 + " behind at the stretch call, at least " +
+                   fellBack;
+        case StrRow::weakenedHeld:
+            return weakened + gain + ", " + longer + " or more, but " + l3 + " behind at the stretch call, less than " +
+                   fellBack;
+        case StrRow::didNotWeaken: break;
+    }
+    return r.finish.position == 1 ? "did not weaken (won)" : "did not weaken (" + how + ")";
+}
 
 }  // namespace
 
 void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const HorseWork& work) {
-    const RaceShapeWorking& w = work.working.shape;
-    const RecentRace& r = work.recent;
     const std::string comments = row.results.comments.empty() ? "no comments" : "comments " + row.results.comments;
     if (isLongLayoff(work.layoffDays)) {
-        out.push_back("  Race shape: not rated after a layoff over 28 days: RL x, Str x, no comments");
+        out.push_back("  Race shape: not rated after a layoff over " + text(longestRaceShapeLayoff) +
+                      " days: RL x, Str x, no comments");
         return;
     }
-    out.push_back("  Race shape: RL " + std::string(markText(row.results.rl)) + ", Str " +
-                  std::string(markText(row.results.str)) + ", " + comments);
-    const std::string t = number(w.closeMargin);
-    addWrapped(out,
-               "Close margin " + t + " lengths (that race " + (isSprint(r.distanceCode) ? "a sprint" : "a route") +
-                   "); distance gain " + number(Decimal::ofSingle(r.furlongs)) + " - " +
-                   number(Decimal::ofSingle(card.furlongs)) + " = " + number(w.distanceGain) +
-                   (w.distanceGain == Decimal::fromInt(1) || w.distanceGain == Decimal::fromInt(-1) ? " furlong"
-                                                                                                    : " furlongs"),
-               4);
-    addWrapped(out,
-               "Standings (position + lengths, at most 8 lengths before the finish): " + number(w.firstStanding) +
-                   ", " + number(w.secondStanding) + ", " + number(w.stretchStanding) + ", " + number(w.finishStanding),
-               4);
-
-    const std::array<std::int16_t, 4> positions = {r.firstCall.position, r.secondCall.position, r.stretch.position,
-                                                   r.finish.position};
-    const std::array<Decimal, 4> standings = {w.firstStanding, w.secondStanding, w.stretchStanding, w.finishStanding};
-    constexpr std::array<std::array<int, 2>, 6> points = {{{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}};
-    if (w.igPair < 0) {
-        out.push_back("    ig,: no pair of calls passes");
-    } else {
-        const auto [pa, pb] = points[static_cast<std::size_t>(w.igPair)];
-        const PairName& pair = pairNames[static_cast<std::size_t>(w.igPair)];
-        const std::string gap = text(pair.gap);
-        const auto at = [](const auto& values, int i) { return values[static_cast<std::size_t>(i)]; };
-        if (w.igByStanding)
-            addWrapped(out,
-                       std::string("ig,: ") + pair.name + ": standings " + number(at(standings, pa)) + " - " + gap +
-                           " >= " + number(at(standings, pb)) + " and positions " + text(at(positions, pa)) + " > " +
-                           text(at(positions, pb)),
-                       4);
-        else
-            addWrapped(out,
-                       std::string("ig,: ") + pair.name + ": positions " + text(at(positions, pa)) + " - " + gap +
-                           " >= " + text(at(positions, pb)),
-                       4);
-    }
-    switch (w.sgTest) {
-        case 0:
-            out.push_back("    sg,: positions " + text(r.stretch.position) + " - 2 >= " + text(r.finish.position));
-            break;
-        case 1:
-            out.push_back("    sg,: lengths " + number(w.stretchCapped) + " - 2 >= " + number(r.finish.lengths));
-            break;
-        case 2:
-            out.push_back("    sg,: standings " + number(w.stretchStanding) + " - 2 >= " + number(w.finishStanding));
-            break;
-        default: out.push_back("    sg,: no test passes");
-    }
-    out.push_back(r.finish.position == 1 ? "    w,: won" : "    w,: did not win");
-
-    // RL
-    const std::string l1 = number(r.firstCall.lengths);
-    const std::string l2 = number(r.secondCall.lengths);
-    const std::string l3 = number(r.stretch.lengths);
-    const std::string lf = number(r.finish.lengths);
-    const std::string far = l3 + " behind at the stretch call, more than " + t + "; ran evenly (E): " + yesNo(w.evenly);
-    const std::string notLonger = "; not a furlong longer and close at the second call";
-    std::string rl = "RL " + std::string(markText(row.results.rl)) + ": ";
-    switch (w.rlRow) {
-        case 1:
-            rl += "within " + t + " at the stretch call (" + l3 + ") and at the first call (" + l1 + "), the second (" +
-                  l2 + ") and the finish (" + lf + ")";
-            break;
-        case 2:
-            rl += "within " + t + " at the stretch call (" + l3 + "), but not at every call: the first (" + l1 +
-                  "), the second (" + l2 + "), the finish (" + lf + ")";
-            break;
-        case 3: rl += far; break;
-        case 4:
-            rl += far + "; that race a furlong or more longer (gain " + number(w.distanceGain) + ") and within " + t +
-                  " at the second call (" + l2 + ")";
-            break;
-        case 5: rl += far + notLonger + "; gained places (ig,)"; break;
-        case 6:
-            rl += far + notLonger + "; no ig,; dropping in class (D): yes, and within " + t +
-                  " at the first call, the second or the finish (" + l1 + ", " + l2 + ", " + lf + ")";
-            break;
-        default:
-            rl += far + notLonger + "; no ig,; dropping in class (D): " + yesNo(w.droppingClass);
-            if (w.droppingClass && *w.droppingClass)
-                rl += ", but more than " + t + " behind at the first call, the second and the finish (" + l1 + ", " +
-                      l2 + ", " + lf + ")";
-    }
-    addWrapped(out, rl, 4);
-
-    // Str
-    const std::string m2 = number(r.secondCall.lead);
-    const std::string m3 = number(r.stretch.lead);
-    const std::string mf = number(r.finish.lead);
-    std::string how;
-    if (r.stretch.position == 1)
-        how = "led by " + m3 + " at the stretch call, then " + lf + " behind at the finish";
-    else
-        how = lf + " behind at the finish, against " + l3 + " at the stretch call";
-    std::string str = "Str " + std::string(markText(row.results.str)) + ": ";
-    const std::string weakened =
-        "weakened (" + how + "); more than 28 days after its previous race (F): " + yesNo(w.longGap);
-    switch (w.strRow) {
-        case 1:
-            str += "won by " + mf + " (3 or more), not less than its stretch lead " + m3 + ", and " + m2 +
-                   " ahead at the second call (2 at most)";
-            break;
-        case 2: str += "RL is -"; break;
-        case 3: str += weakened; break;
-        case 4: str += weakened + "; distance gain " + number(w.distanceGain) + ", less than 1"; break;
-        case 5:
-            str += weakened + "; distance gain " + number(w.distanceGain) + ", 1 or more, and " + l3 +
-                   " behind at the stretch call, at least " + l2 + " + 1 at the second";
-            break;
-        case 6:
-            str += weakened + "; distance gain " + number(w.distanceGain) + ", 1 or more, but " + l3 +
-                   " behind at the stretch call, less than " + l2 + " + 1 at the second";
-            break;
-        default: str += r.finish.position == 1 ? "did not weaken (won)" : "did not weaken (" + how + ")";
-    }
-    addWrapped(out, str, 4);
+    const std::string rl(markText(row.results.rl));
+    const std::string str(markText(row.results.str));
+    out.push_back("  Race shape: RL " + rl + ", Str " + str + ", " + comments);
+    const ShapeFigures figures{work.recent, work.trace.shape};
+    addWrapped(out, closeMarginWords(card, figures), 4);
+    addWrapped(out, standingsWords(work.trace.shape.comments), 4);
+    addWrapped(out, igWords(figures), 4);
+    out.push_back("    " + sgWords(figures));
+    out.push_back(work.recent.finish.position == 1 ? "    w,: won" : "    w,: did not win");
+    addWrapped(out, "RL " + rl + ": " + rlWords(figures), 4);
+    addWrapped(out, "Str " + str + ": " + strWords(figures), 4);
 }
 
 }  // namespace zeltran

@@ -9,7 +9,7 @@
 #include "numbers/faults.hpp"
 #include "output/output_steps.hpp"
 #include "race/horse_context.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {

@@ -2,6 +2,7 @@
 // The horse's most recent race as typed. Times are held in seconds and
 // fifths (72.3 is 72 and 3/5 seconds), lengths as the exact decimals typed.
 #include <cstdint>
+#include <string>
 
 #include "numbers/decimal.hpp"
 
@@ -27,6 +28,17 @@ struct RecentRace {
     RaceCall stretch;
     RaceCall finish;
     std::int16_t trackVariant = 0;
+};
+
+// The times of the most recent race as typed, before the minutes came off.
+struct RecentRaceTyped {
+    Decimal firstCallTyped;
+    Decimal secondCallTyped;
+    Decimal finalTyped;
+    // The answers' text: "22.20" keeps the digit its value drops.
+    std::string firstCallText;
+    std::string secondCallText;
+    std::string finalText;
 };
 
 }  // namespace zeltran

@@ -15,14 +15,4 @@ void resetRace(RaceCard& card, HorseTable& table) {
     }
 }
 
-std::int16_t beginHorse(HorseTable& table, HorseWork& work) {
-    ++table.horseCount;
-    work = HorseWork{};
-    return table.horseCount;
-}
-
-void storeHorseRow(HorseTable& table, const HorseWork& work) {
-    table.row(table.horseCount).results = work.results;
-}
-
 }  // namespace zeltran

@@ -1,5 +1,5 @@
 #pragma once
-// The race card, the horse table and the working values of one horse.
+// The race card, a horse's results and row, and the horse table.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,8 +7,6 @@
 #include "race/ability_race.hpp"
 #include "race/distances.hpp"
 #include "race/marks.hpp"
-#include "race/recent_race.hpp"
-#include "race/working.hpp"
 
 namespace zeltran {
 
@@ -53,29 +51,6 @@ struct HorseRow {
     bool operator==(const HorseRow&) const = default;
 };
 
-// The totals typed for the Performance Class Rating.
-struct PerformanceAnswers {
-    std::int16_t racesUsed = 0;
-    std::int16_t fieldHorses = 0;
-    std::int16_t secondCallTotal = 0;
-    std::int16_t finishTotal = 0;
-    std::int16_t higherClassPoints = 0;
-    std::int16_t lowerClassPoints = 0;
-};
-
-struct HorseWork {
-    HorseResults results;
-    // Scratch values of the rating steps.
-    PerformanceAnswers performance;
-    std::string lastRaceDate;
-    float lastRaceDay = 0;
-    std::int16_t layoffDays = 0;
-    RecentRace recent;
-    AbilityRace ability;
-    // How each step reached its results, for an explanation.
-    HorseWorking working;
-};
-
 constexpr int maxHorses = 15;
 
 struct HorseTable {
@@ -86,10 +61,6 @@ struct HorseTable {
     const HorseRow& row(int number) const { return rows.at(static_cast<std::size_t>(number - 1)); }
 };
 
-
 void resetRace(RaceCard& card, HorseTable& table);
-// Counts the new horse and resets its working values; returns its row.
-std::int16_t beginHorse(HorseTable& table, HorseWork& work);
-void storeHorseRow(HorseTable& table, const HorseWork& work);
 
 }  // namespace zeltran

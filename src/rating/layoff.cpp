@@ -1,39 +1,45 @@
 #include "rating/layoff.hpp"
 
-#include "race/records.hpp"
-#include "race/working.hpp"
+#include "race/horse_work.hpp"
 
 namespace zeltran {
 
 bool isLongLayoff(std::int16_t layoffDays) { return layoffDays > longestRaceShapeLayoff; }
 
-LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask, LayoffWorking* working) {
-    LayoffWorking kept;
-    LayoffWorking& w = working ? *working : kept;
+LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask) {
+    LayoffMarks marks;
+    LayoffTrace& t = marks.trace;
     const auto asked = [&](WorkoutQuestion q, std::optional<bool>& answer) {
         answer = ask(q);
         return *answer;
     };
-    if (layoffDays <= 7) {
-        w.band = LayoffBand::upToAWeek;
-        return {Rec::plus, false};
+    t.band = LayoffBand::overFourWeeks;
+    for (const LayoffBandRule& rule : layoffBands) {
+        if (layoffDays <= rule.lastDay) {
+            t.band = rule.band;
+            break;
+        }
     }
-    if (layoffDays <= 21) {
-        w.band = LayoffBand::upToThreeWeeks;
-        return {Rec::neutral, false};
+    switch (t.band) {
+        case LayoffBand::upToAWeek: marks.rec = Rec::plus; break;
+        case LayoffBand::upToThreeWeeks: marks.rec = Rec::neutral; break;
+        case LayoffBand::upToFourWeeks: {
+            const bool fit = asked(WorkoutQuestion::A, t.workoutA) || asked(WorkoutQuestion::B, t.workoutB);
+            marks.rec = fit ? Rec::neutral : Rec::minus;
+            break;
+        }
+        case LayoffBand::overFourWeeks:
+            marks.rec = asked(WorkoutQuestion::C, t.workoutC) ? Rec::fitAfterLayoff : Rec::minus;
+            marks.longLayoff = true;
+            break;
     }
-    if (!isLongLayoff(layoffDays)) {
-        w.band = LayoffBand::upToFourWeeks;
-        const bool fit = asked(WorkoutQuestion::A, w.workoutA) || asked(WorkoutQuestion::B, w.workoutB);
-        return {fit ? Rec::neutral : Rec::minus, false};
-    }
-    w.band = LayoffBand::overFourWeeks;
-    return {asked(WorkoutQuestion::C, w.workoutC) ? Rec::fitAfterLayoff : Rec::minus, true};
+    return marks;
 }
 
 void applyLayoffMarks(const LayoffMarks& marks, HorseWork& work) {
     HorseResults& results = work.results;
     results.rec = marks.rec;
+    work.trace.layoff = marks.trace;
     if (!marks.longLayoff) return;
     results.rl = ShapeMark::longLayoff;
     results.str = ShapeMark::longLayoff;

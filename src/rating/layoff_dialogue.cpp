@@ -3,7 +3,7 @@
 #include "console/console.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "rating/layoff.hpp"
 #include "rating/rating_steps.hpp"
 
@@ -77,7 +77,7 @@ void rateLayoffAndWorkouts(Console& console, const RaceCard& card, const std::st
         console.printText("Layoff =");
         console.printInteger(work.layoffDays);
         console.printLine("days");
-        if (work.layoffDays < 1) {
+        if (work.layoffDays < shortestLayoff) {
             rejectDate(console);
             continue;
         }
@@ -92,7 +92,7 @@ void rateLayoffAndWorkouts(Console& console, const RaceCard& card, const std::st
         console.tabTo(10);
         console.printText(text.second);
         return isYes(console.askText(text.key, ""));
-    }, &work.working.layoff);
+    });
     applyLayoffMarks(marks, work);
 }
 

@@ -1,12 +1,15 @@
 #include "rating/performance_class.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "numbers/faults.hpp"
 #include "numbers/values.hpp"
-#include "race/records.hpp"
-#include "race/working.hpp"
+#include "race/distances.hpp"
+#include "race/horse_work.hpp"
 
 namespace zeltran {
 namespace {
@@ -69,6 +72,29 @@ public:
         return w;
     }
 
+    // A value that is not negative, shifted right.
+    Wide shiftedRight(int bits) const {
+        Wide w = Wide::of(0);
+        const auto whole = static_cast<std::size_t>(bits / 64);
+        const int part = bits % 64;
+        for (std::size_t i = 0; i + whole < size; ++i) {
+            std::uint64_t v = limbs_[i + whole] >> part;
+            if (part != 0 && i + whole + 1 < size) v |= limbs_[i + whole + 1] << (64 - part);
+            w.limbs_[i] = v;
+        }
+        return w;
+    }
+    bool fitsOneLimb() const {
+        for (std::size_t i = 1; i < size; ++i)
+            if (limbs_[i] != 0) return false;
+        return true;
+    }
+
+    bool bit(int i) const { return (limbs_[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1) != 0; }
+    void setBit(int i) { limbs_[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64); }
+    std::uint64_t lowLimb() const { return limbs_[0]; }
+    static constexpr int width = 64 * 6;
+
     bool isNegative() const { return (limbs_[size - 1] >> 63) != 0; }
     bool isZero() const {
         for (std::uint64_t limb : limbs_)
@@ -110,6 +136,80 @@ std::int16_t roundQuotient(Wide numerator, Wide denominator) {
     return static_cast<std::int16_t>(q);
 }
 
+// Quotient and remainder of two values that are not negative.
+std::pair<Wide, Wide> divided(const Wide& numerator, const Wide& denominator) {
+    Wide q = Wide::of(0);
+    Wide rest = Wide::of(0);
+    for (int i = Wide::width - 2; i >= 0; --i) {
+        rest = rest.shiftedLeft(1);
+        if (numerator.bit(i)) rest = rest + Wide::of(1);
+        if (denominator <= rest) {
+            rest = rest - denominator;
+            q.setBit(i);
+        }
+    }
+    return {q, rest};
+}
+
+std::string digitsOf(Wide value) {
+    if (value.fitsOneLimb()) return std::to_string(value.lowLimb());
+    std::string digits;
+    do {
+        auto [q, rest] = divided(value, Wide::of(10));
+        digits += static_cast<char>('0' + rest.lowLimb());
+        value = q;
+    } while (!value.isZero());
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+// value / 2^scale, exactly, cut after four decimals.
+FourDecimals fourDecimalsOver(Wide value, int scale) {
+    FourDecimals cut;
+    cut.negative = value.isNegative();
+    if (cut.negative) value = -value;
+    const Wide whole = value.shiftedRight(scale);
+    const Wide rest = (value - whole.shiftedLeft(scale)) * 10000;
+    const Wide decimals = rest.shiftedRight(scale);
+    cut.whole = digitsOf(whole);
+    cut.decimals = static_cast<int>(decimals.lowLimb());
+    cut.endsThere = rest == decimals.shiftedLeft(scale);
+    return cut;
+}
+
+// numerator / denominator, exactly, cut after four decimals, given the
+// quotient rounded to a whole number.
+FourDecimals fourDecimalsOf(Wide numerator, Wide denominator, std::int16_t rounded) {
+    FourDecimals cut;
+    cut.negative = !numerator.isZero() && numerator.isNegative() != denominator.isNegative();
+    if (numerator.isNegative()) numerator = -numerator;
+    if (denominator.isNegative()) denominator = -denominator;
+    // The largest q with q * denominator <= numerator * 10^4.
+    const Wide scaled = numerator * 10000;
+    const long long nearest = rounded < 0 ? -static_cast<long long>(rounded) : rounded;
+    long long low = nearest > 0 ? (nearest - 1) * 10000 : 0;
+    long long high = (nearest + 1) * 10000;
+    while (low < high) {
+        const long long mid = low + (high - low + 1) / 2;
+        if (denominator * mid <= scaled)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    cut.whole = std::to_string(low / 10000);
+    cut.decimals = static_cast<int>(low % 10000);
+    cut.endsThere = denominator * low == scaled;
+    return cut;
+}
+
+// The value when it is whole and below 10^15 in size.
+std::optional<long long> wholeBelowE15(const FourDecimals& value) {
+    if (!value.endsThere || value.decimals != 0 || value.whole.size() > 15) return std::nullopt;
+    const long long magnitude = std::stoll(value.whole);
+    if (magnitude >= 1'000'000'000'000'000LL) return std::nullopt;
+    return value.negative ? -magnitude : magnitude;
+}
+
 // A single as mantissa x 2^exponent, both whole, the mantissa odd or zero.
 struct Dyadic {
     long long mantissa = 0;
@@ -134,9 +234,10 @@ std::int16_t positionIndex(std::int16_t total, std::int16_t fieldHorses, std::in
 }
 
 // fieldHorses / (secondCallTotal * secondCallWeight + (finishTotal * finishWeight - netClassPoints)) * 100,
-// all held as whole numbers over the common power of two 2^scale.
-std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, float secondCallWeight,
-                   float finishWeight) {
+// all held as whole numbers over the common power of two 2^scale. The trace
+// gets the denominator and the quotient the rounding met.
+std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, float secondCallWeight, float finishWeight,
+                   PerformanceTrace& trace) {
     const Dyadic second = dyadicOf(secondCallWeight);
     const Dyadic finish = dyadicOf(finishWeight);
     int scale = 0;
@@ -146,13 +247,17 @@ std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, flo
                              ((Wide::of(a.finishTotal) * finish.mantissa).shiftedLeft(finish.exponent + scale) -
                               Wide::of(netClassPoints).shiftedLeft(scale));
     const Wide numerator = (Wide::of(a.fieldHorses) * 100).shiftedLeft(scale);
-    return roundQuotient(numerator, denominator);
+    trace.denominator = fourDecimalsOver(denominator, scale);
+    trace.wholeDenominator = wholeBelowE15(trace.denominator);
+    const std::int16_t pcr = roundQuotient(numerator, denominator);
+    trace.quotient = fourDecimalsOf(numerator, denominator, pcr);
+    return pcr;
 }
 
 }  // namespace
 
 PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std::int16_t distanceCode,
-                                         float sprintFactor, float routeFactor, PerformanceWorking* working) {
+                                         float sprintFactor, float routeFactor) {
     PerformanceClass result;
     const std::int16_t netClassPoints = wrap16(answers.higherClassPoints - answers.lowerClassPoints);
     const std::int16_t beatenDivisor = wrap16(answers.fieldHorses - answers.racesUsed);
@@ -171,23 +276,17 @@ PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std:
     const float finishWeight = toSingle(2.0 / finishSum);
     const float secondCallWeight = toSingle(static_cast<double>(finishWeight) * callWeight);
 
-    if (working) {
-        working->netClassPoints = netClassPoints;
-        working->beatenDivisor = beatenDivisor;
-        working->esiDifference = wrap16(answers.fieldHorses - answers.secondCallTotal);
-        working->fsiDifference = wrap16(answers.fieldHorses - answers.finishTotal);
-        working->routeFactor = !isSprint(distanceCode);
-        working->factor = factor;
-        working->callWeight = callWeight;
-        working->finishWeight = finishWeight;
-        working->secondCallWeight = secondCallWeight;
-        // Exact in a double: 16-bit totals times singles of like scale.
-        working->pcrDenominator = static_cast<double>(answers.secondCallTotal) * secondCallWeight +
-                                  (static_cast<double>(answers.finishTotal) * finishWeight - netClassPoints);
-        if (working->pcrDenominator != 0)
-            working->pcrQuotient = static_cast<double>(answers.fieldHorses) * 100.0 / working->pcrDenominator;
-    }
-    result.pcr = pcrOf(answers, netClassPoints, secondCallWeight, finishWeight);
+    PerformanceTrace& t = result.trace;
+    t.netClassPoints = netClassPoints;
+    t.beatenDivisor = beatenDivisor;
+    t.esiDifference = wrap16(answers.fieldHorses - answers.secondCallTotal);
+    t.fsiDifference = wrap16(answers.fieldHorses - answers.finishTotal);
+    t.routeFactor = !isSprint(distanceCode);
+    t.factor = factor;
+    t.callWeight = callWeight;
+    t.finishWeight = finishWeight;
+    t.secondCallWeight = secondCallWeight;
+    result.pcr = pcrOf(answers, netClassPoints, secondCallWeight, finishWeight, t);
     return result;
 }
 

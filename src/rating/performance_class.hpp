@@ -2,16 +2,18 @@
 // ESI, FSI, AvgClass and PCR from the totals typed for one horse.
 #include <cstdint>
 
+#include "race/performance_trace.hpp"
+
 namespace zeltran {
 
 struct PerformanceAnswers;
-struct PerformanceWorking;
 
 struct PerformanceClass {
     std::int16_t esi = 0;
     std::int16_t fsi = 0;
     float avgClass = 0;
     std::int16_t pcr = 0;
+    PerformanceTrace trace;
 };
 
 // Fewer races than this give no rating at all; fewer than fullRatingRaces
@@ -29,9 +31,8 @@ constexpr std::int16_t fullRatingRaces = 5;
 // weights, so 57.5 gives 58 and 62.5 gives 62 without binary noise.
 // Throws ArithmeticFault on a zero divisor (fieldHorses == racesUsed, a PCR
 // denominator of 0, a factor of -100) or a result outside 16 bits.
-// With `working`, also keeps the terms on the way there.
+// The trace keeps the terms on the way there.
 PerformanceClass computePerformanceClass(const PerformanceAnswers& answers, std::int16_t distanceCode,
-                                         float sprintFactor, float routeFactor,
-                                         PerformanceWorking* working = nullptr);
+                                         float sprintFactor, float routeFactor);
 
 }  // namespace zeltran

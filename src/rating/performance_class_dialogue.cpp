@@ -1,7 +1,7 @@
 #include "console/console.hpp"
 #include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/performance_class.hpp"
 #include "rating/rating_steps.hpp"
@@ -127,14 +127,14 @@ void ratePerformanceClass(const HorseContext& horse) {
     row.name = upperCase(console.askText(JournalKey::name, "Name of Horse"));
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
-            computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor,
-                                    settings.routeFactor, &work.working.performance);
+            computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);
         HorseResults& results = work.results;
         results.esi = ratings.esi;
         results.fsi = ratings.fsi;
         results.avgClass = ratings.avgClass;
         results.pcr = ratings.pcr;
         results.ratingsWorkedOut = true;
+        work.trace.performance = ratings.trace;
         showRatings(console, row.name, work, settings.displayPause);
     }
     console.clearViewport();

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "race/marks.hpp"
+#include "race/race_shape_trace.hpp"
 
 namespace zeltran {
 
 struct RecentRace;
-struct RaceShapeWorking;
 
 // The questions, by their letters:
 //  E: did the horse run "evenly" in that race;
@@ -33,33 +33,40 @@ struct RaceShapeComments {
     std::string igPart;  // "ig," or empty
     std::string sgPart;  // "sg," or empty
     std::string wPart;   // "w," or empty
+    ShapeCommentsTrace trace;
 
     // The comments text: "ig,sg,w," or any part of it, in that order.
     std::string text() const;
+};
+
+// A mark with the rule that set it and the answers it was given.
+struct RlMark {
+    ShapeMark mark = ShapeMark::unrated;  // plus, neutral or minus
+    RlTrace trace;
+};
+struct StrMark {
+    ShapeMark mark = ShapeMark::unrated;  // plus, neutral or minus
+    StrTrace trace;
 };
 
 struct RaceShapeMarks {
     std::string comments;
     ShapeMark rl = ShapeMark::unrated;   // plus, neutral or minus
     ShapeMark str = ShapeMark::unrated;  // plus, neutral or minus
+    RaceShapeTrace trace;
 };
 
-// With `working`, each step also keeps its standings, the rule that set
-// its mark and the answers it was given.
-
 // The "ig,", "sg," and "w," codes. Asks nothing.
-RaceShapeComments raceShapeComments(const RecentRace& recent, RaceShapeWorking* working = nullptr);
+RaceShapeComments raceShapeComments(const RecentRace& recent);
 
 // RL; may ask E and then D.
-ShapeMark raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
-                      const AskRaceShape& ask, RaceShapeWorking* working = nullptr);
+RlMark raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShapeComments& comments,
+                   const AskRaceShape& ask);
 
 // Str, given the RL just set; may ask F.
-ShapeMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask,
-                       RaceShapeWorking* working = nullptr);
+StrMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask);
 
 // All three in order: comments, RL, Str.
-RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask,
-                              RaceShapeWorking* working = nullptr);
+RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask);
 
 }  // namespace zeltran

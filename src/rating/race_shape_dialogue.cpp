@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 #include "numbers/conversions.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "rating/race_shape.hpp"
 #include "rating/rating_steps.hpp"
 
@@ -37,14 +37,16 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
         return isYes(console.askText(key, ""));
     };
 
-    RaceShapeWorking& working = work.working.shape;
-    const RaceShapeComments comments = raceShapeComments(work.recent, &working);
+    const RaceShapeComments comments = raceShapeComments(work.recent);
     HorseResults& results = work.results;
     results.comments = comments.text();
     console.clearViewport();
-    results.rl = raceShapeRL(work.recent, card.furlongs, comments, ask, &working);
+    const RlMark rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
+    results.rl = rl.mark;
     console.clearViewport();
-    results.str = raceShapeStr(work.recent, card.furlongs, results.rl, ask, &working);
+    const StrMark str = raceShapeStr(work.recent, card.furlongs, results.rl, ask);
+    results.str = str.mark;
+    work.trace.shape = {comments.trace, rl.trace, str.trace};
 }
 
 }  // namespace zeltran

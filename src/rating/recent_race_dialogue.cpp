@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 #include "console/menu.hpp"
 #include "numbers/conversions.hpp"
+#include "race/horse_work.hpp"
 #include "race/race_time.hpp"
-#include "race/records.hpp"
 #include "rating/rating_steps.hpp"
 
 namespace zeltran {
@@ -30,7 +30,7 @@ SecFifths askTime(Console& console, AnswerKey key, const char* prompt, Decimal& 
 
 void enterRecentRace(Console& console, const std::string& name, HorseWork& work) {
     RecentRace& r = work.recent;
-    RecentRaceWorking& typed = work.working.recent;
+    RecentRaceTyped& typed = work.recentTyped;
     for (;;) {
         console.clearViewport();
         printMenu(console, distanceMenuLines);

@@ -1,11 +1,15 @@
 #include "replay/journal_replay.hpp"
 
+#include <atomic>
+
 #include "console/console.hpp"
 #include "journal/replay_devices.hpp"
 #include "replay/recorded_settings.hpp"
 
 namespace zeltran {
 namespace {
+
+std::atomic<std::size_t> replaysMade{0};
 
 // Ends the program where the journal ends.
 struct ReplayStopped {
@@ -14,6 +18,7 @@ struct ReplayStopped {
 
 ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed,
                     std::size_t replayLimit, const RateHorse& rate) {
+    ++replaysMade;
     CardJournal replay(nullptr, journal, replayLimit);
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
@@ -47,6 +52,8 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
     }
     return runReplay(journal, settingsFile, told, replayLimit, rate);
 }
+
+std::size_t journalReplaysMade() { return replaysMade; }
 
 ReplayRun replayJournalRaces(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed) {
     return runReplay(journal, settingsFile, raceReplayed, SIZE_MAX, rateHorse);

@@ -24,6 +24,9 @@ struct ReplayRun {
 ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated = {},
                         std::size_t replayLimit = SIZE_MAX, const RateHorse& rate = rateHorse);
 
+// How many replays this process has made: a resume plans from one.
+std::size_t journalReplaysMade();
+
 // As replayJournal, and each race is told with the journal line of the
 // last answer taken before its results table.
 using RaceReplayed = std::function<void(const RaceCard&, const HorseTable&, std::int16_t ratedCount, int lastLine)>;

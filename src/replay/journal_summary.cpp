@@ -81,7 +81,7 @@ std::string secondLine(const ListedJournal& journal) {
 
 }  // namespace
 
-JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsFile) {
+JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsFile, ReplayRun* replay) {
     JournalSummary summary;
     summary.readable = read.version != 0 && (read.version == 1 || read.header);
     if (read.header) summary.folder = read.header->folder;
@@ -92,6 +92,7 @@ JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsF
     const ReplayRun run =
         replayJournal(read, settingsFile, [&](const RaceCard&, const HorseTable&, std::int16_t) { ++summary.races; });
     summary.finished = run.runEnd == RunEnd::farewell;
+    if (replay != nullptr) *replay = run;
     return summary;
 }
 

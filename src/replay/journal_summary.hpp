@@ -12,6 +12,7 @@
 namespace zeltran {
 
 class SettingsFile;
+struct ReplayRun;
 
 struct JournalSummary {
     // The journal reads far enough to be replayed.
@@ -29,8 +30,9 @@ struct JournalSummary {
     bool finished = false;
 };
 
-// Replays the journal, with its own settings (version 1: `settingsFile`'s).
-JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsFile);
+// Replays the journal, with its own settings (version 1: `settingsFile`'s);
+// that replay to `replay` when given, left as it was when none was made.
+JournalSummary summarizeJournal(const JournalRead& read, SettingsFile& settingsFile, ReplayRun* replay = nullptr);
 
 struct ListedJournal {
     std::string name;  // the file's name in the folder

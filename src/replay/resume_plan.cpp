@@ -63,11 +63,28 @@ std::vector<std::string> settingsNotice(const JournalRead& read, SettingsFile& f
         noticeWidth);
 }
 
+// Where a replay held at `limit` stops: at the answer the whole replay took
+// there, asked again. The replay goes the same way up to it.
+std::optional<ReplayEnd> heldAt(const JournalRead& read, std::size_t limit) {
+    if (limit >= read.entries.size()) return std::nullopt;
+    const JournalEntry& entry = read.entries[limit];
+    ReplayEnd end;
+    end.kind = ReplayEnd::Kind::held;
+    end.line = entry.line;
+    end.expected = entry.key;
+    end.cut = entry.start;
+    return end;
+}
+
 }  // namespace
 
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile) {
+    return planResume(read, journalText, settingsFile, replayJournal(read, settingsFile));
+}
+
+ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile,
+                      const ReplayRun& whole) {
     ResumePlan plan;
-    const ReplayRun whole = replayJournal(read, settingsFile);
     if (whole.runEnd == RunEnd::farewell) {
         plan.finished = true;
         return plan;
@@ -75,7 +92,9 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
     if (whole.runEnd == RunEnd::generalFailure) {
         // The last line taken is the answer that caused it.
         plan.replayLimit = whole.linesTaken > 0 ? whole.linesTaken - 1 : 0;
-        plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
+        plan.stop = heldAt(read, plan.replayLimit);
+        // No answer taken: as the replay to the limit would end.
+        if (!plan.stop) plan.stop = replayJournal(read, settingsFile, {}, plan.replayLimit).end;
         const std::string line = "Line " + std::to_string(plan.stop ? plan.stop->line : 0) + " of the journal";
         // The first run went on after it: it did not fail there. A journal
         // of version 1 does not record the settings it was typed with.

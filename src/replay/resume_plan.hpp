@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "journal/card_journal.hpp"
+#include "replay/journal_replay.hpp"
 
 namespace zeltran {
 
@@ -30,5 +31,9 @@ struct ResumePlan {
 // it; one of version 2 with its own settings, and the notice tells when
 // the folder's differ.
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile);
+// The same from the journal's replay made already, whole and with the same
+// settings: a resume replays its journal once before the terminal.
+ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile,
+                      const ReplayRun& whole);
 
 }  // namespace zeltran

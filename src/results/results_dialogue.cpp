@@ -57,11 +57,11 @@ std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredR
     console.clearViewport();
     console.tabTo(20);
     RaceKey key;
-    key.track = upperCase(console.askText(AnswerKey("results-track"), "Track where race was run"));
+    key.track = upperCase(console.askText(JournalKey::resultsTrack, "Track where race was run"));
     console.printLine();
     for (;;) {
         console.tabTo(20);
-        const std::string date = console.askText(AnswerKey("results-date"), "Date of race (mm/dd/yy)");
+        const std::string date = console.askText(JournalKey::resultsDate, "Date of race (mm/dd/yy)");
         try {
             key.raceDay = static_cast<std::int32_t>(dayNumber(date));
             break;
@@ -71,7 +71,7 @@ std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredR
     }
     console.printLine();
     console.tabTo(20);
-    key.raceNumber = console.askInteger(AnswerKey("results-race-number"), "Race number");
+    key.raceNumber = console.askInteger(JournalKey::resultsRaceNumber, "Race number");
     for (std::size_t i = 0; i < races.size(); ++i)
         if (keyOf(races[i].race.card) == key) return i;
     refuse(console, "That race is not in the card library...");
@@ -101,7 +101,7 @@ std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRa
                                     : "Type 0 to name a race, or nothing to end.");
         console.printLine();
         console.tabTo(10);
-        const std::string answer = console.askText(AnswerKey("results-race"), "Race");
+        const std::string answer = console.askText(JournalKey::resultsRace, "Race");
         if (answer.empty()) return std::nullopt;
         const std::optional<int> number = readWholeNumber(answer);
         if (!number || *number < 0 || static_cast<std::size_t>(*number) > shown) {
@@ -116,7 +116,7 @@ std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRa
 std::int16_t askStarters(Console& console) {
     for (;;) {
         console.tabTo(10);
-        const std::int16_t starters = console.askInteger(AnswerKey("starters"), "How many horses started in this race");
+        const std::int16_t starters = console.askInteger(JournalKey::starters, "How many horses started in this race");
         if (starters >= 1 && starters <= 99) return starters;
         refuse(console, "A race has from 1 to 99 starters...");
     }
@@ -131,7 +131,7 @@ void askFinishes(Console& console, const LibraryRace& race, RaceResults& results
         for (;;) {
             console.tabTo(10);
             const std::string answer =
-                upperCase(console.askText(AnswerKey("finish"), "Finish of " + name + " (S for a scratch)"));
+                upperCase(console.askText(JournalKey::finish, "Finish of " + name + " (S for a scratch)"));
             if (answer == "S") {
                 horse.scratched = true;
                 break;
@@ -158,7 +158,7 @@ void askFinishes(Console& console, const LibraryRace& race, RaceResults& results
                     race.horses[static_cast<std::size_t>(other - results.horses.begin())].row.name;
                 console.tabTo(10);
                 const bool deadHeat = isYes(console.askText(
-                    AnswerKey("dead-heat"), otherName + " finished " + ordinal(*position) + " too: a dead heat (y/n)"));
+                    JournalKey::deadHeat, otherName + " finished " + ordinal(*position) + " too: a dead heat (y/n)"));
                 if (!deadHeat) {
                     refuse(console, "Two horses cannot share a place without a dead heat...");
                     continue;
@@ -175,7 +175,7 @@ std::optional<Cents> askPayoff(Console& console, Pool pool, const std::string& n
     for (;;) {
         console.tabTo(10);
         const std::string answer = console.askText(
-            AnswerKey("payoff"), "$2 " + std::string(poolName(pool)) + " payoff of " + name + " (nothing if none)");
+            JournalKey::payoff, "$2 " + std::string(poolName(pool)) + " payoff of " + name + " (nothing if none)");
         if (answer.empty()) return std::nullopt;
         const std::optional<Cents> payoff = readDollars(answer);
         if (!payoff) {
@@ -248,8 +248,7 @@ bool confirmed(Console& console, const LibraryRace& race, const RaceResults& res
     console.printLine("Starters: " + std::to_string(results.starters));
     console.printLine();
     console.tabTo(20);
-    const bool correct =
-        !isNo(console.askText(AnswerKey("results-correct"), "Is all of this information correct (y/n)"));
+    const bool correct = !isNo(console.askText(JournalKey::resultsCorrect, "Is all of this information correct (y/n)"));
     if (wholeScreen) drawBannerFrame(console);
     return correct;
 }
@@ -287,8 +286,8 @@ void enterResults(Console& console, CardLibrary& library) {
         console.printLine("The results are in the card library.");
         console.printLine();
         console.tabTo(10);
-        if (!isYes(console.askText(AnswerKey("another-results"),
-                                   "Do you want to enter the results of another race (y/n)")))
+        if (!isYes(
+                console.askText(JournalKey::anotherResults, "Do you want to enter the results of another race (y/n)")))
             break;
     }
     console.resetViewport();

@@ -4,8 +4,8 @@
 #include "flow/main_flow.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/using_format.hpp"
+#include "race/horse_work.hpp"
 #include "race/race_time.hpp"
-#include "race/records.hpp"
 #include "race/settings.hpp"
 #include "support/session.hpp"
 

@@ -48,7 +48,7 @@ class ComputeAbilityTimeTest : public testing::TestWithParam<ComputeCase> {};
 
 TEST_P(ComputeAbilityTimeTest, FromTheTypedRace) {
     const ComputeCase& c = GetParam();
-    const float result = computeAbilityTime(c.race, c.target);
+    const float result = computeAbilityTime(c.race, c.target).time;
     EXPECT_EQ(result, c.abilityTime);
     EXPECT_EQ(shown(result), c.text);
     EXPECT_EQ(Decimal::ofSingle(result), Decimal::ofSingle(c.abilityTime));
@@ -115,26 +115,28 @@ TEST(ComputeAbilityTime, WorkedRouteFromTheMostRecentRace) {
     EXPECT_EQ(chosen.race.callTime, d("71.2"));
     EXPECT_EQ(chosen.race.endTime, d("103.4"));
 
-    const float result = computeAbilityTime(chosen.race, TargetKind::route);
+    const float result = computeAbilityTime(chosen.race, TargetKind::route).time;
     EXPECT_EQ(result, 38.0f);
     EXPECT_EQ(shown(result), "38.0");
 
     AbilityRace plain = chosen.race;
     plain.trackVariant = 18;
-    EXPECT_EQ(computeAbilityTime(plain, TargetKind::route), 37.3f);
+    EXPECT_EQ(computeAbilityTime(plain, TargetKind::route).time, 37.3f);
 }
 
 TEST(ComputeAbilityTime, InexactLengthsMatchTheExactOnes) {
     const AbilityRace inexact = typedRace(3, 46.1f, 2.3f, 104.3f, 1.3f, 22);
     const AbilityRace exact = typedRace(3, 46.1f, 2.0f, 104.3f, 1.0f, 22);
-    EXPECT_EQ(computeAbilityTime(inexact, TargetKind::sprint), computeAbilityTime(exact, TargetKind::sprint));
+    EXPECT_EQ(computeAbilityTime(inexact, TargetKind::sprint).time, computeAbilityTime(exact, TargetKind::sprint).time);
     const AbilityRace inexactRoute = typedRace(6, 46.3f, 7.8f, 124.1f, 0.3f, 19);  // G exactly 7.5
     const AbilityRace exactRoute = typedRace(6, 46.3f, 7.5f, 124.1f, 0.0f, 19);
-    EXPECT_EQ(computeAbilityTime(inexactRoute, TargetKind::route), computeAbilityTime(exactRoute, TargetKind::route));
+    EXPECT_EQ(computeAbilityTime(inexactRoute, TargetKind::route).time,
+              computeAbilityTime(exactRoute, TargetKind::route).time);
     // In binary 6.6 - 0.1 falls just short of 6.5.
     const AbilityRace inexactFive = typedRace(4, 45.0f, 6.6f, 110.0f, 0.1f, 20);
     const AbilityRace exactFive = typedRace(4, 45.0f, 6.5f, 110.0f, 0.0f, 20);
-    EXPECT_EQ(computeAbilityTime(inexactFive, TargetKind::sprint), computeAbilityTime(exactFive, TargetKind::sprint));
+    EXPECT_EQ(computeAbilityTime(inexactFive, TargetKind::sprint).time,
+              computeAbilityTime(exactFive, TargetKind::sprint).time);
 }
 
 TEST(ComputeAbilityTime, AbsurdValuesFault) {

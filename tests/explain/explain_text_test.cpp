@@ -73,5 +73,30 @@ TEST(AddFitted, KeepsEveryCharacterWithinTheWidth) {
     }
 }
 
+// An exact value cut after four decimals reads as the other quotients: whole
+// when its decimals end there, else cut after two with "..."; the sign
+// stays on a value that is cut to nothing.
+TEST(Quotient, AValueCutAfterFourDecimals) {
+    const struct {
+        FourDecimals value;
+        const char* text;
+    } cases[] = {
+        {{false, "36", 0, true}, "36"},
+        {{false, "62", 5000, true}, "62.5"},
+        {{true, "2250", 0, true}, "-2250"},
+        {{false, "0", 25, true}, "0.0025"},
+        {{false, "48", 3870, false}, "48.38..."},
+        {{false, "34", 0, false}, "34.00..."},
+        {{false, "25", 9999, false}, "25.99..."},
+        {{true, "0", 12, false}, "-0.00..."},
+        {{true, "3", 1400, false}, "-3.14..."},
+        // 9 x 10^11 and more take the cut form even when exact.
+        {{false, "899999999999", 9999, true}, "899999999999.9999"},
+        {{false, "900000000000", 0, true}, "900000000000.00..."},
+        {{false, "12345678901234567890", 0, true}, "12345678901234567890.00..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quotient(c.value), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace zeltran

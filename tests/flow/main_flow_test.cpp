@@ -2,7 +2,7 @@
 
 #include "numbers/faults.hpp"
 #include "race/horse_context.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

@@ -79,6 +79,84 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
     }
 }
 
+// Where a reader of GNU conventions may read otherwise: a shortening of two
+// options, a value after '=' or as the next argument, the optional value of
+// --resume, a short option the program does not know after --import, what
+// comes after "--", and POSIXLY_CORRECT in the environment.
+TEST(CommandLine, ShorteningsValuesAndTheEndOfOptions) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    const std::string notATerminal = "zeltran: standard input is not a terminal; run it in a terminal window.\n";
+    const auto refused = [](const std::string& problem) {
+        return "zeltran: " + problem + "\nTry \"zeltran --help\" for more information.\n";
+    };
+    const auto missing = [](const std::vector<std::string>& files) {
+        std::string err;
+        for (const std::string& file : files) err += "zeltran: " + file + ": No such file or directory\n";
+        return err;
+    };
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        // A start of two options names neither.
+        {{"--jo", "a"}, 2, refused("unknown argument \"--jo\"")},
+        {{"--journ"}, 2, refused("unknown argument \"--journ\"")},
+        {{"--no"}, 2, refused("unknown argument \"--no\"")},
+        {{"--ex", "a"}, 2, refused("unknown argument \"--ex\"")},
+        {{"--=a"}, 2, refused("unknown argument \"--=a\"")},
+        {{"--im", "a"}, 2, refused("unknown argument \"--im\"")},
+        // ...and an option's whole name is itself, though another starts with it.
+        {{"--journal", "a", "--journals"}, 2, refused("--journals goes alone: it lists the journals and runs none")},
+        {{"--import", "a", "--import-r", "b"},
+         2,
+         refused(
+             "--import, --export, --results and --import-results are used one at a time, and not with another mode")},
+        {{"--no-j", "--expo"}, 2, refused("--import, --export, --results and --import-results keep no journal")},
+        // The next argument is a value only when it is no option; after '=' anything is.
+        {{"--journal", "--no-journal"}, 2, refused("\"--journal\" needs a file name")},
+        {{"--report", "-"}, 2, refused("\"--report\" needs a file name")},
+        {{"--report", "--x"}, 2, refused("\"--report\" needs a file name")},
+        {{"--report=--x"}, 1, missing({"--x"})},
+        {{"--rep", "-x.journal"}, 2, refused("\"--report\" needs a file name")},
+        {{"--journal=-x"}, 1, notATerminal},
+        {{"--journal=", "a"}, 2, refused("\"--journal\" needs a file name")},
+        // --resume takes one file, or none.
+        {{"--resume", "--report", "a"}, 2, refused("--resume, --report and --csv are used one at a time")},
+        {{"--resume", "a", "b"}, 2, refused("unknown argument \"b\"")},
+        {{"--resume="}, 1, notATerminal},
+        {{"--resume", "a"}, 1, notATerminal},
+        // After --import, an argument that is no option is one more journal,
+        // and so is one of short options not all known.
+        {{"--library", library, "--import", "a", "b", "-x", "-hx", "-"}, 1, missing({"a", "b", "-x", "-hx", "-"})},
+        {{"--library", library, "--import=a", "--", "--export", "-h"}, 1, missing({"a", "--export", "-h"})},
+        {{"--import", "a", "--exp0rt"}, 2, refused("unknown argument \"--exp0rt\"")},
+        {{"--import", "a", "-Vh"}, 0, ""},
+        // "--" ends the options, once.
+        {{"--version", "--", "-h"}, 2, refused("unknown argument \"-h\"")},
+        {{"--", "--", "-V"}, 2, refused("unknown argument \"--\"")},
+        {{"-V", "--", "--import", "a"}, 2, refused("unknown argument \"--import\"")},
+    };
+    for (const auto& c : cases) {
+        for (const bool posixlyCorrect : {false, true}) {
+            std::vector<std::string> argv = {ZELTRAN_BINARY};
+            if (posixlyCorrect) argv = {"env", "POSIXLY_CORRECT=1", ZELTRAN_BINARY};
+            argv.insert(argv.end(), c.args.begin(), c.args.end());
+            std::string shown = posixlyCorrect ? "POSIXLY_CORRECT " : "";
+            for (const std::string& arg : c.args) shown += "\"" + arg + "\" ";
+            SCOPED_TRACE(shown);
+            const CommandResult result = runCommand(argv);
+            EXPECT_EQ(result.status, c.status);
+            EXPECT_EQ(result.err, c.err);
+            if (c.status == 0)
+                EXPECT_EQ(result.out.rfind(usageStart, 0), 0u) << result.out;
+            else
+                EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
 TEST(CommandLine, StandardInputThatIsNoTerminalEndsAtOnce) {
     TempDir dir;
     writeFile(dir.path() / "answers.txt", "SAR\n08/15/94\n");

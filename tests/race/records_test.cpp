@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 
 namespace zeltran {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {
@@ -53,7 +53,7 @@ TEST(Layoff, BandsAndWorkoutQuestions) {
 
 TEST(Layoff, LongLayoffMarksTheRowAndSkipsTheRaceShape) {
     HorseWork work;
-    applyLayoffMarks({Rec::fitAfterLayoff, true}, work);
+    applyLayoffMarks({Rec::fitAfterLayoff, true, {}}, work);
     EXPECT_EQ(work.results.rec, Rec::fitAfterLayoff);
     EXPECT_EQ(work.results.rl, ShapeMark::longLayoff);
     EXPECT_EQ(work.results.str, ShapeMark::longLayoff);
@@ -62,7 +62,7 @@ TEST(Layoff, LongLayoffMarksTheRowAndSkipsTheRaceShape) {
 
 TEST(Layoff, ShortLayoffSetsOnlyRec) {
     HorseWork work;
-    applyLayoffMarks({Rec::minus, false}, work);
+    applyLayoffMarks({Rec::minus, false, {}}, work);
     EXPECT_EQ(work.results.rec, Rec::minus);
     EXPECT_EQ(work.results.rl, ShapeMark::unrated);
     EXPECT_EQ(work.results.str, ShapeMark::unrated);

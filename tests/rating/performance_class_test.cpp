@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "numbers/faults.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 
 namespace zeltran {
 namespace {
@@ -124,6 +124,55 @@ TEST(PerformanceClass, FaultsOnZeroDivisorsAndOverflow) {
     }
     // The route factor of -100 is not used for a sprint.
     EXPECT_NO_THROW(computePerformanceClass(example, sprint, 100, -100));
+}
+
+// The trace holds the PCR's denominator and quotient exactly as the rounding
+// met them, cut after four decimals: a weight of 2e-32 keeps the
+// denominator above 34, however little, where a double would hold 34.
+TEST(PerformanceClass, TraceHoldsTheExactDenominatorAndQuotient) {
+    struct Case {
+        std::string name;
+        PerformanceAnswers answers;
+        float sprintFactor;
+        FourDecimals denominator;
+        std::optional<long long> wholeDenominator;
+        FourDecimals quotient;
+    };
+    const std::vector<Case> cases = {
+        {"whole weights", example, 100, {false, "36", 0, true}, 36, {false, "125", 0, true}},
+        {"a whole denominator from factor 0",
+         answers(10, 9, 7, 18, 10, 0),
+         0,
+         {false, "26", 0, true},
+         26,
+         {false, "34", 6153, false}},
+        {"a weight too small for a double to add",
+         example,
+         1e-30f,
+         {false, "34", 0, false},
+         std::nullopt,
+         {false, "132", 3529, false}},
+        {"a negative denominator",
+         answers(5, 45, 20, 18, 40, 0),
+         100,
+         {true, "2", 0, true},
+         -2,
+         {true, "2250", 0, true}},
+        {"no field horses", answers(5, 0, 20, 18, 3, 1), 100, {false, "36", 0, true}, 36, {false, "0", 0, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PerformanceTrace t = computePerformanceClass(c.answers, sprint, c.sprintFactor, 100).trace;
+        const auto same = [](const FourDecimals& a, const FourDecimals& b) {
+            EXPECT_EQ(a.negative, b.negative);
+            EXPECT_EQ(a.whole, b.whole);
+            EXPECT_EQ(a.decimals, b.decimals);
+            EXPECT_EQ(a.endsThere, b.endsThere);
+        };
+        same(t.denominator, c.denominator);
+        EXPECT_EQ(t.wholeDenominator, c.wholeDenominator);
+        same(t.quotient, c.quotient);
+    }
 }
 
 }  // namespace

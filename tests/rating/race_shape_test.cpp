@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "numbers/decimal.hpp"
+#include "race/race_shape_trace.hpp"
 #include "race/recent_race.hpp"
 #include "race/records.hpp"
-#include "race/working.hpp"
 #include "support/scripted_questions.hpp"
 
 namespace zeltran {
@@ -164,77 +164,136 @@ TEST(RaceShape, Stretch) {
     });
 }
 
-// The working names the row of the rules that set each mark, and the first
+// The trace names the row of the rules that set each mark, and the first
 // pair of calls and the first test that gave "ig," and "sg,".
-TEST(RaceShape, TheWorkingNamesTheRuleOfEachMark) {
+TEST(RaceShape, TheTraceNamesTheRuleOfEachMark) {
     struct Case {
         std::string name;
         RecentRace race;
         float cardFurlongs;
         std::map<Q, bool> answers;
-        int rlRow;
-        int strRow;
+        RlRow rlRow;
+        StrRow strRow;
     };
     const std::vector<Case> cases = {
-        {"close all the way", raceOf(4, {2, 1}, {2, 1}, {2, 1}, {2, 1}), 6.0f, {}, 1, 7},
-        {"close at the stretch only", raceOf(4, {2, 4}, {2, 1}, {2, 2}, {3, 2.5f}), 6.0f, {}, 2, 7},
-        {"ran evenly", raceOf(4, {3, 4}, {3, 4}, {3, 4}, {3, 4}), 6.0f, {{Q::E, true}}, 3, 7},
-        {"longer race and close at the second call", raceOf(8, {3, 2}, {3, 5}, {3, 6}, {3, 6}), 7.0f,
-         {{Q::E, false}}, 4, 7},
-        {"gained ground", raceOf(4, {9, 12}, {8, 10}, {4, 4}, {4, 4}), 6.0f, {{Q::E, false}}, 5, 7},
-        {"dropping, close at the finish", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}), 6.0f,
-         {{Q::E, false}, {Q::D, true}}, 6, 7},
-        {"not dropping", raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}), 6.0f, {{Q::E, false}, {Q::D, false}}, 7, 2},
-        {"a lead of 2 at the second call", raceOf(7, {1, 1}, {1, 2}, {1, 2}, {1, 3}), 8.0f, {}, 1, 1},
-        {"weakened after a long rest", raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}), 5.5f, {{Q::F, true}}, 2, 3},
-        {"a sprinter that faded", raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}), 5.5f, {{Q::F, false}}, 2, 4},
-        {"faded in a longer race", raceOf(7, {3, 1}, {3, 1.3f}, {3, 2.3f}, {4, 3.3f}), 7.0f, {{Q::F, false}}, 1, 5},
-        {"weakened only late in a longer race", raceOf(7, {3, 1}, {3, 1.4f}, {3, 2.3f}, {4, 3.3f}), 7.0f,
-         {{Q::F, false}}, 1, 6},
+        {"close all the way",
+         raceOf(4, {2, 1}, {2, 1}, {2, 1}, {2, 1}),
+         6.0f,
+         {},
+         RlRow::closeEverywhere,
+         StrRow::didNotWeaken},
+        {"close at the stretch only",
+         raceOf(4, {2, 4}, {2, 1}, {2, 2}, {3, 2.5f}),
+         6.0f,
+         {},
+         RlRow::closeAtStretch,
+         StrRow::didNotWeaken},
+        {"ran evenly",
+         raceOf(4, {3, 4}, {3, 4}, {3, 4}, {3, 4}),
+         6.0f,
+         {{Q::E, true}},
+         RlRow::ranEvenly,
+         StrRow::didNotWeaken},
+        {"longer race and close at the second call",
+         raceOf(8, {3, 2}, {3, 5}, {3, 6}, {3, 6}),
+         7.0f,
+         {{Q::E, false}},
+         RlRow::longerRaceClose,
+         StrRow::didNotWeaken},
+        {"gained ground",
+         raceOf(4, {9, 12}, {8, 10}, {4, 4}, {4, 4}),
+         6.0f,
+         {{Q::E, false}},
+         RlRow::gainedGround,
+         StrRow::didNotWeaken},
+        {"dropping, close at the finish",
+         raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}),
+         6.0f,
+         {{Q::E, false}, {Q::D, true}},
+         RlRow::droppingClassClose,
+         StrRow::didNotWeaken},
+        {"not dropping",
+         raceOf(4, {5, 6}, {5, 6}, {5, 6}, {5, 3}),
+         6.0f,
+         {{Q::E, false}, {Q::D, false}},
+         RlRow::farBack,
+         StrRow::rlMinus},
+        {"a lead of 2 at the second call",
+         raceOf(7, {1, 1}, {1, 2}, {1, 2}, {1, 3}),
+         8.0f,
+         {},
+         RlRow::closeEverywhere,
+         StrRow::wonDrawingAway},
+        {"weakened after a long rest",
+         raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}),
+         5.5f,
+         {{Q::F, true}},
+         RlRow::closeAtStretch,
+         StrRow::weakenedAfterGap},
+        {"a sprinter that faded",
+         raceOf(3, {2, 1}, {2, 1.5f}, {3, 2}, {6, 7}),
+         5.5f,
+         {{Q::F, false}},
+         RlRow::closeAtStretch,
+         StrRow::weakenedNotLonger},
+        {"faded in a longer race",
+         raceOf(7, {3, 1}, {3, 1.3f}, {3, 2.3f}, {4, 3.3f}),
+         7.0f,
+         {{Q::F, false}},
+         RlRow::closeEverywhere,
+         StrRow::weakenedFellBack},
+        {"weakened only late in a longer race",
+         raceOf(7, {3, 1}, {3, 1.4f}, {3, 2.3f}, {4, 3.3f}),
+         7.0f,
+         {{Q::F, false}},
+         RlRow::closeEverywhere,
+         StrRow::weakenedHeld},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedQuestions script{c.answers, {}};
-        RaceShapeWorking working;
-        raceShapeMarks(c.race, c.cardFurlongs, script.ask(), &working);
-        EXPECT_EQ(working.rlRow, c.rlRow);
-        EXPECT_EQ(working.strRow, c.strRow);
-        EXPECT_EQ(working.evenly.has_value(), c.answers.contains(Q::E));
-        EXPECT_EQ(working.droppingClass.has_value(), c.answers.contains(Q::D));
-        EXPECT_EQ(working.longGap.has_value(), c.answers.contains(Q::F));
+        const RaceShapeTrace trace = raceShapeMarks(c.race, c.cardFurlongs, script.ask()).trace;
+        EXPECT_EQ(trace.rl.row, c.rlRow);
+        EXPECT_EQ(trace.str.row, c.strRow);
+        EXPECT_EQ(trace.rl.evenly.has_value(), c.answers.contains(Q::E));
+        EXPECT_EQ(trace.rl.droppingClass.has_value(), c.answers.contains(Q::D));
+        EXPECT_EQ(trace.str.longGap.has_value(), c.answers.contains(Q::F));
     }
 
     const struct {
         std::string name;
         RecentRace race;
-        int igPair;
+        std::optional<IgPair> igPair;
         bool igByStanding;
-        int sgTest;
+        std::optional<SgTest> sgTest;
     } comments[] = {
-        {"a closer: first call to stretch on standings", raceOf(4, {9, 12}, {8, 10}, {4, 4}, {1, 1}), 1, true, 0},
-        {"over a skipped call to the finish", raceOf(4, {7, 1}, {5, 1}, {5, 1}, {2, 1}), 3, true, 0},
-        {"on positions alone", raceOf(4, {-32767, 1}, {5, 1}, {5, 1}, {5, 1}), 0, false, -1},
-        {"sg by lengths", raceOf(4, {4, 5}, {4, 5}, {4, 5}, {5, 3}), -1, false, 1},
-        {"sg by standings", raceOf(4, {5, 3.5f}, {5, 3.5f}, {5, 3.5f}, {4, 2.4f}), -1, false, 2},
+        {"a closer: first call to stretch on standings", raceOf(4, {9, 12}, {8, 10}, {4, 4}, {1, 1}),
+         IgPair::firstToStretch, true, SgTest::places},
+        {"over a skipped call to the finish", raceOf(4, {7, 1}, {5, 1}, {5, 1}, {2, 1}), IgPair::firstToFinish, true,
+         SgTest::places},
+        {"on positions alone", raceOf(4, {-32767, 1}, {5, 1}, {5, 1}, {5, 1}), IgPair::firstToSecond, false,
+         std::nullopt},
+        {"sg by lengths", raceOf(4, {4, 5}, {4, 5}, {4, 5}, {5, 3}), std::nullopt, false, SgTest::lengths},
+        {"sg by standings", raceOf(4, {5, 3.5f}, {5, 3.5f}, {5, 3.5f}, {4, 2.4f}), std::nullopt, false,
+         SgTest::standings},
     };
     for (const auto& c : comments) {
         SCOPED_TRACE(c.name);
-        RaceShapeWorking working;
-        raceShapeComments(c.race, &working);
-        EXPECT_EQ(working.igPair, c.igPair);
-        if (c.igPair >= 0) {
-            EXPECT_EQ(working.igByStanding, c.igByStanding);
+        const ShapeCommentsTrace trace = raceShapeComments(c.race).trace;
+        EXPECT_EQ(trace.igPair, c.igPair);
+        if (c.igPair) {
+            EXPECT_EQ(trace.igByStanding, c.igByStanding);
         }
-        EXPECT_EQ(working.sgTest, c.sgTest);
+        EXPECT_EQ(trace.sgTest, c.sgTest);
     }
 }
 
 TEST(RaceShape, StretchAfterPoorRunningLine) {
     ScriptedQuestions script;
     // Came from 6 behind at the stretch to win by 3.
-    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {3, 6}, {1, 3}), 6.0f, ShapeMark::minus, script.ask()),
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {3, 6}, {1, 3}), 6.0f, ShapeMark::minus, script.ask()).mark,
               ShapeMark::plus);
-    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, ShapeMark::minus, script.ask()),
+    EXPECT_EQ(raceShapeStr(raceOf(4, {5, 6}, {5, 6}, {5, 6}, {6, 8}), 6.0f, ShapeMark::minus, script.ask()).mark,
               ShapeMark::neutral);
     EXPECT_TRUE(script.asked.empty());
 }

@@ -2,7 +2,7 @@
 
 #include "flow/main_flow.hpp"
 #include "numbers/conversions.hpp"
-#include "race/records.hpp"
+#include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/rating_steps.hpp"
 #include "support/session.hpp"

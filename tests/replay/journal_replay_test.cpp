@@ -335,6 +335,57 @@ TEST(JournalResume, AfterTheGeneralFailureTheAnswerThatCausedItIsAskedAgain) {
     EXPECT_FALSE(readJournal(r.card.journal).stop);
 }
 
+// A resume replays its journal once before the terminal: the plan is made
+// from that one replay, and where a replay held at the limit would stop is
+// read from it, not found by a second replay.
+TEST(JournalResume, ThePlanReplaysTheJournalOnce) {
+    const Answers whole = twoRaces();
+    const Answers broke = {"belmont", "06/15/94", "3", "3", "Broke", "5", "5", "1", "1", "0", "0", "y"};
+    const std::string typed = typeCard(Typed().answers(Answers(whole.begin(), whole.begin() + 45))).journal;
+    const std::string failed = typeCard(Typed().answers(broke)).journal;
+    const struct {
+        const char* what;
+        std::string journal;
+    } cases[] = {
+        {"stopped inside a race", typed},
+        {"ended by the general failure", failed},
+        {"with a line that does not fit", replaced(typed, "second-call-total: 20\n", "second-call-total 20\n")},
+        {"finished", typeCard(Typed().answers(whole)).journal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        const JournalRead read = readJournal(c.journal);
+        const std::size_t before = journalReplaysMade();
+        const ResumePlan plan = planResume(read, c.journal, s.settingsFile);
+        EXPECT_EQ(journalReplaysMade() - before, 1u);
+
+        // Given that replay, it replays nothing, and plans the same.
+        const ReplayRun replay = replayJournal(read, s.settingsFile);
+        const std::size_t given = journalReplaysMade();
+        const ResumePlan again = planResume(read, c.journal, s.settingsFile, replay);
+        EXPECT_EQ(journalReplaysMade(), given);
+        EXPECT_EQ(again.finished, plan.finished);
+        EXPECT_EQ(again.replayLimit, plan.replayLimit);
+        EXPECT_EQ(again.notice, plan.notice);
+        EXPECT_EQ(again.tail, plan.tail);
+        EXPECT_EQ(again.stop.has_value(), plan.stop.has_value());
+
+        // Where it stops is where a replay held at its limit does.
+        if (plan.replayLimit != SIZE_MAX) {
+            const std::optional<ReplayEnd> held = replayJournal(read, s.settingsFile, {}, plan.replayLimit).end;
+            ASSERT_TRUE(held && plan.stop);
+            EXPECT_EQ(plan.stop->kind, held->kind);
+            EXPECT_EQ(plan.stop->line, held->line);
+            EXPECT_EQ(plan.stop->expected, held->expected);
+            EXPECT_EQ(plan.stop->cut, held->cut);
+            EXPECT_EQ(plan.stop->found, held->found);
+            EXPECT_FALSE(plan.stop->refused);
+            EXPECT_FALSE(held->refused);
+        }
+    }
+}
+
 TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) {
     const Answers whole = twoRaces();
     const Answers first(whole.begin(), whole.begin() + 10);

@@ -1,0 +1,72 @@
+// The modes that write to standard output and touch no terminal: a
+// journal's reports, CSV or explanation, and the list of journals.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printable.hpp"
+#include "journal/journal_reader.hpp"
+#include "platform/journal_files.hpp"
+#include "platform/settings_file_system.hpp"
+#include "replay/batch_modes.hpp"
+#include "replay/journal_summary.hpp"
+#include "runners.hpp"
+
+namespace zeltran {
+
+namespace fs = std::filesystem;
+
+void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void writeErr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+bool flushOut() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fputs("zeltran: standard output could not be written\n", stderr);
+    return false;
+}
+
+std::optional<fs::path> stateFolder() { return journalFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
+
+namespace {
+
+int runBatch(BatchKind kind, const std::string& file) {
+    const FileRead read = readJournalFile(file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", printable(file).c_str(), read.error.c_str());
+        return exitFailed;
+    }
+    // A replay creates no ZELTRAN.CFG.
+    SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
+    const int status = writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
+    return flushOut() ? status : exitFailed;
+}
+
+}  // namespace
+
+int runReport(const CommandLine& line) { return runBatch(BatchKind::report, line.file); }
+int runCsv(const CommandLine& line) { return runBatch(BatchKind::csv, line.file); }
+int runExplain(const CommandLine& line) { return runBatch(BatchKind::explain, line.file); }
+
+int runJournals(const CommandLine&) {
+    const std::optional<fs::path> folder = stateFolder();
+    if (!folder) {
+        std::fputs("zeltran: neither XDG_STATE_HOME nor HOME names the folder of the card journals\n", stderr);
+        return exitFailed;
+    }
+    SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
+    std::vector<ListedJournal> journals;
+    for (const fs::path& path : journalsNewestFirst(*folder)) {
+        ListedJournal listed{path.filename().string(), {}, journalInUse(path)};
+        const FileRead read = readJournalFile(path);
+        if (read.bytes) listed.summary = summarizeJournal(readJournal(*read.bytes), settingsFile);
+        journals.push_back(std::move(listed));
+    }
+    writeOut(journalListing(folder->string(), journals));
+    return flushOut() ? exitOk : exitFailed;
+}
+
+}  // namespace zeltran

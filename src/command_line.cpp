@@ -1,0 +1,243 @@
+#include "command_line.hpp"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "console/printable.hpp"
+
+namespace zeltran {
+
+const std::string_view usageText =
+    "Usage: zeltran [--journal FILE | --no-journal] [--library FILE | --no-library]\n"
+    "       zeltran --resume [FILE]\n"
+    "       zeltran --report FILE | --csv FILE | --explain FILE\n"
+    "       zeltran --journals\n"
+    "       zeltran [--library FILE] --import JOURNAL... | --export | --results\n"
+    "       zeltran [--library FILE] --import-results FILE\n"
+    "       zeltran -h | --help | -V | --version\n"
+    "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
+    "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
+    "files in the current folder. Every answer goes to a card journal in\n"
+    "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
+    "  --resume [FILE]  replay the newest unfinished journal started in this\n"
+    "                   folder (or FILE) and go on typing\n"
+    "  --journals       list the journals, the one written to last first\n"
+    "  --report FILE    the race reports of a journal, on standard output\n"
+    "  --csv FILE       its rated horses as CSV, on standard output\n"
+    "  --explain FILE   how every figure of it was reached, with notes on\n"
+    "                   answers that look mistyped, on standard output\n"
+    "Every finished race also goes to the card library, cards.sqlite in\n"
+    "$XDG_DATA_HOME/zeltran (~/.local/share/zeltran), or to --library FILE.\n"
+    "  --import JOURNAL...  add the finished races of journals to the library\n"
+    "  --export         every race and horse of the library with its results,\n"
+    "                   as CSV on standard output\n"
+    "  --results        type the results of its races: finishes, scratches, payoffs\n"
+    "  --import-results FILE  the results of races from a CSV file\n";
+
+namespace {
+
+enum class Value { none, required, optional };
+
+// What an option does: it asks for a mode (its value is the mode's file, or
+// the first of its files), or it sets a field of the line.
+struct OptionEntry {
+    const char* name;
+    char shortName;
+    Value value;
+    Mode mode = Mode::run;
+    bool CommandLine::*flag = nullptr;
+    std::optional<std::string> CommandLine::*setting = nullptr;
+    // The arguments after it that are no options are more of its values.
+    bool more = false;
+};
+
+// Every option. --help and --version are modes that any other mode gives way to.
+constexpr OptionEntry optionTable[] = {
+    {"help", 'h', Value::none, Mode::help},
+    {"version", 'V', Value::none, Mode::version},
+    {"journal", 0, Value::required, Mode::run, nullptr, &CommandLine::journal},
+    {"no-journal", 0, Value::none, Mode::run, &CommandLine::noJournal},
+    {"resume", 0, Value::optional, Mode::resume},
+    {"report", 0, Value::required, Mode::report},
+    {"csv", 0, Value::required, Mode::csv},
+    {"explain", 0, Value::required, Mode::explain},
+    {"journals", 0, Value::none, Mode::journals},
+    {"library", 0, Value::required, Mode::run, nullptr, &CommandLine::library},
+    {"no-library", 0, Value::none, Mode::run, &CommandLine::noLibrary},
+    {"import", 0, Value::required, Mode::importJournals, nullptr, nullptr, true},
+    {"export", 0, Value::none, Mode::exportLibrary},
+    {"results", 0, Value::none, Mode::results},
+    {"import-results", 0, Value::required, Mode::importResults},
+};
+
+// getopt_long's code for an entry of the table: past every character.
+constexpr int longCode(std::size_t entry) { return 256 + static_cast<int>(entry); }
+
+// The modes that use the card library and nothing else.
+bool libraryMode(Mode mode) {
+    return mode == Mode::importJournals || mode == Mode::exportLibrary || mode == Mode::results ||
+           mode == Mode::importResults;
+}
+
+std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + printable(arg) + "\""; }
+
+// The options as they were given, before they are checked against each other.
+struct Given {
+    CommandLine line;
+    bool help = false;
+    bool version = false;
+    std::vector<Mode> modes;
+    const OptionEntry* last = nullptr;  // the mode option given last
+
+    void fail(std::string problem) {
+        if (line.problem.empty()) line.problem = std::move(problem);
+    }
+
+    void take(const OptionEntry& entry, const std::optional<std::string>& value) {
+        if (entry.mode == Mode::help)
+            help = true;
+        else if (entry.mode == Mode::version)
+            version = true;
+        else if (entry.flag != nullptr)
+            line.*entry.flag = true;
+        else if (entry.setting != nullptr)
+            line.*entry.setting = value;
+        else {
+            modes.push_back(entry.mode);
+            last = &entry;
+            if (entry.more)
+                line.journals.push_back(*value);
+            else if (value)
+                line.file = *value;
+        }
+    }
+
+    // An argument that is no option.
+    void other(std::string_view arg) {
+        if (last != nullptr && last->more)
+            line.journals.emplace_back(arg);
+        else
+            fail(unknownArgument(arg));
+    }
+};
+
+// The options that do not go together, one message each.
+void checkTogether(Given& given) {
+    CommandLine& line = given.line;
+    const std::vector<Mode>& modes = given.modes;
+    const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
+    const bool journals = std::find(modes.begin(), modes.end(), Mode::journals) != modes.end();
+    const bool library = std::any_of(modes.begin(), modes.end(), libraryMode);
+    if (journals && (modes.size() > 1 || line.journal || line.noJournal))
+        given.fail("--journals goes alone: it lists the journals and runs none");
+    else if (modes.size() > 1)
+        given.fail(library   ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
+                   : explain ? "--explain goes alone: not with --resume, --report or --csv"
+                             : "--resume, --report and --csv are used one at a time");
+    const bool batch = !modes.empty() && modes.front() != Mode::resume;
+    if (line.journal && line.noJournal) given.fail("--journal and --no-journal do not go together");
+    if ((line.journal || line.noJournal) && batch)
+        given.fail(library   ? "--import, --export, --results and --import-results keep no journal"
+                   : explain ? "--explain keeps no journal"
+                             : "--report and --csv keep no journal");
+    if (line.library && line.noLibrary) given.fail("--library and --no-library do not go together");
+    if ((line.library || line.noLibrary) && batch && !library)
+        given.fail("--report, --csv, --explain and --journals use no card library");
+    if (line.noLibrary && library)
+        given.fail("--import, --export, --results and --import-results work on the card library; --no-library does not apply");
+    if (line.journal && !modes.empty())
+        given.fail("--resume goes on in the journal it replays; --journal does not apply");
+    if (line.noJournal && !batch && !modes.empty())
+        given.fail("--resume goes on in the journal it replays; --no-journal does not apply");
+}
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, char** argv) {
+    // '-' first: the arguments that are no options come back in their place.
+    std::string shortOptions = "-";
+    std::vector<option> longOptions;
+    for (std::size_t i = 0; i < std::size(optionTable); ++i) {
+        const OptionEntry& entry = optionTable[i];
+        if (entry.shortName != 0) shortOptions += entry.shortName;
+        // A value only after '=' as getopt_long sees it: the next argument is
+        // taken below, and only when it does not look like an option.
+        longOptions.push_back(
+            {entry.name, entry.value == Value::none ? no_argument : optional_argument, nullptr, longCode(i)});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    Given given;
+    // The short options of one argument count only when every one of them
+    // is known: -hx is an unknown argument, not -h.
+    int argument = 1;
+    bool argumentKnown = true;
+    std::vector<const OptionEntry*> shortOnes;
+    const auto endArgument = [&] {
+        if (argumentKnown) {
+            for (const OptionEntry* entry : shortOnes) given.take(*entry, std::nullopt);
+        }
+        shortOnes.clear();
+        argumentKnown = true;
+    };
+    opterr = 0;  // the messages are the program's own
+    optind = 0;  // from the start, each time
+    for (;;) {
+        // The argument this call reads from, for its message.
+        const int at = std::max(optind, 1);
+        if (at != argument) {
+            endArgument();
+            argument = at;
+        }
+        const int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
+        if (code == -1) break;
+        if (code == 1) {
+            given.other(optarg);
+        } else if (code == '?') {
+            // A short option not known is the argument whole: an unknown
+            // one, or a file of an option that takes more (--import -x).
+            const std::string_view arg = argv[at];
+            if (arg.starts_with("--"))
+                given.fail(unknownArgument(arg));
+            else if (argumentKnown)
+                given.other(arg);
+            argumentKnown = false;
+        } else if (code >= longCode(0)) {
+            const OptionEntry& entry = optionTable[static_cast<std::size_t>(code - longCode(0))];
+            std::optional<std::string> value;
+            if (optarg != nullptr)
+                value = optarg;
+            else if (entry.value != Value::none && optind < argc && argv[optind][0] != '-')
+                value = argv[optind++];
+            if (entry.value == Value::required && (!value || value->empty())) {
+                given.fail("\"--" + std::string(entry.name) + "\" needs a file name");
+                continue;
+            }
+            given.take(entry, value);
+        } else {
+            const auto entry = std::find_if(std::begin(optionTable), std::end(optionTable),
+                                            [code](const OptionEntry& e) { return e.shortName == code; });
+            shortOnes.push_back(&*entry);
+        }
+    }
+    endArgument();
+    // After "--": arguments, not options.
+    for (int i = optind; i < argc; ++i) given.other(argv[i]);
+
+    checkTogether(given);
+    CommandLine& line = given.line;
+    const std::vector<Mode>& modes = given.modes;
+    if (given.help)
+        line.mode = Mode::help;
+    else if (!line.problem.empty())
+        line.mode = Mode::unknown;
+    else
+        line.mode = given.version ? Mode::version : modes.empty() ? Mode::run : modes.front();
+    return std::move(line);
+}
+
+}  // namespace zeltran

@@ -1,0 +1,147 @@
+// The modes that work on the card library alone: --import, --export and
+// --import-results;
+// and the library as every mode opens it.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/printable.hpp"
+#include "library/library_location.hpp"
+#include "output/library_rows.hpp"
+#include "platform/journal_files.hpp"
+#include "platform/settings_file_system.hpp"
+#include "replay/library_import.hpp"
+#include "results/results_import.hpp"
+#include "runners.hpp"
+
+namespace zeltran {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> libraryPath(const CommandLine& line) {
+    if (line.library) return fs::path(*line.library);
+    return defaultLibraryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use,
+                                               std::string& error) {
+    const std::optional<fs::path> path = libraryPath(line);
+    if (!path) {
+        error = "no place for the card library: neither XDG_DATA_HOME nor HOME is set";
+        return nullptr;
+    }
+    // A folder that cannot be made is named when the file cannot be opened.
+    if (!line.library && use == SqliteCardLibrary::Use::write) makeLibraryFolder(*path);
+    try {
+        return std::make_unique<SqliteCardLibrary>(*path, use);
+    } catch (const LibraryFault& fault) {
+        error = fault.message;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A write past the file-size limit (ulimit -f) is then a failed write,
+// which the library answers with its message, instead of the end of the
+// program; a run on the terminal has its signal relay for that.
+void writeFailuresAsFaults() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace
+
+int runImport(const CommandLine& line) {
+    writeFailuresAsFaults();
+    std::string error;
+    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    if (!library) {
+        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        return exitFailed;
+    }
+    // A replay creates no ZELTRAN.CFG.
+    SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
+    int status = exitOk;
+    for (const std::string& file : line.journals) {
+        const FileRead read = readJournalFile(file);
+        const std::string shown = printable(file);
+        if (!read.bytes) {
+            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
+            status = exitFailed;
+            continue;
+        }
+        try {
+            std::error_code absoluteError;
+            const fs::path name = fs::absolute(file, absoluteError);
+            const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
+            std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
+            if (import.problem) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
+                status = exitFailed;
+            }
+        } catch (const LibraryFault& fault) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "zeltran: %s\n", fault.message.c_str());
+            status = exitFailed;
+        }
+    }
+    return flushOut() ? status : exitFailed;
+}
+
+int runExport(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    // No library yet: no races.
+    if (!line.library && path && !fs::exists(*path, missing)) {
+        writeOut(libraryCsvHeader());
+        return flushOut() ? exitOk : exitFailed;
+    }
+    std::string error;
+    const auto library = openLibrary(line, SqliteCardLibrary::Use::read, error);
+    try {
+        if (library) exportLibrary(*library, writeOut);
+    } catch (const LibraryFault& fault) {
+        error = fault.message;
+    }
+    if (!error.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        return exitFailed;
+    }
+    return flushOut() ? exitOk : exitFailed;
+}
+
+int runImportResults(const CommandLine& line) {
+    writeFailuresAsFaults();
+    const FileRead read = readJournalFile(line.file);
+    const std::string shown = printable(line.file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
+        return exitFailed;
+    }
+    std::string error;
+    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    try {
+        if (library) {
+            const ResultsImport import = importResults(*read.bytes, *library);
+            if (import.problem) {
+                error = shown + ": " + *import.problem + "; nothing was imported";
+            } else {
+                std::printf("%s: results of %d %s stored\n", shown.c_str(), import.races,
+                            import.races == 1 ? "race" : "races");
+            }
+        }
+    } catch (const LibraryFault& fault) {
+        error = fault.message;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        return exitFailed;
+    }
+    return flushOut() ? exitOk : exitFailed;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,47 @@
+#pragma once
+// What each mode of the command line runs, on the real devices; and what
+// the runners share.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "command_line.hpp"
+#include "library/sqlite_card_library.hpp"
+
+namespace zeltran {
+
+// Exit statuses: 0 after the farewell, 1 for every other end of a run.
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitBadArguments = 2;
+
+int runHelp(const CommandLine& line);
+int runVersion(const CommandLine& line);
+int runUnknown(const CommandLine& line);
+int runReport(const CommandLine& line);
+int runCsv(const CommandLine& line);
+int runExplain(const CommandLine& line);
+int runJournals(const CommandLine& line);
+int runImport(const CommandLine& line);
+int runExport(const CommandLine& line);
+int runImportResults(const CommandLine& line);
+// The results dialogue, on the terminal.
+int runResults(const CommandLine& line);
+// A new run or a resumed one, on the terminal.
+int runOnTerminal(const CommandLine& line);
+
+void writeOut(std::string_view text);
+void writeErr(std::string_view text);
+// Standard output flushed, or the message why not and false.
+bool flushOut();
+// The folder of the card journals.
+std::optional<std::filesystem::path> stateFolder();
+// The card library's file: --library FILE, or the one in the data folder.
+std::optional<std::filesystem::path> libraryPath(const CommandLine& line);
+// The card library, or nothing with the message why.
+std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use, std::string& error);
+
+}  // namespace zeltran
