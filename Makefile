@@ -34,11 +34,13 @@ bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF -DZELTRAN_BENCH=ON
-	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark library_benchmark
+	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark library_benchmark stats_benchmark zeltran_simulate_library
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
 	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/race_benchmark
 	python3 bench/report_bench.py build/bench/src/zeltran build/bench/card.journal
+	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/stats_benchmark
+	python3 bench/stats_bench.py build/bench/src/zeltran build/bench/tools/zeltran_simulate_library build/bench/card.journal
 	./build/bench/bench/library_benchmark
 	rm -rf build/bench/library-journals
 	ZELTRAN_LIBRARY_JOURNALS=$(CURDIR)/build/bench/library-journals ./build/bench/bench/library_benchmark

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/printable.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 
 namespace zeltran {
 
@@ -18,6 +20,9 @@ const std::string_view usageText =
     "       zeltran --journals\n"
     "       zeltran [--library FILE] --import JOURNAL... | --export | --results\n"
     "       zeltran [--library FILE] --import-results FILE\n"
+    "       zeltran [--library FILE] --stats [--track NAME] [--since DATE] [--until DATE]\n"
+    "               [--sprints | --routes] [--csv | --model]\n"
+    "       zeltran [--library FILE] --odds JOURNAL [--csv] | --card JOURNAL\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
@@ -36,7 +41,12 @@ const std::string_view usageText =
     "  --export         every race and horse of the library with its results,\n"
     "                   as CSV on standard output\n"
     "  --results        type the results of its races: finishes, scratches, payoffs\n"
-    "  --import-results FILE  the results of races from a CSV file\n";
+    "  --import-results FILE  the results of races from a CSV file\n"
+    "From the races of the library with results (DATE is mm/dd/yy):\n"
+    "  --stats          what each figure's top horses have won and paid\n"
+    "  --model          with --stats: the odds model and how well it foretells\n"
+    "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
+    "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n";
 
 namespace {
 
@@ -53,6 +63,8 @@ struct OptionEntry {
     std::optional<std::string> CommandLine::*setting = nullptr;
     // The arguments after it that are no options are more of its values.
     bool more = false;
+    // What a required value is, for the message when it is missing.
+    const char* needs = "a file name";
 };
 
 // Every option. --help and --version are modes that any other mode gives way to.
@@ -63,7 +75,8 @@ constexpr OptionEntry optionTable[] = {
     {"no-journal", 0, Value::none, Mode::run, &CommandLine::noJournal},
     {"resume", 0, Value::optional, Mode::resume},
     {"report", 0, Value::required, Mode::report},
-    {"csv", 0, Value::required, Mode::csv},
+    // A file: the CSV of a journal; none: --stats and --odds as CSV.
+    {"csv", 0, Value::optional, Mode::csv},
     {"explain", 0, Value::required, Mode::explain},
     {"journals", 0, Value::none, Mode::journals},
     {"library", 0, Value::required, Mode::run, nullptr, &CommandLine::library},
@@ -72,6 +85,15 @@ constexpr OptionEntry optionTable[] = {
     {"export", 0, Value::none, Mode::exportLibrary},
     {"results", 0, Value::none, Mode::results},
     {"import-results", 0, Value::required, Mode::importResults},
+    {"stats", 0, Value::none, Mode::stats},
+    {"odds", 0, Value::required, Mode::odds},
+    {"card", 0, Value::required, Mode::card},
+    {"track", 0, Value::required, Mode::run, nullptr, &CommandLine::track, false, "a track's name"},
+    {"since", 0, Value::required, Mode::run, nullptr, &CommandLine::since, false, "a date mm/dd/yy"},
+    {"until", 0, Value::required, Mode::run, nullptr, &CommandLine::until, false, "a date mm/dd/yy"},
+    {"sprints", 0, Value::none, Mode::run, &CommandLine::sprints},
+    {"routes", 0, Value::none, Mode::run, &CommandLine::routes},
+    {"model", 0, Value::none, Mode::run, &CommandLine::model},
 };
 
 // getopt_long's code for an entry of the table: past every character.
@@ -82,6 +104,9 @@ bool libraryMode(Mode mode) {
     return mode == Mode::importJournals || mode == Mode::exportLibrary || mode == Mode::results ||
            mode == Mode::importResults;
 }
+
+// The modes of the figures, which read the card library.
+bool statsMode(Mode mode) { return mode == Mode::stats || mode == Mode::odds || mode == Mode::card; }
 
 std::string unknownArgument(std::string_view arg) { return "unknown argument \"" + printable(arg) + "\""; }
 
@@ -106,6 +131,8 @@ struct Given {
             line.*entry.flag = true;
         else if (entry.setting != nullptr)
             line.*entry.setting = value;
+        else if (entry.mode == Mode::csv && (!value || value->empty()))
+            line.csvOut = true;  // a mode of its own only with a journal
         else {
             modes.push_back(entry.mode);
             last = &entry;
@@ -125,6 +152,31 @@ struct Given {
     }
 };
 
+// A date of --since or --until, as the race date is typed.
+bool isDate(const std::string& text) {
+    try {
+        dayNumber(text);
+        return true;
+    } catch (const InvalidDate&) {
+        return false;
+    }
+}
+
+// What goes with --stats and --odds alone.
+void checkFigures(Given& given) {
+    const CommandLine& line = given.line;
+    const std::vector<Mode>& modes = given.modes;
+    const bool stats = std::find(modes.begin(), modes.end(), Mode::stats) != modes.end();
+    const bool odds = std::find(modes.begin(), modes.end(), Mode::odds) != modes.end();
+    if (line.csvOut && !stats && !odds) given.fail("\"--csv\" needs a file name");
+    if ((line.track || line.since || line.until || line.sprints || line.routes || line.model) && !stats)
+        given.fail("--track, --since, --until, --sprints, --routes and --model go with --stats");
+    if (line.sprints && line.routes) given.fail("--sprints and --routes do not go together");
+    if (line.model && line.csvOut) given.fail("--model shows text; it does not go with --csv");
+    if (line.since && !isDate(*line.since)) given.fail("\"--since\" needs a date mm/dd/yy");
+    if (line.until && !isDate(*line.until)) given.fail("\"--until\" needs a date mm/dd/yy");
+}
+
 // The options that do not go together, one message each.
 void checkTogether(Given& given) {
     CommandLine& line = given.line;
@@ -132,27 +184,36 @@ void checkTogether(Given& given) {
     const bool explain = std::find(modes.begin(), modes.end(), Mode::explain) != modes.end();
     const bool journals = std::find(modes.begin(), modes.end(), Mode::journals) != modes.end();
     const bool library = std::any_of(modes.begin(), modes.end(), libraryMode);
+    const bool figures = std::any_of(modes.begin(), modes.end(), statsMode);
     if (journals && (modes.size() > 1 || line.journal || line.noJournal))
         given.fail("--journals goes alone: it lists the journals and runs none");
     else if (modes.size() > 1)
-        given.fail(library   ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
-                   : explain ? "--explain goes alone: not with --resume, --report or --csv"
-                             : "--resume, --report and --csv are used one at a time");
+        given.fail(
+            figures ? "--stats, --odds and --card are used one at a time, and not with another mode"
+            : library
+                ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
+            : explain ? "--explain goes alone: not with --resume, --report or --csv"
+                      : "--resume, --report and --csv are used one at a time");
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) given.fail("--journal and --no-journal do not go together");
     if ((line.journal || line.noJournal) && batch)
-        given.fail(library   ? "--import, --export, --results and --import-results keep no journal"
+        given.fail(figures   ? "--stats, --odds and --card keep no journal"
+                   : library ? "--import, --export, --results and --import-results keep no journal"
                    : explain ? "--explain keeps no journal"
                              : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) given.fail("--library and --no-library do not go together");
-    if ((line.library || line.noLibrary) && batch && !library)
+    if ((line.library || line.noLibrary) && batch && !library && !figures)
         given.fail("--report, --csv, --explain and --journals use no card library");
+    if (line.noLibrary && figures)
+        given.fail("--stats, --odds and --card read the card library; --no-library does not apply");
     if (line.noLibrary && library)
-        given.fail("--import, --export, --results and --import-results work on the card library; --no-library does not apply");
+        given.fail(
+            "--import, --export, --results and --import-results work on the card library; --no-library does not apply");
     if (line.journal && !modes.empty())
         given.fail("--resume goes on in the journal it replays; --journal does not apply");
     if (line.noJournal && !batch && !modes.empty())
         given.fail("--resume goes on in the journal it replays; --no-journal does not apply");
+    checkFigures(given);
 }
 
 }  // namespace
@@ -214,7 +275,7 @@ CommandLine readCommandLine(int argc, char** argv) {
             else if (entry.value != Value::none && optind < argc && argv[optind][0] != '-')
                 value = argv[optind++];
             if (entry.value == Value::required && (!value || value->empty())) {
-                given.fail("\"--" + std::string(entry.name) + "\" needs a file name");
+                given.fail("\"--" + std::string(entry.name) + "\" needs " + entry.needs);
                 continue;
             }
             given.take(entry, value);

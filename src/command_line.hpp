@@ -9,7 +9,7 @@
 namespace zeltran {
 
 // A mode is one entry of the option table and one of the mode table; the
-// last one is importResults.
+// last one is card.
 enum class Mode {
     run,
     help,
@@ -24,17 +24,29 @@ enum class Mode {
     exportLibrary,
     results,
     importResults,
+    stats,
+    odds,
+    card,
 };
 
 struct CommandLine {
     Mode mode = Mode::run;
     std::string problem;                // for Mode::unknown, the whole message line
-    std::string file;                   // of --resume, --report, --csv, --explain, --import-results
+    std::string file;                   // of --resume, --report, --csv, --explain, --import-results, --odds, --card
     std::vector<std::string> journals;  // of --import
     std::optional<std::string> journal;
     bool noJournal = false;
     std::optional<std::string> library;
     bool noLibrary = false;
+    // --stats: which races (the dates as typed, mm/dd/yy), and the model too;
+    // --stats and --odds: CSV instead of text.
+    std::optional<std::string> track;
+    std::optional<std::string> since;
+    std::optional<std::string> until;
+    bool sprints = false;
+    bool routes = false;
+    bool model = false;
+    bool csvOut = false;
 };
 
 extern const std::string_view usageText;

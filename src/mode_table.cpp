@@ -47,6 +47,9 @@ constexpr ModeRunner modeTable[] = {
     {Mode::exportLibrary, runExport},
     {Mode::results, runResults},
     {Mode::importResults, runImportResults},
+    {Mode::stats, runStats},
+    {Mode::odds, runOdds},
+    {Mode::card, runCard},
 };
 
 // In the order of the modes, one each: a mode without its runner does not compile.
@@ -57,7 +60,7 @@ constexpr bool everyModeInPlace() {
     return true;
 }
 static_assert(everyModeInPlace());
-static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::importResults) + 1);
+static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::card) + 1);
 
 }  // namespace
 

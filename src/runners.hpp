@@ -30,6 +30,10 @@ int runExport(const CommandLine& line);
 int runImportResults(const CommandLine& line);
 // The results dialogue, on the terminal.
 int runResults(const CommandLine& line);
+// What the figures have been worth, the odds line and the card's page.
+int runStats(const CommandLine& line);
+int runOdds(const CommandLine& line);
+int runCard(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
 

@@ -79,12 +79,28 @@ ShapeMark markOf(double merit, double noise) {
     return m > 0.8 ? ShapeMark::plus : m < -0.8 ? ShapeMark::minus : ShapeMark::neutral;
 }
 
-LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry) {
+// With the settings' factors at 100: ESI and FSI from the calls and the
+// finishes, PCR from both less the net class points.
+PerformanceClass plainRatings(const PerformanceAnswers& a) {
+    const double beaten = a.fieldHorses - a.racesUsed;
+    const int net = a.higherClassPoints - a.lowerClassPoints;
+    const auto rounded = [](double x) { return static_cast<std::int16_t>(std::nearbyint(x)); };
+    PerformanceClass pc;
+    pc.esi = rounded((a.fieldHorses - a.secondCallTotal) / beaten * 100);
+    pc.fsi = rounded((a.fieldHorses - a.finishTotal) / beaten * 100);
+    pc.avgClass = static_cast<float>(static_cast<double>(net) / a.racesUsed);
+    pc.pcr = rounded(a.fieldHorses / static_cast<double>(a.secondCallTotal + a.finishTotal - net) * 100);
+    return pc;
+}
+
+LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry, bool programRatings) {
     HorseWork work;
     HorseResults& r = work.results;
     if (t.performance.racesUsed < fullRatingRaces) r.ratingInBrackets = true;
     if (t.performance.racesUsed >= minimumRatingRaces) {
-        const PerformanceClass pc = computePerformanceClass(t.performance, card.distanceCode, 100, 100);
+        const PerformanceClass pc = programRatings
+                                        ? computePerformanceClass(t.performance, card.distanceCode, 100, 100)
+                                        : plainRatings(t.performance);
         r.ratingsWorkedOut = true;
         r.esi = pc.esi;
         r.fsi = pc.fsi;
@@ -209,7 +225,8 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
         std::vector<bool> scratched;
         for (int h = 0; h < options.horsesPerRace; ++h) {
             sim.typed.push_back(typedHorse(random));
-            sim.stored.race.horses.push_back(libraryHorse(random, sim.typed.back(), card, h + 1));
+            sim.stored.race.horses.push_back(
+                libraryHorse(random, sim.typed.back(), card, h + 1, options.programRatings));
             scratched.push_back(uniform(random) < options.truth.scratchShare);
         }
         sim.stored.results = results(random, options.truth, sim.stored, scratched);

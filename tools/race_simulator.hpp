@@ -46,6 +46,11 @@ struct SimulatedRace {
 };
 
 struct Options {
+    // The ratings from the totals through the program's own exact
+    // calculation, or in plain double arithmetic: the same figures but for
+    // a rare half at the rounding, and some hundred times quicker in the
+    // sanitized test build, where thousands of races are made each run.
+    bool programRatings = true;
     int races = 3000;
     int horsesPerRace = 10;
     int racesPerCard = 10;

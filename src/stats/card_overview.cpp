@@ -39,7 +39,8 @@ const OddsModel* usable(const OddsModel* model) { return model && !tooFewForMode
 
 std::string names(const StatsRace& race, const std::vector<std::size_t>& horses) {
     std::string text;
-    for (std::size_t h : horses) text += (text.empty() ? "" : ", ") + race.horses[h].name;
+    // Names may hold commas ("SMITH, JR"): slashes between them.
+    for (std::size_t h : horses) text += (text.empty() ? "" : " / ") + race.horses[h].name;
     return text;
 }
 
@@ -54,8 +55,6 @@ std::string figureLine(const char* label, const StatsRace& race, const std::vect
     const std::string shown = value + (top.size() > 1 ? " (tie)" : "");
     return std::string(label) + fitted(names(race, top), pageWidth - 2 - 17 - shown.size()) + "  " + shown;
 }
-
-std::string secondsText(double seconds) { return fixedText(seconds, 1) + " s"; }
 
 }  // namespace
 
@@ -105,7 +104,7 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
         lines.push_back(figureLine("  By PCR:        ", race, pcr,
                                    pcr.empty() ? "" : std::to_string(*race.horses[pcr.front()].pcr)));
         lines.push_back(figureLine("  By Ability:    ", race, time,
-                                   time.empty() ? "" : secondsText(*race.horses[time.front()].abilitySeconds)));
+                                   time.empty() ? "" : race.horses[time.front()].abilityText));
         if (odds) {
             const std::vector<HorseChance> order = chancesInOrder(*odds, race);
             const std::vector<std::size_t> top = topByChance(*odds, race);

@@ -9,10 +9,15 @@ namespace {
 constexpr auto k = static_cast<Eigen::Index>(featureCount);
 constexpr int maxIterations = 50;
 
+// Fixed sizes: no allocation inside a race.
+using Rows = Eigen::Matrix<double, Eigen::Dynamic, static_cast<int>(featureCount), Eigen::RowMajor>;
+using Vector = Eigen::Matrix<double, static_cast<int>(featureCount), 1>;
+using Square = Eigen::Matrix<double, static_cast<int>(featureCount), static_cast<int>(featureCount)>;
+
 // The fitted races' rows one under the other, and each row's share of its
 // race's win (1, or 1/2 each for a dead heat).
 struct FitData {
-    Eigen::MatrixXd x;
+    Rows x;
     Eigen::VectorXd won;
     std::vector<Eigen::Index> starts{0};
 };
@@ -53,44 +58,56 @@ FitData fitData(const std::vector<StatsRace>& races, OddsModel& model) {
     return data;
 }
 
-// The chances within one race, steadied by its highest score.
+// The chances of one race's scores, steadied by the highest.
 Eigen::VectorXd softmax(const Eigen::VectorXd& scores) {
     const Eigen::VectorXd e = (scores.array() - scores.maxCoeff()).exp();
     return e / e.sum();
 }
 
-double logLikelihood(const FitData& data, const Eigen::VectorXd& b) {
-    const Eigen::VectorXd scores = data.x * b;
+// Each race's chances in place of its scores, steadied by its highest
+// score; returns the log-likelihood of its winners.
+double toChances(const FitData& data, Eigen::VectorXd& scores) {
     double total = 0;
     for (std::size_t r = 0; r + 1 < data.starts.size(); ++r) {
-        const Eigen::Index from = data.starts[r];
-        const Eigen::Index n = data.starts[r + 1] - from;
-        const Eigen::VectorXd s = scores.segment(from, n);
-        const double logSum = s.maxCoeff() + std::log((s.array() - s.maxCoeff()).exp().sum());
-        total += data.won.segment(from, n).dot(s) - logSum;
+        auto s = scores.segment(data.starts[r], data.starts[r + 1] - data.starts[r]);
+        const double top = s.maxCoeff();
+        const double wonScore = data.won.segment(data.starts[r], s.size()).dot(s);
+        s.array() = (s.array() - top).exp();
+        const double sum = s.sum();
+        total += wonScore - top - std::log(sum);
+        s /= sum;
     }
     return total;
 }
 
-double penalised(const FitData& data, const Eigen::VectorXd& b) {
-    return logLikelihood(data, b) - 0.5 * ridgePenalty * b.squaredNorm();
+// The chances at b and the penalised log-likelihood there.
+struct Point {
+    Vector b;
+    Eigen::VectorXd chances;
+    double penalised = 0;
+};
+
+Point pointAt(const FitData& data, const Vector& b) {
+    Point at{b, data.x * b, 0};
+    at.penalised = toChances(data, at.chances) - 0.5 * ridgePenalty * b.squaredNorm();
+    return at;
 }
 
-// The gradient and the negated Hessian of the penalised log-likelihood.
-void derivatives(const FitData& data, const Eigen::VectorXd& b, Eigen::VectorXd& gradient,
-                 Eigen::MatrixXd& information) {
-    const Eigen::VectorXd scores = data.x * b;
-    gradient = -ridgePenalty * b;
-    information = ridgePenalty * Eigen::MatrixXd::Identity(k, k);
+// The gradient and the negated Hessian of the penalised log-likelihood:
+// X'(w - p) and X' diag(p) X less the sum over the races of m m', m the
+// race's chance-weighted mean row.
+void derivatives(const FitData& data, const Point& at, Vector& gradient, Square& information) {
+    const Eigen::VectorXd& p = at.chances;
+    gradient = data.x.transpose() * (data.won - p) - ridgePenalty * at.b;
+    information = ridgePenalty * Square::Identity();
     for (std::size_t r = 0; r + 1 < data.starts.size(); ++r) {
-        const Eigen::Index from = data.starts[r];
-        const Eigen::Index n = data.starts[r + 1] - from;
-        const auto x = data.x.middleRows(from, n);
-        const Eigen::VectorXd p = softmax(scores.segment(from, n));
-        gradient += x.transpose() * (data.won.segment(from, n) - p);
-        const Eigen::RowVectorXd mean = p.transpose() * x;
-        const Eigen::MatrixXd centred = x.rowwise() - mean;
-        information += centred.transpose() * p.asDiagonal() * centred;
+        Vector mean = Vector::Zero();
+        for (Eigen::Index i = data.starts[r]; i < data.starts[r + 1]; ++i) {
+            const Vector row = data.x.row(i).transpose();
+            mean += p(i) * row;
+            information.noalias() += p(i) * row * row.transpose();
+        }
+        information.noalias() -= mean * mean.transpose();
     }
 }
 
@@ -111,31 +128,36 @@ FitUse fitUse(const StatsRace& race) {
 OddsModel fitOddsModel(const std::vector<StatsRace>& races) {
     OddsModel model;
     const FitData data = fitData(races, model);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
-    Eigen::VectorXd gradient;
-    Eigen::MatrixXd information;
-    double current = penalised(data, b);
+    Point at = pointAt(data, Vector::Zero());
+    Vector gradient;
+    Square information;
     for (model.iterations = 0; model.iterations < maxIterations; ++model.iterations) {
-        derivatives(data, b, gradient, information);
-        const Eigen::VectorXd step = information.ldlt().solve(gradient);
-        if (gradient.dot(step) < 1e-12) break;
+        derivatives(data, at, gradient, information);
+        const Vector step = information.ldlt().solve(gradient);
+        // Twice what a full step would gain: near the top, where Newton's
+        // method doubles its digits each step, the full step is taken
+        // unchecked (a check would only weigh rounding), and it is the last.
+        const bool last = gradient.dot(step) < 1e-8;
         double t = 1;
-        double next = penalised(data, b + step);
-        while (next < current && t > 1e-6) {
+        Point next = pointAt(data, at.b + step);
+        while (!last && next.penalised < at.penalised && t > 1e-6) {
             t /= 2;
-            next = penalised(data, b + t * step);
+            next = pointAt(data, at.b + t * step);
         }
-        b += t * step;
-        current = next;
+        at = std::move(next);
+        if (last) {
+            ++model.iterations;
+            break;
+        }
     }
-    derivatives(data, b, gradient, information);
-    const Eigen::MatrixXd covariance = information.ldlt().solve(Eigen::MatrixXd::Identity(k, k));
+    derivatives(data, at, gradient, information);
+    const Square covariance = information.ldlt().solve(Square::Identity());
     for (std::size_t c = 0; c < featureCount; ++c) {
         const auto i = static_cast<Eigen::Index>(c);
-        model.coefficients[c] = b(i);
+        model.coefficients[c] = at.b(i);
         model.standardErrors[c] = std::sqrt(std::max(0.0, covariance(i, i)));
     }
-    model.logLikelihood = logLikelihood(data, b);
+    model.logLikelihood = at.penalised + 0.5 * ridgePenalty * at.b.squaredNorm();
     return model;
 }
 

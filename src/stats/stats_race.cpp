@@ -20,16 +20,14 @@ bool figureBracketed(const StatsHorse& horse, Figure figure) {
 }
 
 std::vector<int> figureRanks(const StatsRace& race, Figure figure) {
+    std::vector<std::optional<double>> merits;
+    merits.reserve(race.horses.size());
+    for (const StatsHorse& h : race.horses) merits.push_back(h.scratched ? std::nullopt : figureMerit(h, figure));
     std::vector<int> ranks(race.horses.size(), 0);
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        const auto merit = race.horses[i].scratched ? std::nullopt : figureMerit(race.horses[i], figure);
-        if (!merit) continue;
+    for (std::size_t i = 0; i < merits.size(); ++i) {
+        if (!merits[i]) continue;
         int better = 0;
-        for (const StatsHorse& other : race.horses) {
-            if (other.scratched) continue;
-            const auto theirs = figureMerit(other, figure);
-            if (theirs && *theirs > *merit) ++better;
-        }
+        for (const std::optional<double>& other : merits) better += other && *other > *merits[i];
         ranks[i] = better + 1;
     }
     return ranks;

@@ -26,8 +26,10 @@ struct StatsHorse {
     Rec rec = Rec::unrated;
     ShapeMark rl = ShapeMark::unrated;
     ShapeMark str = ShapeMark::unrated;
-    // Its line of the results table without the comments, for the odds line.
+    // Its line of the results table without the comments, for the odds
+    // line, and its Ability Time as the table shows it (70.3, [36.2]).
     std::string tableLine;
+    std::string abilityText;
 
     // How it came out: a dead heat gives two horses the same finish.
     bool scratched = false;

@@ -74,6 +74,10 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
     std::vector<std::string> lines;
     lines.push_back("What the figures have been worth: " + countText(stats.races) + " races with results, " +
                     std::string(scope));
+    if (stats.races == 0) {
+        lines.push_back("No race has results yet: type them with --results, or bring them with --import-results.");
+        return lines;
+    }
     if (stats.races < fewRacesForStats) {
         lines.push_back("Only " + countText(stats.races) + (stats.races == 1 ? " race" : " races") +
                         " with results: too few for these figures to mean much (" +

@@ -1,10 +1,11 @@
 #include "stats_modes/library_races.hpp"
 
+#include "numbers/using_format.hpp"
 #include "output/horse_line.hpp"
 
 namespace zeltran {
 
-StatsRace statsRaceOf(const LibraryRace& race) {
+StatsRace statsRaceOf(const LibraryRace& race, bool withTable) {
     StatsRace out;
     out.track = race.card.track;
     out.raceDay = static_cast<std::int32_t>(race.card.raceDay);
@@ -28,9 +29,13 @@ StatsRace statsRaceOf(const LibraryRace& race) {
         s.rec = r.rec;
         s.rl = r.rl;
         s.str = r.str;
-        HorseRow shown = h.row;
-        shown.results.comments.clear();
-        s.tableLine = horseLine(shown, 0);
+        if (withTable) {
+            HorseRow shown = h.row;
+            shown.results.comments.clear();
+            s.tableLine = horseLine(shown, 0);
+            const std::string time = formatUsing("##.#", r.abilityTime);
+            s.abilityText = r.abilityInBrackets ? "[" + time + "]" : time;
+        }
         out.horses.push_back(std::move(s));
     }
     return out;

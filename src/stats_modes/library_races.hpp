@@ -9,8 +9,10 @@
 
 namespace zeltran {
 
-// A race with the rated horses of its table: no results yet.
-StatsRace statsRaceOf(const LibraryRace& race);
+// A race with the rated horses of its table: no results yet. The lines of
+// the table (tableLine, abilityText) only `withTable`: the odds line and the
+// card overview show them, the figures and the fit do not.
+StatsRace statsRaceOf(const LibraryRace& race, bool withTable = false);
 
 // With the results, when it has them: a horse without a result line did
 // not finish where the results could say.

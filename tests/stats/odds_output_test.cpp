@@ -19,18 +19,12 @@ const OddsModel& simulatedModel() {
     return model;
 }
 
-// The newest card of the simulated library, as a journal gives it: no results.
+// The newest card of the simulated library, as a journal gives it: no
+// results, the table's lines.
 std::vector<StatsRace> newestCard() {
-    const std::vector<StatsRace>& library = test::simulatedLibrary();
-    std::vector<StatsRace> card(library.end() - 10, library.end());
-    for (StatsRace& race : card) {
-        race.hasResults = false;
-        for (StatsHorse& h : race.horses) {
-            h.scratched = false;
-            h.finish.reset();
-            h.winCents.reset();
-        }
-    }
+    const std::vector<StoredRace>& library = test::simulatedStoredRaces();
+    std::vector<StatsRace> card;
+    for (auto race = library.end() - 10; race != library.end(); ++race) card.push_back(statsRaceOf(race->race, true));
     return card;
 }
 
@@ -109,12 +103,13 @@ StatsRace handRace() {
         const char* name;
         std::int16_t esi, pcr;
         double seconds;
+        const char* shown;
         ShapeMark rl;
     } horses[] = {
-        {"ALPHA", 90, 110, 71.0, ShapeMark::plus},
-        {"BRAVO", 80, 130, 71.4, ShapeMark::neutral},
-        {"CHARLIE", 40, 100, 70.2, ShapeMark::plus},
-        {"DELTA", 70, 120, 71.2, ShapeMark::minus},
+        {"ALPHA", 90, 110, 71.0, "71.0", ShapeMark::plus},
+        {"BRAVO", 80, 130, 71.4, "71.2", ShapeMark::neutral},
+        {"CHARLIE", 40, 100, 70.2, "70.1", ShapeMark::plus},
+        {"DELTA", 70, 120, 71.2, "71.1", ShapeMark::minus},
     };
     for (const auto& h : horses) {
         StatsHorse s;
@@ -124,6 +119,7 @@ StatsRace handRace() {
         s.avgClass = 0;
         s.pcr = h.pcr;
         s.abilitySeconds = h.seconds;
+        s.abilityText = h.shown;
         s.rl = h.rl;
         race.horses.push_back(s);
     }
@@ -142,7 +138,7 @@ TEST(CardOverview, TopHorsesEarlySpeedAndDisagreement) {
         "",
         "Race 3 (6 furlongs), 4 horses; the figures disagree",
         "  By PCR:        BRAVO  130",
-        "  By Ability:    CHARLIE  70.2 s",
+        "  By Ability:    CHARLIE  70.1",
         "  Early speed:   1: ALPHA (alone)",
         "",
         "The figures disagree in race 3.",
@@ -162,7 +158,7 @@ TEST(CardOverview, TiesAndTheModelsChanceOnAPageOfEightyColumns) {
     StatsRace race = handRace();
     race.horses[3].pcr = 130;  // DELTA ties BRAVO
     const std::vector<std::string> page = cardOverview({race}, &simulatedModel());
-    EXPECT_EQ(page[4], "  By PCR:        BRAVO, DELTA  130 (tie)");
+    EXPECT_EQ(page[4], "  By PCR:        BRAVO / DELTA  130 (tie)");
     EXPECT_EQ(page[6].rfind("  By chance:     ", 0), 0u);
     const std::vector<std::string> card = cardOverview(newestCard(), &simulatedModel());
     for (const std::string& line : card) EXPECT_LE(columns(line), 80u) << line;

@@ -9,8 +9,17 @@
 
 namespace zeltran::test {
 
+inline const std::vector<StoredRace>& simulatedStoredRaces() {
+    static const std::vector<StoredRace> races = [] {
+        sim::Options options;
+        options.programRatings = false;
+        return sim::storedRaces(sim::simulateLibrary(options));
+    }();
+    return races;
+}
+
 inline const std::vector<StatsRace>& simulatedLibrary() {
-    static const std::vector<StatsRace> races = statsRacesOf(sim::storedRaces(sim::simulateLibrary({})));
+    static const std::vector<StatsRace> races = statsRacesOf(simulatedStoredRaces());
     return races;
 }
 

@@ -1,0 +1,95 @@
+// What the figures have been worth and the odds model, in the process, over
+// the simulated library of 3,000 races of 10 horses: --stats after the
+// library is read, the fit alone, its check on the newest fifth, and --odds
+// of the card journal named by ZELTRAN_CARD_JOURNAL (12 races of 15 horses)
+// with the fit. The program's own times, reading the library file, are
+// stats_bench.py's.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "race_simulator.hpp"
+#include "scripted/scripted_devices.hpp"
+#include "stats/figure_stats.hpp"
+#include "stats/model_check.hpp"
+#include "stats/odds_model.hpp"
+#include "stats/stats_text.hpp"
+#include "stats_modes/library_races.hpp"
+#include "stats_modes/stats_modes.hpp"
+
+namespace {
+
+const std::vector<zeltran::StoredRace>& library() {
+    static const std::vector<zeltran::StoredRace> races = zeltran::sim::storedRaces(zeltran::sim::simulateLibrary({}));
+    return races;
+}
+
+void BM_StatsOfLibrary(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        zeltran::StatsRequest request;
+        bytes = 0;
+        zeltran::writeStats(library(), request, [&](std::string_view t) { bytes += t.size(); });
+    }
+    state.counters["races"] = static_cast<double>(library().size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_FitOfLibrary(benchmark::State& state) {
+    const std::vector<zeltran::StatsRace> races = zeltran::statsRacesOf(library());
+    int iterations = 0;
+    for (auto _ : state) {
+        const zeltran::OddsModel model = zeltran::fitOddsModel(races);
+        iterations = model.iterations;
+        benchmark::DoNotOptimize(model);
+    }
+    state.counters["Newton steps"] = iterations;
+}
+
+void BM_ModelCheckOfLibrary(benchmark::State& state) {
+    const std::vector<zeltran::StatsRace> races = zeltran::statsRacesOf(library());
+    for (auto _ : state) benchmark::DoNotOptimize(zeltran::checkModel(races));
+}
+
+std::string cardJournal() {
+    const char* path = std::getenv("ZELTRAN_CARD_JOURNAL");
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::string text;
+    if (!file) return text;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// The fit on the library and the card replayed, as --odds does once the
+// library is read.
+void BM_OddsOfCard(benchmark::State& state) {
+    const std::string journal = cardJournal();
+    if (journal.empty()) {
+        state.SkipWithError("no card journal: set ZELTRAN_CARD_JOURNAL (make bench writes one)");
+        return;
+    }
+    zeltran::scripted::FakeSettingsFile settingsFile;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        const int status = zeltran::writeOdds(
+            "card", journal, settingsFile, zeltran::libraryModel(library()), false,
+            [&](std::string_view t) { bytes += t.size(); }, [](std::string_view) {});
+        benchmark::DoNotOptimize(status);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_StatsOfLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitOfLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelCheckOfLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OddsOfCard)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+#pragma once
+// The odds model fitted on a card library, kept in the user's cache folder
+// so that an odds line need not read and fit the whole library each time.
+// A record is known good by the library's stamp: any write to the library
+// (a race stored, results typed) changes its file or its WAL file, so the
+// stamp, and the model is fitted again.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeltran {
+
+// $XDG_CACHE_HOME/zeltran (~/.cache/zeltran), a file named after the
+// library's absolute path; none without a place for it.
+std::optional<std::filesystem::path> modelCachePath(const std::filesystem::path& library, const char* xdgCacheHome,
+                                                    const char* home);
+
+// The path, the sizes and the modification times (in nanoseconds) of the
+// library and its WAL file.
+std::string libraryStamp(const std::filesystem::path& library);
+
+// The record, when there is one that reads; a record is small.
+std::optional<std::string> readModelCache(const std::filesystem::path& cache);
+
+// Written whole or not at all (a new file renamed over the old), mode 0600,
+// the folder made 0700. False when it could not be: the model is only
+// fitted again next time.
+bool writeModelCache(const std::filesystem::path& cache, std::string_view record);
+
+}  // namespace zeltran

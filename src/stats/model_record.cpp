@@ -1,0 +1,59 @@
+#include "stats/model_record.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace zeltran {
+namespace {
+
+constexpr std::string_view firstLine = "zeltran odds model 1";
+
+std::string exact(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+std::string modelRecord(const OddsModel& model, std::string_view stamp) {
+    std::string record = std::string(firstLine) + "\n";
+    record += "stamp " + std::string(stamp) + "\n";
+    record += "races " + std::to_string(model.races) + " " + std::to_string(model.unratedWinnerRaces) + " " +
+              std::to_string(model.oneStarterRaces) + " " + std::to_string(model.iterations) + "\n";
+    record += "likelihood " + exact(model.logLikelihood) + " " + exact(model.uniformLogLikelihood) + "\n";
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        record += "feature " + std::to_string(c) + " " + exact(model.coefficients[c]) + " " +
+                  exact(model.standardErrors[c]) + " " + (model.seen[c] ? "1" : "0") + "\n";
+    }
+    return record;
+}
+
+std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view stamp) {
+    std::istringstream in{std::string(record)};
+    std::string line;
+    if (!std::getline(in, line) || line != firstLine) return std::nullopt;
+    if (!std::getline(in, line) || line != "stamp " + std::string(stamp)) return std::nullopt;
+    OddsModel model;
+    std::string word;
+    if (!(in >> word) || word != "races") return std::nullopt;
+    if (!(in >> model.races >> model.unratedWinnerRaces >> model.oneStarterRaces >> model.iterations)) {
+        return std::nullopt;
+    }
+    if (!(in >> word) || word != "likelihood") return std::nullopt;
+    if (!(in >> model.logLikelihood >> model.uniformLogLikelihood)) return std::nullopt;
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        std::size_t index = 0;
+        int seen = 0;
+        if (!(in >> word >> index) || word != "feature" || index != c) return std::nullopt;
+        if (!(in >> model.coefficients[c] >> model.standardErrors[c] >> seen) || (seen != 0 && seen != 1)) {
+            return std::nullopt;
+        }
+        model.seen[c] = seen == 1;
+    }
+    if (in >> word) return std::nullopt;  // more than a model
+    return model;
+}
+
+}  // namespace zeltran

@@ -1,0 +1,19 @@
+#pragma once
+// A fitted odds model as text, to be kept between runs: refitting the
+// library every time costs more than a card's whole odds line.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "stats/odds_model.hpp"
+
+namespace zeltran {
+
+// The model under `stamp`, which says what it was fitted on.
+std::string modelRecord(const OddsModel& model, std::string_view stamp);
+
+// The model of a record made under the same stamp; none for another stamp
+// or a record that does not read (then the model is fitted again).
+std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view stamp);
+
+}  // namespace zeltran

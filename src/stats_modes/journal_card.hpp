@@ -1,0 +1,23 @@
+#pragma once
+// The races of a card journal, replayed as --report replays them, as the
+// figures' plain values: the card that --odds and --card look at.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/stats_race.hpp"
+
+namespace zeltran {
+
+class SettingsFile;
+
+struct JournalCard {
+    std::vector<StatsRace> races;  // whose results table was shown
+    // Why the journal could not be replayed to its end ("line 12: ...").
+    std::optional<std::string> problem;
+};
+
+JournalCard journalCard(std::string_view journalText, SettingsFile& settingsFile);
+
+}  // namespace zeltran

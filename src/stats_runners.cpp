@@ -1,0 +1,122 @@
+// --stats, --odds and --card: the card library read, the figures and the
+// odds model worked out over its races; the model kept in the cache folder.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/printable.hpp"
+#include "numbers/conversions.hpp"
+#include "platform/journal_files.hpp"
+#include "platform/model_cache_files.hpp"
+#include "platform/settings_file_system.hpp"
+#include "runners.hpp"
+#include "stats/model_record.hpp"
+#include "stats_modes/stats_modes.hpp"
+
+namespace zeltran {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The races of the library, none when there is none yet; false with the
+// message said when it cannot be read.
+bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (!line.library && path && !fs::exists(*path, missing)) return true;
+    std::string error;
+    const auto library = openLibrary(line, SqliteCardLibrary::Use::read, error);
+    try {
+        if (library) races = library->races();
+    } catch (const LibraryFault& fault) {
+        error = fault.message;
+    }
+    if (error.empty()) return true;
+    std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    return false;
+}
+
+StatsRequest statsRequest(const CommandLine& line) {
+    StatsRequest request;
+    if (line.track) request.filter.track = upperCase(*line.track);
+    // The command line has read them as dates.
+    if (line.since) {
+        request.filter.since = static_cast<std::int32_t>(dayNumber(*line.since));
+        request.sinceText = *line.since;
+    }
+    if (line.until) {
+        request.filter.until = static_cast<std::int32_t>(dayNumber(*line.until));
+        request.untilText = *line.until;
+    }
+    if (line.sprints) request.filter.length = RaceFilter::Length::sprints;
+    if (line.routes) request.filter.length = RaceFilter::Length::routes;
+    request.csv = line.csvOut;
+    request.model = line.model;
+    return request;
+}
+
+// The model fitted on the library: kept in the cache folder under the
+// library's stamp, taken before the library is read, so that a write while
+// it is read only costs a fit the next time. A library not made yet has no
+// races and no model.
+std::optional<OddsModel> cardModel(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
+    const std::string stamp = libraryStamp(*path);
+    const std::optional<fs::path> cache = modelCachePath(*path, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    if (cache) {
+        if (const std::optional<std::string> record = readModelCache(*cache)) {
+            if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return model;
+        }
+    }
+    std::vector<StoredRace> races;
+    if (!readLibrary(line, races)) return std::nullopt;
+    const OddsModel model = libraryModel(races);
+    if (cache) writeModelCache(*cache, modelRecord(model, stamp));
+    return model;
+}
+
+using CardWriter = int (*)(const CommandLine&, std::string_view journal, SettingsFile&, const OddsModel&);
+
+int runOnCard(const CommandLine& line, CardWriter write) {
+    const FileRead read = readJournalFile(line.file);
+    if (!read.bytes) {
+        std::fprintf(stderr, "zeltran: %s: %s\n", printable(line.file).c_str(), read.error.c_str());
+        return exitFailed;
+    }
+    const std::optional<OddsModel> model = cardModel(line);
+    if (!model) return exitFailed;
+    // A replay creates no ZELTRAN.CFG.
+    SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
+    const int status = write(line, *read.bytes, settingsFile, *model);
+    return flushOut() ? status : exitFailed;
+}
+
+}  // namespace
+
+int runStats(const CommandLine& line) {
+    std::vector<StoredRace> races;
+    if (!readLibrary(line, races)) return exitFailed;
+    writeStats(races, statsRequest(line), writeOut);
+    return flushOut() ? exitOk : exitFailed;
+}
+
+int runOdds(const CommandLine& line) {
+    return runOnCard(
+        line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
+            return writeOdds(printable(l.file), journal, settings, model, l.csvOut, writeOut, writeErr);
+        });
+}
+
+int runCard(const CommandLine& line) {
+    return runOnCard(
+        line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
+            return writeCard(printable(l.file), journal, settings, model, writeOut, writeErr);
+        });
+}
+
+}  // namespace zeltran

@@ -1,0 +1,147 @@
+// --stats, --odds and --card on the built binary, over a simulated library
+// on a real file; the fit kept in the cache folder until the library changes.
+#include <gtest/gtest.h>
+
+#include "library/sqlite_card_library.hpp"
+#include "platform/model_cache_files.hpp"
+#include "race_simulator.hpp"
+#include "stats/model_record.hpp"
+#include "support/session.hpp"
+#include "tmux_driver.hpp"
+
+namespace zeltran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string card = std::string(ZELTRAN_SOURCE_DIR) + "/tests/platform/fixtures/two_races.journal";
+
+struct Folder {
+    TempDir dir;
+    fs::path library = dir.path() / "cards.sqlite";
+    fs::path cache = dir.path() / "cache";
+
+    CommandResult run(std::vector<std::string> args) const {
+        std::vector<std::string> argv = {"env", "XDG_CACHE_HOME=" + cache.string(),
+                                         "XDG_DATA_HOME=" + (dir.path() / "data").string(), ZELTRAN_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runCommand(argv);
+    }
+};
+
+void simulate(const fs::path& file, int races) {
+    sim::Options options;
+    options.races = races;
+    options.programRatings = false;
+    SqliteCardLibrary library(file);
+    std::vector<std::pair<RaceKey, RaceResults>> results;
+    for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
+        library.store(race.stored.race);
+        results.emplace_back(keyOf(race.stored.race.card), *race.stored.results);
+    }
+    library.storeResults(results);
+}
+
+TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
+    Folder f;
+    simulate(f.library, 150);
+    const CommandResult stats = f.run({"--stats", "--library", f.library.string()});
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out.rfind("What the figures have been worth: 150 races with results, every race\n", 0), 0u)
+        << stats.out;
+    const CommandResult routes =
+        f.run({"--stats", "--routes", "--track", "aqu", "--csv", "--library", f.library.string()});
+    EXPECT_EQ(routes.status, 0) << routes.err;
+    EXPECT_EQ(routes.out.rfind("figure,rank,bracketed,starters,", 0), 0u);
+    const CommandResult model = f.run({"--stats", "--model", "--library", f.library.string()});
+    EXPECT_NE(model.out.find("\nCalibration: "), std::string::npos) << model.out;
+
+    const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
+    EXPECT_EQ(odds.status, 0) << odds.err;
+    EXPECT_EQ(odds.out.rfind("Fair odds for BELMONT 06/15/94\nFair chance: the odds model fitted on ", 0), 0u)
+        << odds.out;
+    const CommandResult page = f.run({"--card", card, "--library", f.library.string()});
+    EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.out.rfind("Card overview: BELMONT 06/15/94, 2 races\n", 0), 0u) << page.out;
+}
+
+TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
+    Folder f;
+    const CommandResult stats = f.run({"--stats"});
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out,
+              "What the figures have been worth: 0 races with results, every race\n"
+              "No race has results yet: type them with --results, or bring them with --import-results.\n");
+    const CommandResult odds = f.run({"--odds", card});
+    EXPECT_EQ(odds.status, 0) << odds.err;
+    EXPECT_EQ(odds.out,
+              "No odds line yet: the model needs 100 races with results whose winner was rated; the library has 0, "
+              "100 more are needed.\n");
+    EXPECT_FALSE(fs::exists(f.dir.path() / "data"));  // nothing made
+}
+
+TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
+    Folder f;
+    simulate(f.library, 120);
+    const std::vector<std::string> odds = {"--odds", card, "--library", f.library.string()};
+    const CommandResult first = f.run(odds);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::optional<fs::path> cache = modelCachePath(f.library, f.cache.c_str(), nullptr);
+    ASSERT_TRUE(cache && fs::exists(*cache));
+    // A record of another model under the library's stamp is taken as it is.
+    OddsModel kept;
+    kept.races = 12345;
+    ASSERT_TRUE(writeModelCache(*cache, modelRecord(kept, libraryStamp(f.library))));
+    EXPECT_NE(f.run(odds).out.find("fitted on 12,345 races"), std::string::npos);
+    // Results typed again: the library's stamp changes and the fit is made again.
+    {
+        SqliteCardLibrary library(f.library);
+        const StoredRace race = library.races().front();
+        library.storeResults({{keyOf(race.race.card), *race.results}});
+    }
+    const CommandResult refitted = f.run(odds);
+    EXPECT_EQ(refitted.out, first.out);
+    EXPECT_EQ(refitted.out.find("12,345"), std::string::npos);
+}
+
+TEST(StatsCommand, OptionsThatDoNotGoTogether) {
+    Folder f;
+    const auto refused = [](const std::string& problem) {
+        return "zeltran: " + problem + "\nTry \"zeltran --help\" for more information.\n";
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--csv"}, refused("\"--csv\" needs a file name")},
+        {{"--card", "a", "--csv"}, refused("\"--csv\" needs a file name")},
+        {{"--stats", "--csv", "--model"}, refused("--model shows text; it does not go with --csv")},
+        {{"--odds", "a", "--sprints"},
+         refused("--track, --since, --until, --sprints, --routes and --model go with --stats")},
+        {{"--stats", "--sprints", "--routes"}, refused("--sprints and --routes do not go together")},
+        {{"--stats", "--since", "02/30/26"}, refused("\"--since\" needs a date mm/dd/yy")},
+        {{"--stats", "--until=yesterday"}, refused("\"--until\" needs a date mm/dd/yy")},
+        {{"--stats", "--track"}, refused("\"--track\" needs a track's name")},
+        {{"--stats", "--odds", "a"},
+         refused("--stats, --odds and --card are used one at a time, and not with another mode")},
+        {{"--stats", "--export"},
+         refused("--stats, --odds and --card are used one at a time, and not with another mode")},
+        {{"--stats", "--no-library"},
+         refused("--stats, --odds and --card read the card library; --no-library does not apply")},
+        {{"--card", "a", "--journal", "j"}, refused("--stats, --odds and --card keep no journal")},
+        {{"--stats", "--csv", "a.journal"},
+         refused("--stats, --odds and --card are used one at a time, and not with another mode")},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "\"" + arg + "\" ";
+        SCOPED_TRACE(shown);
+        const CommandResult result = f.run(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace zeltran::test

@@ -1,0 +1,50 @@
+#include "stats/model_record.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zeltran {
+namespace {
+
+OddsModel sample() {
+    OddsModel model;
+    model.races = 2920;
+    model.unratedWinnerRaces = 80;
+    model.oneStarterRaces = 1;
+    model.iterations = 6;
+    model.logLikelihood = -4523.1234567890123;
+    model.uniformLogLikelihood = -6659.2;
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        model.coefficients[c] = 0.1 * static_cast<double>(c) - 1.0 / 3;
+        model.standardErrors[c] = 0.05 + 1e-17 * static_cast<double>(c);
+        model.seen[c] = c != 11;
+    }
+    return model;
+}
+
+bool same(const OddsModel& a, const OddsModel& b) {
+    return a.coefficients == b.coefficients && a.standardErrors == b.standardErrors && a.seen == b.seen &&
+           a.races == b.races && a.unratedWinnerRaces == b.unratedWinnerRaces &&
+           a.oneStarterRaces == b.oneStarterRaces && a.iterations == b.iterations &&
+           a.logLikelihood == b.logLikelihood && a.uniformLogLikelihood == b.uniformLogLikelihood;
+}
+
+TEST(ModelRecord, ComesBackExactlyUnderItsStamp) {
+    const std::string record = modelRecord(sample(), "cards.sqlite 1234 5678");
+    const std::optional<OddsModel> back = modelOfRecord(record, "cards.sqlite 1234 5678");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(same(*back, sample()));
+}
+
+TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
+    const std::string record = modelRecord(sample(), "stamp one");
+    EXPECT_FALSE(modelOfRecord(record, "stamp two"));
+    EXPECT_FALSE(modelOfRecord("", "stamp one"));
+    EXPECT_FALSE(modelOfRecord(record.substr(0, record.size() - 20), "stamp one"));  // cut short
+    EXPECT_FALSE(modelOfRecord(record + "feature 12 0 0 1\n", "stamp one"));
+    std::string edited = record;
+    edited.replace(edited.find("feature 3"), 9, "feature 4");
+    EXPECT_FALSE(modelOfRecord(edited, "stamp one"));
+}
+
+}  // namespace
+}  // namespace zeltran

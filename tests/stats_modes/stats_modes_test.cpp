@@ -1,0 +1,148 @@
+// --stats, --odds and --card over a simulated library and a card typed on
+// the scripted devices.
+#include "stats_modes/stats_modes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "journal/journal_format.hpp"
+#include "race_simulator.hpp"
+#include "replay/journaled_run.hpp"
+#include "scripted/scripted_devices.hpp"
+#include "stats/stats_numbers.hpp"
+#include "support/session.hpp"
+#include "support/worked_cards.hpp"
+
+namespace zeltran {
+namespace {
+
+using test::Session;
+
+// Enough races for a model; the truth of 3,000 is the stats tests' part.
+const std::vector<StoredRace>& library() {
+    static const std::vector<StoredRace> races = [] {
+        sim::Options options;
+        options.races = 400;
+        options.programRatings = false;
+        return sim::storedRaces(sim::simulateLibrary(options));
+    }();
+    return races;
+}
+
+std::string journalOf(const std::vector<std::string>& answers) {
+    Session s;
+    scripted::JournalText store;
+    store.append(journalHeader());
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
+    s.keys.type(" ");  // the title screen's key
+    for (const std::string& a : answers) s.answer(a);
+    EXPECT_TRUE(s.run([&] { run.run(); }));
+    return store.text;
+}
+
+struct Written {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Written odds(const std::string& journal, const std::vector<StoredRace>& races, bool csv) {
+    test::FakeSettingsFile settings;
+    Written w;
+    w.status = writeOdds(
+        "card.journal", journal, settings, libraryModel(races), csv, [&](std::string_view t) { w.out += t; },
+        [&](std::string_view t) { w.err += t; });
+    return w;
+}
+
+Written card(const std::string& journal, const std::vector<StoredRace>& races) {
+    test::FakeSettingsFile settings;
+    Written w;
+    w.status = writeCard(
+        "card.journal", journal, settings, libraryModel(races), [&](std::string_view t) { w.out += t; },
+        [&](std::string_view t) { w.err += t; });
+    return w;
+}
+
+TEST(ScopeText, TheFilterInWords) {
+    StatsRequest request;
+    EXPECT_EQ(scopeText(request), "every race");
+    request.filter.track = "AQU";
+    request.filter.length = RaceFilter::Length::routes;
+    request.sinceText = "01/01/26";
+    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/26");
+    request.untilText = "06/30/26";
+    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/26 to 06/30/26");
+}
+
+TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
+    StatsRequest request;
+    request.filter.length = RaceFilter::Length::sprints;
+    request.model = true;
+    std::string out;
+    writeStats(library(), request, [&](std::string_view t) { out += t; });
+    int sprints = 0;
+    for (const StoredRace& r : library()) sprints += isSprint(r.race.card.distanceCode);
+    EXPECT_EQ(out.rfind("What the figures have been worth: " + countText(sprints) + " races with results, sprints\n", 0),
+              0u)
+        << out;
+    EXPECT_NE(out.find("\nThe odds model: a conditional logit fitted on "), std::string::npos);
+    EXPECT_NE(out.find("\nCalibration: "), std::string::npos);
+
+    request.csv = true;
+    std::string csv;
+    writeStats(library(), request, [&](std::string_view t) { csv += t; });
+    EXPECT_EQ(csv.rfind("figure,rank,bracketed,", 0), 0u);
+    EXPECT_EQ(csv.find("odds model"), std::string::npos);
+}
+
+TEST(OddsMode, EveryRaceOfTheCardByChance) {
+    const std::string journal = journalOf(test::twoRaces);
+    const Written w = odds(journal, library(), false);
+    EXPECT_EQ(w.status, 0);
+    EXPECT_EQ(w.err, "");
+    EXPECT_EQ(w.out.rfind("Fair odds for BELMONT PARK 06/15/94\nFair chance: the odds model fitted on 3", 0), 0u)
+        << w.out;
+    EXPECT_NE(w.out.find("\nRace 3 (6 furlongs)\n"), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("\nRace 8 "), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("  LANTERN  "), std::string::npos) << w.out;
+
+    const Written csv = odds(journal, library(), true);
+    EXPECT_EQ(csv.out.rfind("track,date,race,horse,chance_pct,fair_odds,", 0), 0u);
+    EXPECT_NE(csv.out.find("\r\nBELMONT PARK,06/15/94,3,"), std::string::npos) << csv.out;
+}
+
+TEST(OddsMode, NoOddsLineFromALibraryOfTooFewRaces) {
+    const std::vector<StoredRace> few(library().begin(), library().begin() + 40);
+    const Written w = odds(journalOf(test::twoRaces), few, false);
+    EXPECT_EQ(w.status, 0);
+    EXPECT_EQ(w.out.find("Fair odds"), std::string::npos);
+    EXPECT_NE(w.out.find("No odds line yet: the model needs 100 races"), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("more are needed.\n"), std::string::npos);
+    const Written csv = odds(journalOf(test::twoRaces), few, true);
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1);  // the header alone
+    EXPECT_NE(csv.err.find("No odds line yet"), std::string::npos);
+}
+
+TEST(OddsMode, AJournalThatStopsGivesItsRacesAndNamesTheLine) {
+    std::string journal = journalOf(test::twoRaces);
+    // The second race's first horse's name: the journal stops there.
+    const std::size_t second = journal.find("race-number: 8");
+    ASSERT_NE(second, std::string::npos);
+    journal.insert(journal.find('\n', second) + 1, "nonsense\n");
+    const Written w = odds(journal, library(), false);
+    EXPECT_EQ(w.status, 1);
+    EXPECT_NE(w.out.find("\nRace 3 "), std::string::npos);
+    EXPECT_EQ(w.out.find("\nRace 8 "), std::string::npos);
+    EXPECT_EQ(w.err.rfind("zeltran: card.journal: line ", 0), 0u) << w.err;
+}
+
+TEST(CardMode, APageForTheCard) {
+    const Written w = card(journalOf(test::twoRaces), library());
+    EXPECT_EQ(w.status, 0);
+    EXPECT_EQ(w.out.rfind("Card overview: BELMONT PARK 06/15/94, 2 races\n", 0), 0u) << w.out;
+    EXPECT_NE(w.out.find("\n  By chance:     "), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("\nEarly speed: ranked 1 to 3 by ESI"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeltran
