@@ -1,6 +1,7 @@
 // The modes that work on the card library alone: --import, --export and
 // --import-results;
 // and the library as every mode opens it.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/printable.hpp"
 #include "library/library_location.hpp"
 #include "output/library_rows.hpp"
 #include "platform/journal_files.hpp"
@@ -42,7 +44,17 @@ std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCa
     return nullptr;
 }
 
+namespace {
+
+// A write past the file-size limit (ulimit -f) is then a failed write,
+// which the library answers with its message, instead of the end of the
+// program; a run on the terminal has its signal relay for that.
+void writeFailuresAsFaults() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace
+
 int runImport(const CommandLine& line) {
+    writeFailuresAsFaults();
     std::string error;
     const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
     if (!library) {
@@ -54,8 +66,9 @@ int runImport(const CommandLine& line) {
     int status = exitOk;
     for (const std::string& file : line.journals) {
         const FileRead read = readJournalFile(file);
+        const std::string shown = printable(file);
         if (!read.bytes) {
-            std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), read.error.c_str());
+            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
             status = exitFailed;
             continue;
         }
@@ -63,10 +76,10 @@ int runImport(const CommandLine& line) {
             std::error_code absoluteError;
             const fs::path name = fs::absolute(file, absoluteError);
             const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
-            std::printf("%s: %s\n", file.c_str(), importCounts(import).c_str());
+            std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
             if (import.problem) {
                 std::fflush(stdout);
-                std::fprintf(stderr, "zeltran: %s: %s\n", file.c_str(), import.problem->c_str());
+                std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
                 status = exitFailed;
             }
         } catch (const LibraryFault& fault) {
@@ -102,9 +115,11 @@ int runExport(const CommandLine& line) {
 }
 
 int runImportResults(const CommandLine& line) {
+    writeFailuresAsFaults();
     const FileRead read = readJournalFile(line.file);
+    const std::string shown = printable(line.file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", line.file.c_str(), read.error.c_str());
+        std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
         return exitFailed;
     }
     std::string error;
@@ -113,9 +128,9 @@ int runImportResults(const CommandLine& line) {
         if (library) {
             const ResultsImport import = importResults(*read.bytes, *library);
             if (import.problem) {
-                error = line.file + ": " + *import.problem + "; nothing was imported";
+                error = shown + ": " + *import.problem + "; nothing was imported";
             } else {
-                std::printf("%s: results of %d %s stored\n", line.file.c_str(), import.races,
+                std::printf("%s: results of %d %s stored\n", shown.c_str(), import.races,
                             import.races == 1 ? "race" : "races");
             }
         }

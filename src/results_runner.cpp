@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "console/console.hpp"
+#include "console/printable.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/real_clock.hpp"
@@ -34,7 +35,7 @@ int runResults(const CommandLine& line) {
     std::error_code missing;
     if (path && !fs::exists(*path, missing)) {
         std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     path->string().c_str());
+                     printable(path->string()).c_str());
         return exitFailed;
     }
     TerminalSession session;

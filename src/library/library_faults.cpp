@@ -5,13 +5,15 @@
 #include <cerrno>
 #include <string>
 
+#include "console/printable.hpp"
 #include "library/sqlite_db.hpp"
 
 namespace zeltran {
 namespace {
 
+// A name may hold any byte; an escape in it must not act on the terminal.
 LibraryFault fault(const std::filesystem::path& path, std::string_view what) {
-    return {path.string() + ": " + std::string(what)};
+    return {printable(path.string()) + ": " + std::string(what)};
 }
 
 }  // namespace
@@ -31,6 +33,11 @@ LibraryFault olderLibrary(const std::filesystem::path& path) {
 
 LibraryFault readOnlyLibrary(const std::filesystem::path& path) {
     return fault(path, "the card library is read-only; nothing was stored");
+}
+
+LibraryFault missingRace(const std::filesystem::path& path, const RaceKey& key) {
+    return fault(path, "no race " + std::to_string(key.raceNumber) + " at " + key.track +
+                           " on that day in the card library; nothing was stored");
 }
 
 LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view detail) {

@@ -1,12 +1,15 @@
 #include "library/sqlite_card_library.hpp"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <map>
+#include <thread>
 
 #include "library/library_faults.hpp"
 #include "library/library_schema.hpp"
@@ -39,6 +42,23 @@ double plainReal(float value) {
     double shortest = 0;
     std::from_chars(text, end, shortest);
     return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
+
+// Runs that meet a new file together each turn it to WAL. SQLite refuses
+// the one that would wait for the other in a deadlock at once, without
+// its busy timeout, so that one sleeps a moment and tries again.
+void useWal(SqliteDb& db) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(busyTimeoutMs);
+    for (milliseconds pause(1);; pause = std::min(pause * 2, milliseconds(100))) {
+        try {
+            Statement(db, "PRAGMA journal_mode = WAL").run();
+            return;
+        } catch (const SqliteError& error) {
+            if (error.primary() != SQLITE_BUSY || steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 template <typename Mark>
@@ -109,9 +129,20 @@ void SqliteCardLibrary::open(Use use) {
                                      use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::existing);
     SqliteDb& db = *db_;
     db.busyTimeout(busyTimeoutMs);
-    const std::int64_t application = pragmaValue(db, "PRAGMA application_id");
-    const std::int64_t version = pragmaValue(db, "PRAGMA user_version");
-    const bool empty = application == 0 && version == 0 && pragmaValue(db, "SELECT count(*) FROM sqlite_schema") == 0;
+    // One statement, so one picture: another run may be setting up a new
+    // file, and the tables come with the id and the version.
+    std::int64_t application = 0;
+    std::int64_t version = 0;
+    bool empty = false;
+    {
+        Statement header(db,
+                         "SELECT (SELECT application_id FROM pragma_application_id),"
+                         " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+        header.step();
+        application = header.integer(0);
+        version = header.integer(1);
+        empty = application == 0 && version == 0 && header.integer(2) == 0;
+    }
     if (!empty && application != libraryApplicationId) throw notALibrary(path_);
     if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
     {
@@ -126,7 +157,7 @@ void SqliteCardLibrary::open(Use use) {
     if (db.readOnly()) throw readOnlyLibrary(path_);
     // WAL: readers never wait for a writer. NORMAL sync in WAL keeps the
     // file sound through a crash; only the last race may be lost.
-    Statement(db, "PRAGMA journal_mode = WAL").run();
+    useWal(db);
     db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (version < libraryVersion()) migrate();
 }
@@ -277,10 +308,7 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
                          " VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& [key, race] : results) {
             const std::optional<std::int64_t> id = raceIdOf(db, key);
-            if (!id) {
-                throw LibraryFault{path_.string() + ": no race " + std::to_string(key.raceNumber) + " at " + key.track +
-                                   " on that day in the card library; nothing was stored"};
-            }
+            if (!id) throw missingRace(path_, key);
             starters.bind(1, race.starters).bind(2, *id).run();
             starters.reset();
             clear.bind(1, *id).run();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "console/printable.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
 #include "output/csv_text.hpp"
@@ -28,16 +29,16 @@ RaceKey keyOfLine(const std::vector<std::string>& cells) {
     try {
         key.raceDay = static_cast<std::int32_t>(dayNumber(cells[1]));
     } catch (const InvalidDate&) {
-        throw BadLine{"\"" + cells[1] + "\" is no date (mm/dd/yy)"};
+        throw BadLine{"\"" + printable(cells[1]) + "\" is no date (mm/dd/yy)"};
     }
     const std::optional<int> race = readWholeNumber(cells[2]);
-    if (!race || *race < -32768 || *race > 32767) throw BadLine{"\"" + cells[2] + "\" is no race number"};
+    if (!race || *race < -32768 || *race > 32767) throw BadLine{"\"" + printable(cells[2]) + "\" is no race number"};
     key.raceNumber = static_cast<std::int16_t>(*race);
     return key;
 }
 
 std::string raceName(const RaceKey& key, const std::string& date) {
-    return "race " + std::to_string(key.raceNumber) + " at " + key.track + " on " + date;
+    return "race " + std::to_string(key.raceNumber) + " at " + printable(key.track) + " on " + printable(date);
 }
 
 // One line's horse and result, checked against the race it names.
@@ -47,7 +48,8 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
     for (std::size_t i = 0; i < race.horses.size(); ++i) {
         if (race.horses[i].row.name == horse) result.entry = static_cast<std::int16_t>(i + 1);
     }
-    if (result.entry == 0) throw BadLine{"no rated horse " + horse + " in " + name + " in the card library"};
+    const std::string shown = printable(horse);
+    if (result.entry == 0) throw BadLine{"no rated horse " + shown + " in " + name + " in the card library"};
     const std::string finish = upperCase(cells[4]);
     if (finish == "S") {
         result.scratched = true;
@@ -55,7 +57,7 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
                position && *position >= 1 && *position <= 99) {
         result.finish = static_cast<std::int16_t>(*position);
     } else {
-        throw BadLine{"the finish of " + horse + " is \"" + cells[4] + "\": a position from 1 or S for a scratch"};
+        throw BadLine{"the finish of " + shown + " is \"" + printable(cells[4]) + "\": a position from 1 or S for a scratch"};
     }
     const std::pair<Pool, std::optional<Cents>*> pools[] = {
         {Pool::win, &result.win}, {Pool::place, &result.place}, {Pool::show, &result.show}};
@@ -63,9 +65,9 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
         const std::string& cell = cells[5 + p];
         if (cell.empty()) continue;
         const Pool pool = pools[p].first;
-        const std::string what = "the " + std::string(poolName(pool)) + " payoff of " + horse;
+        const std::string what = "the " + std::string(poolName(pool)) + " payoff of " + shown;
         const std::optional<Cents> payoff = readDollars(cell);
-        if (!payoff) throw BadLine{what + " is \"" + cell + "\": dollars for $2, as 12.40"};
+        if (!payoff) throw BadLine{what + " is \"" + printable(cell) + "\": dollars for $2, as 12.40"};
         if (const std::optional<std::string> refusal = payoffRefusal(*payoff)) throw BadLine{what + ": " + *refusal};
         if (!result.finish || !pays(pool, *result.finish))
             throw BadLine{what + ": a horse that " +
@@ -111,7 +113,7 @@ ResultsImport importResults(std::string_view csv, CardLibrary& library) {
             const HorseResult horse = resultOfLine(cells, races[found->second].race, name);
             const auto [earlier, first] = lineOfHorse.emplace(std::pair{key, horse.entry}, record.line);
             if (!first)
-                throw BadLine{upperCase(cells[3]) + " of " + name + " has a line already, line " +
+                throw BadLine{printable(upperCase(cells[3])) + " of " + name + " has a line already, line " +
                               std::to_string(earlier->second)};
             results[key].horses.push_back(horse);
         } catch (const BadLine& line) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <barrier>
+#include <mutex>
 #include <thread>
 
 #include "library/library_fixtures.hpp"
@@ -180,6 +182,36 @@ TEST(CardLibrary, WritersAtTheSameTimeAllGetIn) {
     for (std::thread& writer : writers) writer.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(SqliteCardLibrary(file).races().size(), 121u);
+}
+
+// Runs that start together on a library that is not there yet: each may
+// find the file another has just made, half set up, and must wait for it.
+TEST(CardLibrary, WritersThatFindNoLibraryYetAllGetIn) {
+    test::TempDir dir;
+    constexpr int writers = 4;
+    std::vector<std::string> failures;
+    std::mutex failed;
+    for (int round = 0; round < 25; ++round) {
+        const fs::path file = dir.path() / ("cards" + std::to_string(round) + ".sqlite");
+        std::barrier start(writers);
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([&, w] {
+                start.arrive_and_wait();
+                try {
+                    SqliteCardLibrary(file).store(sampleRace(static_cast<std::int16_t>(w + 1)));
+                } catch (const LibraryFault& fault) {
+                    const std::lock_guard lock(failed);
+                    failures.push_back(fault.message);
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        if (failures.empty()) {
+            EXPECT_EQ(SqliteCardLibrary(file).races().size(), std::size_t{writers});
+        }
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 }  // namespace

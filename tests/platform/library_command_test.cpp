@@ -137,6 +137,75 @@ TEST(LibraryCommand, AFileThatIsNoLibraryIsNamedAndLeftAsItWas) {
     EXPECT_EQ(readFile(notes), "Dear diary,\n");
 }
 
+// Names and cells may hold any byte: an escape in a message must not act on
+// the terminal, so each shows as \xHH, as the journal modes show names.
+TEST(LibraryCommand, BytesThatCannotBeTypedShowEscapedInEveryMessage) {
+    TempDir dir;
+    const std::string odd = "A\x1b[2JB";
+    const std::string shown = "A\\x1b[2JB";
+    const fs::path library = dir.path() / "cards.sqlite";
+    const fs::path journal = dir.path() / (odd + ".journal");
+    writeFile(journal, readFile(twoRaces));
+    const fs::path results = dir.path() / (odd + ".csv");
+    writeFile(results, "track,date,race,horse,finish,win,place,show\r\nBELMONT,06/15/94,3," + odd + ",1,,,\r\n");
+    const fs::path notes = dir.path() / (odd + ".sqlite");
+    writeFile(notes, "Dear diary,\n");
+    const std::string folder = dir.path().string() + "/";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--library", library.string(), "--import", journal.string(), folder + odd},
+         folder + shown + ".journal: 2 races added, 0 replaced, 0 unfinished\n",
+         "zeltran: " + folder + shown + ": No such file or directory\n"},
+        {{"--library", library.string(), "--import-results", results.string()},
+         "",
+         "zeltran: " + folder + shown + ".csv: line 2: no rated horse " + shown +
+             " in race 3 at BELMONT on 06/15/94 in the card library; nothing was imported\n"},
+        {{"--library", library.string(), "--import-results", folder + odd},
+         "",
+         "zeltran: " + folder + shown + ": No such file or directory\n"},
+        {{"--library", notes.string(), "--export"},
+         "",
+         "zeltran: " + folder + shown + ".sqlite: not a card library; the file is left as it is\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CommandResult result = zeltran(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// ulimit -f: a write past the limit fails like a write to a full disk. The
+// modes say so and end with status 1; the races stored before it stay.
+TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDisk) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    const std::string journal = readFile(twoRaces);
+    std::vector<std::string> args = {"sh", "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELTRAN_BINARY, "--library",
+                                     library, "--import"};
+    for (int i = 0; i < 20; ++i) {
+        const fs::path file = dir.path() / ("track" + std::to_string(i) + ".journal");
+        writeFile(file, replaced(journal, "track: belmont", "track: track " + std::to_string(i)));
+        args.push_back(file.string());
+    }
+    const CommandResult limited = runCommand(args);
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("zeltran: " + library +
+                               ": the card library could not be written (is the disk full?); nothing was stored\n"),
+              std::string::npos)
+        << limited.err;
+    const CommandResult exported = zeltran({"--library", library, "--export"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    // The first journal's 3 horses and those of every journal said to be added.
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(exported.out), 1 + 3 + 3 * lines(limited.out));
+}
+
 class LibraryRun : public testing::Test {
 protected:
     void SetUp() override {
