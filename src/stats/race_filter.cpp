@@ -11,12 +11,9 @@ bool matches(const StatsRace& race, const RaceFilter& filter) {
     return true;
 }
 
-std::vector<StatsRace> racesWithResults(const std::vector<StatsRace>& races, const RaceFilter& filter) {
-    std::vector<StatsRace> taken;
-    for (const StatsRace& race : races) {
-        if (race.hasResults && matches(race, filter)) taken.push_back(race);
-    }
-    return taken;
+std::vector<StatsRace> racesWithResults(std::vector<StatsRace> races, const RaceFilter& filter) {
+    std::erase_if(races, [&](const StatsRace& race) { return !race.hasResults || !matches(race, filter); });
+    return races;
 }
 
 }  // namespace zeltran

@@ -20,6 +20,6 @@ struct RaceFilter {
 bool matches(const StatsRace& race, const RaceFilter& filter);
 
 // The races with results that the filter takes, in the order given.
-std::vector<StatsRace> racesWithResults(const std::vector<StatsRace>& races, const RaceFilter& filter = {});
+std::vector<StatsRace> racesWithResults(std::vector<StatsRace> races, const RaceFilter& filter = {});
 
 }  // namespace zeltran
