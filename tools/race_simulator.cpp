@@ -1,6 +1,7 @@
 #include "race_simulator.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -23,6 +24,22 @@ int between(Random& random, int low, int high) { return std::uniform_int_distrib
 double logistic(double x) { return 1 / (1 + std::exp(-x)); }
 
 constexpr const char* tracks[] = {"AQU", "BEL", "SAR"};
+
+// mm/dd/yy of a day so many days before a date mm/dd/yy.
+std::string daysBefore(const std::string& date, int days) {
+    using namespace std::chrono;
+    const int month = std::stoi(date.substr(0, 2));
+    const int day = std::stoi(date.substr(3, 2));
+    const int year = 2000 + std::stoi(date.substr(6, 2));
+    const year_month_day then{
+        sys_days{year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                std::chrono::day{static_cast<unsigned>(day)}}} -
+        std::chrono::days{days}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(then.month()),
+                  static_cast<unsigned>(then.day()), static_cast<int>(then.year()) % 100);
+    return text;
+}
 
 std::string dateText(int dayIndex) {
     // Twelve months of 28 days keep every date valid.
@@ -225,6 +242,7 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
         std::vector<bool> scratched;
         for (int h = 0; h < options.horsesPerRace; ++h) {
             sim.typed.push_back(typedHorse(random));
+            sim.typed.back().lastRaceDate = daysBefore(card.dateText, sim.typed.back().layoffDays);
             sim.stored.race.horses.push_back(
                 libraryHorse(random, sim.typed.back(), card, h + 1, options.programRatings));
             scratched.push_back(uniform(random) < options.truth.scratchShare);
@@ -233,6 +251,59 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
         races.push_back(std::move(sim));
     }
     return races;
+}
+
+namespace {
+
+// The answers of one horse, on the questions its answers lead to.
+void addHorse(std::vector<std::string>& a, const TypedHorse& t, const std::string& name) {
+    const PerformanceAnswers& p = t.performance;
+    a.push_back(name);
+    a.push_back(std::to_string(p.racesUsed));
+    if (p.racesUsed >= minimumRatingRaces) {
+        for (const std::int16_t total :
+             {p.fieldHorses, p.secondCallTotal, p.finishTotal, p.higherClassPoints, p.lowerClassPoints}) {
+            a.push_back(std::to_string(total));
+        }
+        a.push_back("y");  // the totals are right
+    }
+    a.push_back(t.lastRaceDate);
+    const auto yesNo = [](bool yes) { return std::string(yes ? "y" : "n"); };
+    // The workouts the layoff band asks: none up to 21 days, A then B up to
+    // 28, C beyond.
+    if (t.layoffDays > longestRaceShapeLayoff) {
+        a.push_back(yesNo(t.workoutC));
+    } else if (t.layoffDays > 21) {
+        a.push_back(yesNo(t.workoutA));
+        if (!t.workoutA) a.push_back(yesNo(t.workoutB));
+    }
+    for (const char* answer : {"11", "46.4", "111.3", "150", "3", "2", "2", "1", "1", "1", "1", "2", "18", "y"}) {
+        a.emplace_back(answer);
+    }
+    a.push_back("n");  // the Ability Time from that race
+}
+
+}  // namespace
+
+std::vector<std::string> cardAnswers(const std::vector<SimulatedRace>& card) {
+    std::vector<std::string> a;
+    if (card.empty()) return a;
+    a.push_back(card.front().stored.race.card.track);
+    a.push_back(card.front().stored.race.card.dateText);
+    for (std::size_t r = 0; r < card.size(); ++r) {
+        const SimulatedRace& race = card[r];
+        a.push_back(std::to_string(race.stored.race.card.raceNumber));
+        a.push_back(std::to_string(race.stored.race.card.distanceCode));
+        const std::size_t horses = std::min<std::size_t>(race.typed.size(), maxHorses);
+        for (std::size_t h = 0; h < horses; ++h) {
+            addHorse(a, race.typed[h], race.stored.race.horses[h].row.name);
+            if (h + 1 < maxHorses) a.push_back(h + 1 < horses ? "y" : "n");  // another horse
+        }
+        a.push_back("n");                              // no hard copy
+        a.push_back("n");                              // no results file
+        a.push_back(r + 1 < card.size() ? "y" : "n");  // another race
+    }
+    return a;
 }
 
 std::vector<StoredRace> storedRaces(const std::vector<SimulatedRace>& races) {

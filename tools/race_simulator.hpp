@@ -61,6 +61,16 @@ struct Options {
 // Cards of `racesPerCard` races, a day apart, at three tracks in turn.
 std::vector<SimulatedRace> simulateLibrary(const Options& options);
 
+// The answers the dialogue takes for a card of these races (one track and
+// date), from the track question to the farewell: each horse's name, the
+// PCR's totals, its last race's date and workouts as typed, then one most
+// recent race the same for every horse (a route of 1 1/16 miles, its
+// Ability Time taken from it) and no hard copy or file. Replayed, the card
+// gives each horse the ESI, FSI, AvgClass, PCR and Rec of its library race;
+// its Ability Time and race shape are that recent race's. A journal of
+// these answers is what --import takes.
+std::vector<std::string> cardAnswers(const std::vector<SimulatedRace>& card);
+
 // The races alone, as the library would give them back.
 std::vector<StoredRace> storedRaces(const std::vector<SimulatedRace>& races);
 
