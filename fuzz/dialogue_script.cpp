@@ -12,6 +12,7 @@ namespace {
 // Answers worth trying at any question: numbers at and past every limit,
 // dates good and bad, yes and no in their forms, text the answer reader must
 // cut, race times and lengths from real past performances.
+// clang-format off
 constexpr auto dictionary = std::to_array<std::string_view>({
     "", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "18",
     "20", "22", "28", "29", "30", "40", "45", "60", "99", "100", "-1", "-5", "-32768", "32767", "32768",
@@ -31,6 +32,7 @@ constexpr auto dictionary = std::to_array<std::string_view>({
     "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
     "999999999999999999999999999999999999999999",
 });
+// clang-format on
 
 // Keys a terminal sends that are no plain character, and bytes past ASCII.
 constexpr auto wideKeys = std::to_array<int>(

@@ -15,6 +15,8 @@
 #include "replay/batch_modes.hpp"
 #include "replay/journal_summary.hpp"
 #include "runners.hpp"
+#include "stats/model_text.hpp"
+#include "stats_modes/stats_modes.hpp"
 
 namespace zeltran {
 
@@ -33,7 +35,7 @@ std::optional<fs::path> stateFolder() { return journalFolder(std::getenv("XDG_ST
 
 namespace {
 
-int runBatch(BatchKind kind, const std::string& file) {
+int runBatch(BatchKind kind, const std::string& file, const RaceChances& chances = {}) {
     const FileRead read = readJournalFile(file);
     if (!read.bytes) {
         std::fprintf(stderr, "zeltran: %s: %s\n", printable(file).c_str(), read.error.c_str());
@@ -41,7 +43,7 @@ int runBatch(BatchKind kind, const std::string& file) {
     }
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
-    const int status = writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr);
+    const int status = writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr, chances);
     return flushOut() ? status : exitFailed;
 }
 
@@ -49,7 +51,17 @@ int runBatch(BatchKind kind, const std::string& file) {
 
 int runReport(const CommandLine& line) { return runBatch(BatchKind::report, line.file); }
 int runCsv(const CommandLine& line) { return runBatch(BatchKind::csv, line.file); }
-int runExplain(const CommandLine& line) { return runBatch(BatchKind::explain, line.file); }
+// The ranking orders the horses by fair chance too when the card library
+// has a model; one it cannot read is said, and the rest explained.
+int runExplain(const CommandLine& line) {
+    std::optional<OddsModel> model;
+    if (!line.noLibrary) model = libraryOddsModel(line);
+    if (!model || tooFewForModel(*model)) return runBatch(BatchKind::explain, line.file);
+    return runBatch(BatchKind::explain, line.file,
+                    [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+                        return tableChances(*model, card, table, ratedCount);
+                    });
+}
 
 int runJournals(const CommandLine&) {
     const std::optional<fs::path> folder = stateFolder();

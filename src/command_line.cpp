@@ -202,8 +202,8 @@ void checkTogether(Given& given) {
                    : explain ? "--explain keeps no journal"
                              : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) given.fail("--library and --no-library do not go together");
-    if ((line.library || line.noLibrary) && batch && !library && !figures)
-        given.fail("--report, --csv, --explain and --journals use no card library");
+    if ((line.library || line.noLibrary) && batch && !library && !figures && !explain)
+        given.fail("--report, --csv and --journals use no card library");
     if (line.noLibrary && figures)
         given.fail("--stats, --odds and --card read the card library; --no-library does not apply");
     if (line.noLibrary && library)

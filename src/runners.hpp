@@ -10,6 +10,7 @@
 
 #include "command_line.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "stats/odds_model.hpp"
 
 namespace zeltran {
 
@@ -34,6 +35,9 @@ int runResults(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runOdds(const CommandLine& line);
 int runCard(const CommandLine& line);
+// The odds model of the card library, from the cache folder or fitted;
+// none, with the message said, when the library cannot be read.
+std::optional<OddsModel> libraryOddsModel(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
 

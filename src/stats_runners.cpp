@@ -62,7 +62,9 @@ StatsRequest statsRequest(const CommandLine& line) {
 // library's stamp, taken before the library is read, so that a write while
 // it is read only costs a fit the next time. A library not made yet has no
 // races and no model.
-std::optional<OddsModel> cardModel(const CommandLine& line) {
+}  // namespace
+
+std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
@@ -80,6 +82,8 @@ std::optional<OddsModel> cardModel(const CommandLine& line) {
     return model;
 }
 
+namespace {
+
 using CardWriter = int (*)(const CommandLine&, std::string_view journal, SettingsFile&, const OddsModel&);
 
 int runOnCard(const CommandLine& line, CardWriter write) {
@@ -88,7 +92,7 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         std::fprintf(stderr, "zeltran: %s: %s\n", printable(line.file).c_str(), read.error.c_str());
         return exitFailed;
     }
-    const std::optional<OddsModel> model = cardModel(line);
+    const std::optional<OddsModel> model = libraryOddsModel(line);
     if (!model) return exitFailed;
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);

@@ -17,10 +17,12 @@ struct PaceBand {
     int fromTenths;
     int allowanceTenths;
 };
+// clang-format off
 constexpr std::array<PaceBand, 13> paceBands = {{
     {470, 2}, {474, 4}, {478, 6}, {482, 8}, {486, 10}, {490, 12}, {494, 14},
     {498, 16}, {502, 18}, {506, 20}, {510, 22}, {514, 24}, {522, 26},
 }};
+// clang-format on
 constexpr bool increasing(const std::array<PaceBand, 13>& bands) {
     for (std::size_t i = 1; i < bands.size(); ++i)
         if (bands[i - 1].fromTenths >= bands[i].fromTenths || bands[i - 1].allowanceTenths >= bands[i].allowanceTenths)

@@ -37,6 +37,8 @@ constexpr bool wellFormed(const Entry (&entries)[N]) {
     return true;
 }
 
+// Rows laid out as they read; kept out of the formatter.
+// clang-format off
 // 5 furlongs.
 constexpr Entry fiveFurlongEntries[] = {
     {572, 693}, {573, 700}, {574, 702},
@@ -84,6 +86,7 @@ constexpr Entry sevenFurlongEntries[] = {
     {890, 751}, {891, 752}, {892, 753}, {893, 754}, {894, 760},
     {900, 760},
 };
+// clang-format on
 
 static_assert(wellFormed(fiveFurlongEntries));
 static_assert(wellFormed(fiveAndAHalfFurlongEntries));

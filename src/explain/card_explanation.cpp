@@ -47,7 +47,8 @@ std::string explainRace(const ExplainedRace& race) {
         lines.push_back("out, and the horses of this race were lost:");
         lines.push_back("  \"You must have screwed up.  You'll have to start over...\"");
     } else
-        for (std::string& line : rankingLines(race.card.raceNumber, ranked)) lines.push_back(std::move(line));
+        for (std::string& line : rankingLines(race.card.raceNumber, ranked, race.chances))
+            lines.push_back(std::move(line));
     return textOf(lines);
 }
 

@@ -21,6 +21,9 @@ struct ExplainedRace {
     std::vector<ExplainedHorse> horses;
     // The general failure ended the run while this horse was rated.
     bool failed = false;
+    // Each horse's chance by the odds model of the card library, in the
+    // order of `horses`; empty without a model.
+    std::vector<double> chances;
 };
 
 // Every line ends with a line feed. The title names the card's track and

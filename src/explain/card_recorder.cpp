@@ -7,7 +7,7 @@
 namespace zeltran {
 
 void CardRecorder::horseStarted(const HorseContext& horse) {
-    if (!race_) race_ = ExplainedRace{horse.card, horse.settings, {}, false};
+    if (!race_) race_ = ExplainedRace{horse.card, horse.settings, {}, false, {}};
 }
 
 void CardRecorder::horseRated(const HorseContext& horse) {
@@ -15,7 +15,7 @@ void CardRecorder::horseRated(const HorseContext& horse) {
 }
 
 ExplainedRace CardRecorder::raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
-    ExplainedRace race = race_.value_or(ExplainedRace{card, {}, {}, false});
+    ExplainedRace race = race_.value_or(ExplainedRace{card, {}, {}, false, {}});
     race.card = card;
     const std::size_t count = static_cast<std::size_t>(ratedCount);
     const std::size_t first = horses_.size() > count ? horses_.size() - count : 0;

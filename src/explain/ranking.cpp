@@ -46,6 +46,30 @@ std::string placeText(const Standing& s) {
     return text + (s.tied ? "=" : " ");
 }
 
+// Highest chance first, equal chances sharing a place, as the figures do.
+void addChanceOrder(std::vector<std::string>& lines, const std::vector<RankedHorse>& horses,
+                    const std::vector<double>& chances) {
+    if (chances.size() != horses.size() || horses.empty()) return;
+    std::vector<std::size_t> order(horses.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return chances[a] > chances[b]; });
+    lines.push_back("  By fair chance (the odds model of the card library), highest first");
+    Standing previous;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const RankedHorse& horse = horses[order[i]];
+        Standing s{static_cast<int>(i) + 1, false, order[i]};
+        if (i > 0 && chances[order[i]] == chances[order[i - 1]]) {
+            s.place = previous.place;
+            s.tied = true;
+        }
+        const bool tiedNext = i + 1 < order.size() && chances[order[i + 1]] == chances[order[i]];
+        s.tied = s.tied || tiedNext;
+        previous = s;
+        lines.push_back("    " + placeText(s) + "  " + formatUsing("\\                  \\", horse.name) + "  " +
+                        formatUsing("##.#", 100 * chances[order[i]]) + "%");
+    }
+}
+
 }  // namespace
 
 std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigure figure) {
@@ -73,7 +97,8 @@ std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigur
     return standings;
 }
 
-std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector<RankedHorse>& horses) {
+std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector<RankedHorse>& horses,
+                                      const std::vector<double>& chances) {
     std::vector<std::string> lines{"Ranking of race " + std::to_string(raceNumber) +
                                    " ([ ] a bracketed figure, = a tie)"};
     for (const Order& o : orders) {
@@ -89,6 +114,7 @@ std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector
             lines.push_back(std::move(line));
         }
     }
+    addChanceOrder(lines, horses, chances);
     int notes = 0;
     int horsesNoted = 0;
     for (const RankedHorse& horse : horses) {

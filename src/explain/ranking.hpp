@@ -36,8 +36,10 @@ struct Standing {
 // Highest first, except the Ability Time: fastest (lowest) first.
 std::vector<Standing> rankBy(const std::vector<RankedHorse>& horses, RankedFigure figure);
 
-// The summary printed after the horses of a race: the four orders and a
-// line counting the notes.
-std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector<RankedHorse>& horses);
+// The summary printed after the horses of a race: the four orders, the
+// order of fair chance when there are `chances` (0..1, one a horse, by the
+// odds model of the card library), and a line counting the notes.
+std::vector<std::string> rankingLines(std::int16_t raceNumber, const std::vector<RankedHorse>& horses,
+                                      const std::vector<double>& chances = {});
 
 }  // namespace zeltran

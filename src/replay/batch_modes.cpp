@@ -12,7 +12,7 @@
 namespace zeltran {
 
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-               const WriteText& out, const WriteText& err) {
+               const WriteText& out, const WriteText& err, const RaceChances& chances) {
     // The CSV header goes out with the first rows, so that a journal refused
     // before any race writes nothing; a journal with no race gets it alone.
     bool headed = false;
@@ -41,7 +41,12 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
                 csvHeader();
                 out(resultsCsvRows(card, table, ratedCount));
                 break;
-            case BatchKind::explain: explain(recorder.raceRated(card, table, ratedCount)); break;
+            case BatchKind::explain: {
+                ExplainedRace race = recorder.raceRated(card, table, ratedCount);
+                if (chances) race.chances = chances(card, table, ratedCount);
+                explain(race);
+                break;
+            }
         }
     };
     const ReplayRun run = replayJournal(readJournal(journalText), settingsFile, raceRated, SIZE_MAX, rate);

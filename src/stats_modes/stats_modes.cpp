@@ -1,5 +1,6 @@
 #include "stats_modes/stats_modes.hpp"
 
+#include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
@@ -73,6 +74,11 @@ int writeOdds(std::string_view fileName, std::string_view journalText, SettingsF
         writeLines(oddsText(card.races, model), out);
     }
     return card.problem ? 1 : 0;
+}
+
+std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, const HorseTable& table,
+                                 std::int16_t ratedCount) {
+    return horseChances(model, statsRaceOf(libraryRace(card, table, ratedCount)));
 }
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,

@@ -39,6 +39,11 @@ OddsModel libraryModel(const std::vector<StoredRace>& library);
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err);
 
+// The chances of a race's rated horses by the model, in entry order: the
+// chance column of --explain's ranking.
+std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, const HorseTable& table,
+                                 std::int16_t ratedCount);
+
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, const WriteText& out, const WriteText& err);
 

@@ -117,5 +117,25 @@ TEST(RankingLines, OneHorseWithoutNotes) {
     EXPECT_EQ(lines.back(), "  Notes on the typed figures: none");
 }
 
+// With the odds model's chances, one order more, before the notes; equal
+// chances share a place.
+TEST(RankingLines, TheOrderOfFairChance) {
+    const std::vector<RankedHorse> horses = {{"ONE", 60, 70, 110, 70.2f, false, false, 0},
+                                             {"TWO", 62, 68, 125, 70.4f, false, false, 1},
+                                             {"THREE", 50, 50, 100, 71.0f, false, false, 0}};
+    const std::vector<std::string> without = rankingLines(4, horses);
+    const std::vector<std::string> with = rankingLines(4, horses, {0.25, 0.5, 0.25});
+    ASSERT_EQ(with.size(), without.size() + 4);
+    EXPECT_TRUE(std::equal(without.begin(), without.end() - 1, with.begin()));
+    EXPECT_EQ(std::vector<std::string>(with.end() - 5, with.end()),
+              (std::vector<std::string>{
+                  "  By fair chance (the odds model of the card library), highest first",
+                  "     1   TWO                   50.0%",
+                  "     2=  ONE                   25.0%",
+                  "     2=  THREE                 25.0%",
+                  "  Notes on the typed figures: 1, on 1 of the 3 horses",
+              }));
+}
+
 }  // namespace
 }  // namespace zeltran

@@ -31,7 +31,9 @@ std::string workedExampleJournal() {
 TEST(ExplainCommand, PrintsTheExplanationOfTheJournal) {
     TempDir dir;  // no ZELTRAN.CFG: the standard settings
     writeFile(dir.path() / "card.journal", workedExampleJournal());
-    const CommandResult result = runCommand({ZELTRAN_BINARY, "--explain", (dir.path() / "card.journal").string()});
+    // No card library: no chances in the ranking.
+    const CommandResult result = runCommand({"env", "XDG_DATA_HOME=" + dir.path().string(), ZELTRAN_BINARY, "--explain",
+                                             (dir.path() / "card.journal").string()});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     const std::filesystem::path expected =

@@ -104,6 +104,37 @@ TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     EXPECT_EQ(refitted.out.find("12,345"), std::string::npos);
 }
 
+// The chance a line of text gives the horse, as "NN.N%".
+std::string chanceOf(const std::string& text, const std::string& lineStart, const std::string& horse) {
+    std::size_t at = text.find(lineStart);
+    for (; at != std::string::npos; at = text.find('\n', at + 1)) {
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        if (line.find(horse) == std::string::npos || line.find('%') == std::string::npos) continue;
+        const std::size_t percent = line.find('%');
+        const std::size_t start = line.find_last_of(' ', percent) + 1;
+        return line.substr(start, percent - start + 1);
+    }
+    return "";
+}
+
+TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
+    Folder f;
+    simulate(f.library, 150);
+    const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
+    const CommandResult explained = f.run({"--explain", card, "--library", f.library.string()});
+    EXPECT_EQ(explained.status, 0) << explained.err;
+    const std::string heading = "  By fair chance (the odds model of the card library), highest first";
+    ASSERT_NE(explained.out.find(heading), std::string::npos) << explained.out;
+    const std::string inOdds = chanceOf(odds.out, "Race 3", "SMITH, JR");
+    EXPECT_FALSE(inOdds.empty()) << odds.out;
+    EXPECT_EQ(chanceOf(explained.out, heading, "SMITH, JR"), inOdds);
+    // Without the library the ranking is as it was.
+    const CommandResult plain = f.run({"--explain", card, "--no-library"});
+    EXPECT_EQ(plain.out.find(heading), std::string::npos);
+    const CommandResult none = f.run({"--explain", card});  // no library in the data folder
+    EXPECT_EQ(none.out, plain.out);
+}
+
 TEST(StatsCommand, OptionsThatDoNotGoTogether) {
     Folder f;
     const auto refused = [](const std::string& problem) {

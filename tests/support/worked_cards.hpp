@@ -7,6 +7,8 @@
 namespace zeltran::test {
 
 // The three horses of the README's race, as its steps type them.
+// The answers grouped as the questions come; kept out of the formatter.
+// clang-format off
 inline const std::vector<std::string> workedExample = {
     "belmont", "06/15/94", "3", "4",
     "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94",
@@ -19,10 +21,12 @@ inline const std::vector<std::string> workedExample = {
     "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
     "n", "n", "n", "n", "n",
 };
+// clang-format on
 
 // Two races of one card: a sprint, then a route whose horses take their
 // Ability Times from sprints and routes, on both paths; brackets, ties and
 // four notes among them.
+// clang-format off
 inline const std::vector<std::string> twoRaces = {
     "belmont park", "06/15/94", "3", "4",
     "Lantern", "6", "52", "15", "14", "1", "4", "y", "06/01/94",
@@ -48,5 +52,6 @@ inline const std::vector<std::string> twoRaces = {
     "y", "11", "111.4", "2", "3", "150.2", "1", "2", "28", "y", "n",
     "n", "n", "n",
 };
+// clang-format on
 
 }  // namespace zeltran::test
