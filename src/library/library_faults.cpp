@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/printable.hpp"
@@ -40,8 +41,14 @@ LibraryFault missingRace(const std::filesystem::path& path, const RaceKey& key) 
                            " on that day in the card library; nothing was stored");
 }
 
+// The check's report, on one line: it heads the first finding with the
+// name of the database and may hold several, a line each.
 LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view detail) {
-    return fault(path, "the card library is damaged (" + std::string(detail) + "); the file is left as it is");
+    constexpr std::string_view heading = "*** in database main ***\n";
+    if (detail.starts_with(heading)) detail.remove_prefix(heading.size());
+    std::string oneLine;
+    for (const char c : detail) oneLine += c == '\n' ? std::string("; ") : std::string(1, c);
+    return fault(path, "the card library is damaged (" + oneLine + "); the file is left as it is");
 }
 
 LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error) {
@@ -62,7 +69,12 @@ LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& 
             break;
         default: break;
     }
-    return fault(path, "the card library could not be used (" + std::string(error.what()) + ")");
+    // SQLite's words for a file it cannot open or read say nothing of why;
+    // the system's do (a folder that is a file, one that cannot be entered).
+    std::string why = error.what();
+    if ((error.primary() == SQLITE_CANTOPEN || error.primary() == SQLITE_IOERR) && systemErrno != 0)
+        why += std::string(": ") + std::strerror(systemErrno);
+    return fault(path, "the card library could not be used (" + why + ")");
 }
 
 }  // namespace zeltran

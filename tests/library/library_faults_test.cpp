@@ -80,6 +80,7 @@ TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
         const std::string before = test::readFile(file);
         const std::string message = faultOf(file);
         EXPECT_EQ(message.rfind(file.string() + ": " + spoiled.message, 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_EQ(test::readFile(file), before);
     }
 }
@@ -148,8 +149,16 @@ TEST(LibraryFaults, AFileThatCannotBeMadeIsNamed) {
     test::TempDir dir;
     const fs::path file = dir.path() / "missing" / "cards.sqlite";
     const std::string message = faultOf(file);
-    EXPECT_EQ(message.rfind(file.string() + ": the card library could not be used (", 0), 0u) << message;
+    EXPECT_EQ(message, file.string() +
+                           ": the card library could not be used (unable to open database file: No such file or "
+                           "directory)");
     EXPECT_FALSE(fs::exists(file.parent_path()));
+    // A folder in the way that is a file.
+    test::writeFile(dir.path() / "plain", "");
+    const fs::path behindFile = dir.path() / "plain" / "cards.sqlite";
+    EXPECT_EQ(faultOf(behindFile), behindFile.string() +
+                                       ": the card library could not be used (unable to open database file: Not a "
+                                       "directory)");
 }
 
 }  // namespace
