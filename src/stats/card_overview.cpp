@@ -79,8 +79,8 @@ bool figuresDisagree(const StatsRace& race, const OddsModel* model) {
 std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model) {
     std::vector<std::string> lines;
     if (card.empty()) return lines;
-    lines.push_back("Card overview: " + card.front().track + " " + card.front().dateText + ", " +
-                    countText(static_cast<long long>(card.size())) + (card.size() == 1 ? " race" : " races"));
+    lines.push_back(pageLine("Card overview: " + card.front().track + " " + card.front().dateText + ", " +
+                             countText(static_cast<long long>(card.size())) + (card.size() == 1 ? " race" : " races")));
     const OddsModel* odds = usable(model);
     lines.push_back(odds ? modelLine(*odds) : model ? *tooFewForModel(*model) : "No card library: no fair chances.");
     std::vector<std::string> disagree;

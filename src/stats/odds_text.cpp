@@ -38,7 +38,7 @@ std::string modelLine(const OddsModel& model) {
 std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model) {
     if (const auto few = tooFewForModel(model)) return {*few};
     std::vector<std::string> lines;
-    if (!card.empty()) lines.push_back("Fair odds for " + card.front().track + " " + card.front().dateText);
+    if (!card.empty()) lines.push_back(pageLine("Fair odds for " + card.front().track + " " + card.front().dateText));
     lines.push_back(modelLine(model));
     for (const StatsRace& race : card) {
         lines.push_back("");

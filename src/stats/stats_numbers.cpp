@@ -14,6 +14,12 @@ std::string fixedText(std::optional<double> value, int decimals) {
     return shown;
 }
 
+std::string pageLine(std::string line) {
+    constexpr std::size_t width = 80;
+    if (line.size() > width) line = line.substr(0, width - 3) + "...";
+    return line;
+}
+
 std::string countText(long long count) {
     std::string digits = std::to_string(count < 0 ? -count : count);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {

@@ -72,8 +72,13 @@ std::string blockBar(double value, double fullScale, int cells) {
 
 std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope) {
     std::vector<std::string> lines;
-    lines.push_back("What the figures have been worth: " + countText(stats.races) + " races with results, " +
-                    std::string(scope));
+    const std::string title = "What the figures have been worth: " + countText(stats.races) + " races with results";
+    if (title.size() + 2 + scope.size() <= 80) {
+        lines.push_back(title + ", " + std::string(scope));
+    } else {
+        lines.push_back(title);
+        lines.push_back(pageLine("Of " + std::string(scope)));
+    }
     if (stats.races == 0) {
         lines.push_back("No race has results yet: type them with --results, or bring them with --import-results.");
         return lines;

@@ -45,6 +45,13 @@ TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
               text.end());
 }
 
+TEST(StatsText, ALongScopeGoesOnALineOfItsOwn) {
+    const std::string track(90, 'X');
+    const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), track + ", sprints");
+    EXPECT_EQ(text[0], "What the figures have been worth: 6 races with results");
+    EXPECT_EQ(text[1], "Of " + std::string(74, 'X') + "...");
+}
+
 TEST(StatsText, ThirtyRacesNeedNoWarning) {
     std::vector<StatsRace> races;
     for (int i = 0; i < 5; ++i) {
