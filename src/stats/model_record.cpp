@@ -1,5 +1,6 @@
 #include "stats/model_record.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -53,6 +54,16 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
         model.seen[c] = seen == 1;
     }
     if (in >> word) return std::nullopt;  // more than a model
+    // A record from outside the program may say anything: only a model
+    // that could have been fitted.
+    const bool counts =
+        model.races >= 0 && model.unratedWinnerRaces >= 0 && model.oneStarterRaces >= 0 && model.iterations >= 0;
+    bool numbers = std::isfinite(model.logLikelihood) && std::isfinite(model.uniformLogLikelihood);
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        numbers = numbers && std::isfinite(model.coefficients[c]) && std::isfinite(model.standardErrors[c]) &&
+                  model.standardErrors[c] >= 0;
+    }
+    if (!counts || !numbers) return std::nullopt;
     return model;
 }
 

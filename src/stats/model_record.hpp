@@ -12,8 +12,10 @@ namespace zeltran {
 // The model under `stamp`, which says what it was fitted on.
 std::string modelRecord(const OddsModel& model, std::string_view stamp);
 
-// The model of a record made under the same stamp; none for another stamp
-// or a record that does not read (then the model is fitted again).
+// The model of a record made under the same stamp; none for another stamp,
+// a record that does not read, or one whose numbers no fit gives (not
+// finite, a negative count or standard error): then the model is fitted
+// again.
 std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view stamp);
 
 }  // namespace zeltran

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zeltran {
 namespace {
 
@@ -44,6 +46,16 @@ TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
     std::string edited = record;
     edited.replace(edited.find("feature 3"), 9, "feature 4");
     EXPECT_FALSE(modelOfRecord(edited, "stamp one"));
+    // Numbers no fit gives.
+    OddsModel odd = sample();
+    odd.standardErrors[2] = -0.1;
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    odd = sample();
+    odd.races = -1;
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    odd = sample();
+    odd.coefficients[0] = std::nan("");
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
 }
 
 }  // namespace
