@@ -13,6 +13,8 @@
 #include "console/screen.hpp"
 #include "flow/main_flow.hpp"
 #include "journal/journal_format.hpp"
+#include "race/horse_work.hpp"
+#include "rating/performance_class.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
 #include "scripted/scripted_devices.hpp"
@@ -106,6 +108,31 @@ void BM_RaceWithReport(benchmark::State& state) { raceBenchmark(state, true); }
 
 BENCHMARK(BM_Race)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceWithReport)->Arg(15)->Unit(benchmark::kMicrosecond);
+
+// The four ratings alone, exact quotients and trace, for 30,000 horses of
+// varied totals at the default factors and at 80: the arithmetic a card
+// library of 3,000 races of 10 horses meets on import.
+void BM_PerformanceClass(benchmark::State& state) {
+    std::vector<zeltran::PerformanceAnswers> horses;
+    for (int i = 0; i < 30000; ++i) {
+        const auto races = static_cast<std::int16_t>(5 + i % 6);
+        const auto field = static_cast<std::int16_t>(races * (8 + i % 5));
+        horses.push_back({races, field, static_cast<std::int16_t>(races + i % 37),
+                          static_cast<std::int16_t>(races + i % 41), static_cast<std::int16_t>(i % 9),
+                          static_cast<std::int16_t>(i % 4)});
+    }
+    for (auto _ : state) {
+        long long sum = 0;
+        for (std::size_t i = 0; i < horses.size(); ++i) {
+            const float factor = i % 2 == 0 ? 100.0f : 80.0f;
+            sum += zeltran::computePerformanceClass(horses[i], 3, factor, factor).pcr;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["horses/s"] = benchmark::Counter(static_cast<double>(horses.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PerformanceClass)->Unit(benchmark::kMillisecond);
 
 // The journal of a card of `races` races of 15 horses, typed on the scripted
 // devices; empty when the script falls out of step.

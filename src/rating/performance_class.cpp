@@ -228,9 +228,74 @@ Dyadic dyadicOf(float value) {
     return d;
 }
 
+// The same exact arithmetic in one signed 128-bit integer, for the values
+// ordinary factors give: every term then stays far below 2^127, and one
+// hardware division replaces the wide searches.
+__extension__ typedef __int128 Narrow;
+constexpr int narrowShiftLimit = 60;
+
+Narrow narrowShifted(Narrow value, int bits) { return value * (Narrow{1} << bits); }
+DoubleLimb magnitudeOf(Narrow value) {
+    return value < 0 ? DoubleLimb{0} - static_cast<DoubleLimb>(value) : static_cast<DoubleLimb>(value);
+}
+
+std::int16_t roundQuotient(Narrow numerator, Narrow denominator) {
+    if (denominator == 0) throw ArithmeticFault("Division by zero");
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Narrow q = numerator / denominator;
+    Narrow rest = numerator % denominator;
+    if (rest < 0) {
+        --q;
+        rest += denominator;
+    }
+    const Narrow twiceRest = rest * 2;
+    if (denominator < twiceRest || (twiceRest == denominator && q % 2 != 0)) ++q;
+    if (q < -32768 || q > 32767) throw ArithmeticFault("Overflow");
+    return static_cast<std::int16_t>(q);
+}
+
+std::string digitsOf(DoubleLimb value) {
+    if (value >> 64 == 0) return std::to_string(static_cast<std::uint64_t>(value));
+    std::string digits;
+    do {
+        digits += static_cast<char>('0' + static_cast<int>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+FourDecimals fourDecimalsOver(Narrow value, int scale) {
+    FourDecimals cut;
+    cut.negative = value < 0;
+    const DoubleLimb magnitude = magnitudeOf(value);
+    const DoubleLimb whole = magnitude >> scale;
+    const DoubleLimb rest = (magnitude - (whole << scale)) * 10000;
+    const DoubleLimb decimals = rest >> scale;
+    cut.whole = digitsOf(whole);
+    cut.decimals = static_cast<int>(decimals);
+    cut.endsThere = rest == decimals << scale;
+    return cut;
+}
+
+FourDecimals fourDecimalsOf(Narrow numerator, Narrow denominator) {
+    FourDecimals cut;
+    cut.negative = numerator != 0 && (numerator < 0) != (denominator < 0);
+    const DoubleLimb scaled = magnitudeOf(numerator) * 10000;
+    const DoubleLimb divisor = magnitudeOf(denominator);
+    const DoubleLimb q = scaled / divisor;
+    cut.whole = digitsOf(q / 10000);
+    cut.decimals = static_cast<int>(q % 10000);
+    cut.endsThere = scaled % divisor == 0;
+    return cut;
+}
+
 std::int16_t positionIndex(std::int16_t total, std::int16_t fieldHorses, std::int16_t beatenDivisor) {
     const std::int16_t difference = wrap16(fieldHorses - total);
-    return roundQuotient(Wide::of(difference) * 100, Wide::of(beatenDivisor));
+    return roundQuotient(Narrow{difference} * 100, Narrow{beatenDivisor});
 }
 
 // fieldHorses / (secondCallTotal * secondCallWeight + (finishTotal * finishWeight - netClassPoints)) * 100,
@@ -243,6 +308,19 @@ std::int16_t pcrOf(const PerformanceAnswers& a, std::int16_t netClassPoints, flo
     int scale = 0;
     if (-second.exponent > scale) scale = -second.exponent;
     if (-finish.exponent > scale) scale = -finish.exponent;
+    const int secondShift = second.exponent + scale;
+    const int finishShift = finish.exponent + scale;
+    if (scale <= narrowShiftLimit && secondShift <= narrowShiftLimit && finishShift <= narrowShiftLimit) {
+        const Narrow denominator = narrowShifted(Narrow{a.secondCallTotal} * second.mantissa, secondShift) +
+                                   (narrowShifted(Narrow{a.finishTotal} * finish.mantissa, finishShift) -
+                                    narrowShifted(Narrow{netClassPoints}, scale));
+        const Narrow numerator = narrowShifted(Narrow{a.fieldHorses} * 100, scale);
+        trace.denominator = fourDecimalsOver(denominator, scale);
+        trace.wholeDenominator = wholeBelowE15(trace.denominator);
+        const std::int16_t pcr = roundQuotient(numerator, denominator);
+        trace.quotient = fourDecimalsOf(numerator, denominator);
+        return pcr;
+    }
     const Wide denominator = (Wide::of(a.secondCallTotal) * second.mantissa).shiftedLeft(second.exponent + scale) +
                              ((Wide::of(a.finishTotal) * finish.mantissa).shiftedLeft(finish.exponent + scale) -
                               Wide::of(netClassPoints).shiftedLeft(scale));

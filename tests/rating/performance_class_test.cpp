@@ -175,5 +175,63 @@ TEST(PerformanceClass, TraceHoldsTheExactDenominatorAndQuotient) {
     }
 }
 
+// The edges of the exact arithmetic: the largest and smallest totals, halves
+// either way, negative quotients, and factors whose weights need a common
+// scale far past 64 bits (1e-30, 3e38, 1e-36), with the scales on either
+// side of 2^60. Every figure here was worked out apart from the program,
+// with exact rational arithmetic on the weights the singles hold.
+TEST(PerformanceClass, EdgesOfTheExactArithmetic) {
+    struct Case {
+        std::string name;
+        PerformanceAnswers answers;
+        float sprintFactor;
+        std::int16_t esi;
+        std::int16_t fsi;
+        std::int16_t pcr;
+        FourDecimals denominator;
+        std::optional<long long> wholeDenominator;
+        FourDecimals quotient;
+    };
+    const std::vector<Case> cases = {
+        // clang-format off
+        {"largest totals", answers(3, 32767, 32767, 32767, 0, 0), 100, 0, 0, 50, {false, "65534", 0, true}, 65534, {false, "50", 0, true}},
+        {"largest totals, scale 2^60", answers(3, 32767, 32767, 32767, 0, 0), 1e-9f, 0, 0, 50, {false, "65534", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"largest totals, scale 2^61", answers(3, 32767, 32767, 32767, 0, 0), 1e-10f, 0, 0, 50, {false, "65534", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"largest totals, factor 1e-30", answers(3, 32767, 32767, 32767, 0, 0), 1e-30f, 0, 0, 50, {false, "65534", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"largest totals, factor 3e38", answers(3, 32767, 32767, 32767, 0, 0), 3e38f, 0, 0, 50, {false, "65534", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"smallest totals", answers(5, -32768, -32768, -32768, 0, 0), 100, 0, 0, 50, {true, "65536", 0, true}, -65536, {false, "50", 0, true}},
+        {"smallest totals, factor 80", answers(5, -32768, -32768, -32768, 0, 0), 80, 0, 0, 50, {true, "65535", 9960, false}, std::nullopt, {false, "50", 0, false}},
+        {"smallest totals, scale 2^60", answers(5, -32768, -32768, -32768, 0, 0), 1e-9f, 0, 0, 50, {true, "65536", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"smallest totals, factor 1e-30", answers(5, -32768, -32768, -32768, 0, 0), 1e-30f, 0, 0, 50, {true, "65536", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"smallest totals, factor 3e38", answers(5, -32768, -32768, -32768, 0, 0), 3e38f, 0, 0, 50, {true, "65536", 0, false}, std::nullopt, {false, "49", 9999, false}},
+        {"12.5 goes to 12", answers(3, 1, 1, 4, 0, 0), 0, 0, 150, 12, {false, "8", 0, true}, 8, {false, "12", 5000, true}},
+        {"13.5 goes to 14", answers(5, 27, 5, 100, 0, 0), 0, 100, -332, 14, {false, "200", 0, true}, 200, {false, "13", 5000, true}},
+        {"-12.5 goes to -12", answers(3, 1, 1, -4, 0, 0), 0, 0, -250, -12, {true, "8", 0, true}, -8, {true, "12", 5000, true}},
+        {"-13.5 goes to -14", answers(5, 27, 5, -100, 0, 0), 0, 100, 577, -14, {true, "200", 0, true}, -200, {true, "13", 5000, true}},
+        {"a negative quotient, factor 80", answers(5, 27, 5, -100, 0, 0), 80, 100, 577, -25, {true, "106", 6666, false}, std::nullopt, {true, "25", 3125, false}},
+        {"a denominator just below 10, factor 3e38", answers(5, 27, 5, -100, 0, 0), 3e38f, 100, 577, 270, {false, "9", 9999, false}, std::nullopt, {false, "270", 0, false}},
+        {"widest net class points", answers(5, 45, 20, 18, 32767, -32768), 100, 62, 68, 115, {false, "39", 0, true}, 39, {false, "115", 3846, false}},
+        {"widest net class points the other way", answers(5, 45, 20, 18, -32768, 32767), 100, 62, 68, 122, {false, "37", 0, true}, 37, {false, "121", 6216, false}},
+        {"a weight as small as a single holds, factor 1e-36", answers(5, 45, 20, 18, 3, 1), 1e-36f, 62, 68, 132, {false, "34", 0, false}, std::nullopt, {false, "132", 3529, false}},
+        // clang-format on
+    };
+    const auto same = [](const FourDecimals& a, const FourDecimals& b) {
+        EXPECT_EQ(a.negative, b.negative);
+        EXPECT_EQ(a.whole, b.whole);
+        EXPECT_EQ(a.decimals, b.decimals);
+        EXPECT_EQ(a.endsThere, b.endsThere);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PerformanceClass r = computePerformanceClass(c.answers, sprint, c.sprintFactor, 100);
+        EXPECT_EQ(r.esi, c.esi);
+        EXPECT_EQ(r.fsi, c.fsi);
+        EXPECT_EQ(r.pcr, c.pcr);
+        same(r.trace.denominator, c.denominator);
+        EXPECT_EQ(r.trace.wholeDenominator, c.wholeDenominator);
+        same(r.trace.quotient, c.quotient);
+    }
+}
+
 }  // namespace
 }  // namespace zeltran
