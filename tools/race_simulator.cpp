@@ -80,15 +80,22 @@ TypedHorse typedHorse(Random& random) {
     return t;
 }
 
-// Two words, as a name in capitals the table has room for.
-std::string horseName(Random& random, int entry) {
+// Two words, as a name in capitals the table has room for, and none that
+// another horse of the race has: results are matched to horses by name.
+std::string horseName(Random& random, int entry, const std::vector<LibraryHorse>& others) {
     static const char* const first[] = {"BLUE", "IRON",  "SEA", "GOLD", "NIGHT",  "RED",   "TIN",  "LAST",
                                         "DUST", "PAPER", "LOW", "HIGH", "SILVER", "NORTH", "WILD", "QUIET"};
     static const char* const second[] = {"LANTERN", "DUKE", "HAWK", "LEAF", "OWL",  "FOX",  "CUP",   "CALL",
                                          "DEVIL",   "MOON", "TIDE", "NOON", "BELL", "STAR", "RIVER", "ECHO"};
     const int a = between(random, 0, 15);
     const int b = (between(random, 0, 15) + entry) % 16;
-    return std::string(first[a]) + " " + second[b];
+    // Taken: the next pair along, with no draw more, so that every other
+    // figure of the library stays as the seed gives it.
+    for (int step = 0;; ++step) {
+        std::string name = std::string(first[(a + step / 16) % 16]) + " " + second[(b + step) % 16];
+        const auto same = [&](const LibraryHorse& h) { return h.row.name == name; };
+        if (std::none_of(others.begin(), others.end(), same)) return name;
+    }
 }
 
 ShapeMark markOf(double merit, double noise) {
@@ -110,7 +117,8 @@ PerformanceClass plainRatings(const PerformanceAnswers& a) {
     return pc;
 }
 
-LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry, bool programRatings) {
+LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry, bool programRatings,
+                          const std::vector<LibraryHorse>& others) {
     HorseWork work;
     HorseResults& r = work.results;
     if (t.performance.racesUsed < fullRatingRaces) r.ratingInBrackets = true;
@@ -135,7 +143,7 @@ LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& c
         if (uniform(random) < 0.2) r.abilityInBrackets = true;
     }
     LibraryHorse horse;
-    horse.row.name = horseName(random, entry);
+    horse.row.name = horseName(random, entry, others);
     {
         // Six furlongs in seconds, or a mile in seconds less its first minute.
         const bool sprint = isSprint(card.distanceCode);
@@ -210,7 +218,8 @@ RaceResults results(Random& random, const Truth& truth, const StoredRace& stored
         h.finish = static_cast<std::int16_t>(finish);
         if (finish == 1) {
             const double publicChance = chance[order[place]] * std::exp(0.3 * normal(random));
-            h.win = winPayoff(publicChance) / (deadHeat ? 2 : 1) + (deadHeat ? 100 : 0);
+            // A dead heat halves the profit, and still pays $2.10 at least.
+            h.win = deadHeat ? std::max<Cents>(210, winPayoff(publicChance) / 2 + 100) : winPayoff(publicChance);
         }
     }
     return out;
@@ -244,7 +253,7 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
             sim.typed.push_back(typedHorse(random));
             sim.typed.back().lastRaceDate = daysBefore(card.dateText, sim.typed.back().layoffDays);
             sim.stored.race.horses.push_back(
-                libraryHorse(random, sim.typed.back(), card, h + 1, options.programRatings));
+                libraryHorse(random, sim.typed.back(), card, h + 1, options.programRatings, sim.stored.race.horses));
             scratched.push_back(uniform(random) < options.truth.scratchShare);
         }
         sim.stored.results = results(random, options.truth, sim.stored, scratched);

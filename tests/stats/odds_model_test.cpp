@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "race/race_results.hpp"
 #include "simulated_library.hpp"
 
 namespace zeltran {
@@ -99,6 +101,28 @@ TEST(OddsModel, FindsTheTruthOfASimulatedLibrary) {
     EXPECT_GT(model.mcFaddenR2(), 0.05);
     EXPECT_LT(model.logLikelihood, 0.0);
     EXPECT_GT(model.logLikelihood, model.uniformLogLikelihood);
+}
+
+// The simulated results are ones a handicapper could type or import: each
+// name once in its race, so that results find their horse, and every win
+// payoff one the results take (a dead heat's too).
+TEST(SimulatedLibrary, ResultsAsTheResultsRulesTakeThem) {
+    int deadHeats = 0;
+    for (const StoredRace& race : test::simulatedStoredRaces()) {
+        SCOPED_TRACE(race.race.card.dateText + " race " + std::to_string(race.race.card.raceNumber));
+        std::set<std::string> names;
+        for (const LibraryHorse& horse : race.race.horses) names.insert(horse.row.name);
+        EXPECT_EQ(names.size(), race.race.horses.size());
+        int winners = 0;
+        for (const HorseResult& result : race.results->horses) {
+            if (result.win) {
+                EXPECT_EQ(payoffRefusal(*result.win), std::nullopt) << *result.win;
+            }
+            winners += result.finish == 1;
+        }
+        deadHeats += winners > 1;
+    }
+    EXPECT_GT(deadHeats, 0);
 }
 
 }  // namespace
