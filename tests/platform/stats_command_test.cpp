@@ -2,10 +2,15 @@
 // on a real file; the fit kept in the cache folder until the library changes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "library/sqlite_card_library.hpp"
 #include "platform/model_cache_files.hpp"
 #include "race_simulator.hpp"
+#include "simulated_journals.hpp"
 #include "stats/model_record.hpp"
+#include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
 
@@ -134,6 +139,74 @@ TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
     EXPECT_EQ(plain.out.find(heading), std::string::npos);
     const CommandResult none = f.run({"--explain", card});  // no library in the data folder
     EXPECT_EQ(none.out, plain.out);
+}
+
+// The simulated cards brought in as a handicapper would: their journals
+// through --import, their results through --import-results. The library
+// then holds every simulated horse with its figures and how it came out.
+TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
+    Folder f;
+    sim::Options options;
+    options.races = 12;
+    options.racesPerCard = 6;
+    options.horsesPerRace = 12;
+    const std::vector<sim::SimulatedRace> races = sim::simulateLibrary(options);
+    std::vector<std::string> import = {"--import"};
+    const std::vector<std::vector<sim::SimulatedRace>> cards = sim::cardsOf(races);
+    ASSERT_EQ(cards.size(), 2u);
+    for (std::size_t c = 0; c < cards.size(); ++c) {
+        const std::string journal = sim::cardJournal(cards[c]);
+        ASSERT_FALSE(journal.empty()) << "card " << c + 1;
+        import.push_back((f.dir.path() / ("card-" + std::to_string(c + 1) + ".journal")).string());
+        writeFile(import.back(), journal);
+    }
+    const std::string results = (f.dir.path() / "results.csv").string();
+    writeFile(results, sim::resultsCsv(races));
+    import.insert(import.end(), {"--library", f.library.string()});
+    const CommandResult imported = f.run(import);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const CommandResult resulted = f.run({"--import-results", results, "--library", f.library.string()});
+    ASSERT_EQ(resulted.status, 0) << resulted.err;
+    EXPECT_EQ(resulted.out, results + ": results of 12 races stored\n");
+
+    std::map<std::pair<std::string, int>, StatsRace> stored;
+    for (const StoredRace& race : SqliteCardLibrary(f.library).races()) {
+        const StatsRace r = statsRaceOf(race);
+        stored[{r.dateText, r.raceNumber}] = r;
+    }
+    ASSERT_EQ(stored.size(), races.size());
+    int scratched = 0;
+    for (const sim::SimulatedRace& race : races) {
+        const StatsRace simulated = statsRaceOf(race.stored);
+        const StatsRace& got = stored[{simulated.dateText, simulated.raceNumber}];
+        SCOPED_TRACE(simulated.dateText + " race " + std::to_string(simulated.raceNumber));
+        EXPECT_EQ(got.track, simulated.track);
+        EXPECT_TRUE(got.hasResults);
+        ASSERT_EQ(got.horses.size(), simulated.horses.size());
+        std::set<std::string> names;
+        for (std::size_t h = 0; h < got.horses.size(); ++h) {
+            const StatsHorse& a = got.horses[h];
+            const StatsHorse& b = simulated.horses[h];
+            SCOPED_TRACE(b.name);
+            names.insert(b.name);
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.pcr, b.pcr);
+            EXPECT_EQ(a.esi, b.esi);
+            EXPECT_EQ(a.fsi, b.fsi);
+            EXPECT_EQ(a.avgClass, b.avgClass);
+            EXPECT_EQ(a.rec, b.rec);
+            EXPECT_EQ(a.scratched, b.scratched);
+            EXPECT_EQ(a.finish, b.finish);
+            EXPECT_EQ(a.winCents, b.winCents);
+            scratched += b.scratched;
+        }
+        EXPECT_EQ(names.size(), simulated.horses.size());  // each name once in its race
+    }
+    const CommandResult stats = f.run({"--stats", "--library", f.library.string()});
+    EXPECT_EQ(stats.out.rfind("What the figures have been worth: 12 races with results, every race\n", 0), 0u)
+        << stats.out;
+    EXPECT_NE(stats.out.find("Scratches left out: " + std::to_string(scratched) + "\n"), std::string::npos)
+        << stats.out;
 }
 
 TEST(StatsCommand, OptionsThatDoNotGoTogether) {
