@@ -56,7 +56,7 @@ int runCsv(const CommandLine& line) { return runBatch(BatchKind::csv, line.file)
 int runExplain(const CommandLine& line) {
     std::optional<OddsModel> model;
     if (!line.noLibrary) model = libraryOddsModel(line);
-    if (!model || tooFewForModel(*model)) return runBatch(BatchKind::explain, line.file);
+    if (!model || !tooFewForModel(*model).empty()) return runBatch(BatchKind::explain, line.file);
     return runBatch(BatchKind::explain, line.file,
                     [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
                         return tableChances(*model, card, table, ratedCount);

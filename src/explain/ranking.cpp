@@ -46,6 +46,13 @@ std::string placeText(const Standing& s) {
     return text + (s.tied ? "=" : " ");
 }
 
+// A chance in %, one decimal; a sure one (a lone rated starter) takes a
+// column more rather than overflowing the field.
+std::string chanceText(double chance) {
+    const double percent = 100 * chance;
+    return formatUsing(percent < 99.95 ? "##.#" : "###.#", percent) + "%";
+}
+
 // Highest chance first, equal chances sharing a place, as the figures do.
 void addChanceOrder(std::vector<std::string>& lines, const std::vector<RankedHorse>& horses,
                     const std::vector<double>& chances) {
@@ -66,7 +73,7 @@ void addChanceOrder(std::vector<std::string>& lines, const std::vector<RankedHor
         s.tied = s.tied || tiedNext;
         previous = s;
         lines.push_back("    " + placeText(s) + "  " + formatUsing("\\                  \\", horse.name) + "  " +
-                        formatUsing("##.#", 100 * chances[order[i]]) + "%");
+                        chanceText(chances[order[i]]));
     }
 }
 

@@ -35,7 +35,7 @@ bool shared(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b
     return std::any_of(a.begin(), a.end(), [&](std::size_t h) { return std::find(b.begin(), b.end(), h) != b.end(); });
 }
 
-const OddsModel* usable(const OddsModel* model) { return model && !tooFewForModel(*model) ? model : nullptr; }
+const OddsModel* usable(const OddsModel* model) { return model && tooFewForModel(*model).empty() ? model : nullptr; }
 
 std::string names(const StatsRace& race, const std::vector<std::size_t>& horses) {
     std::string text;
@@ -82,7 +82,14 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
     lines.push_back(pageLine("Card overview: " + card.front().track + " " + card.front().dateText + ", " +
                              countText(static_cast<long long>(card.size())) + (card.size() == 1 ? " race" : " races")));
     const OddsModel* odds = usable(model);
-    lines.push_back(odds ? modelLine(*odds) : model ? *tooFewForModel(*model) : "No card library: no fair chances.");
+    if (odds) {
+        lines.push_back(modelLine(*odds));
+    } else if (model) {
+        const std::vector<std::string> few = tooFewForModel(*model);
+        lines.insert(lines.end(), few.begin(), few.end());
+    } else {
+        lines.push_back("No card library: no fair chances.");
+    }
     std::vector<std::string> disagree;
     for (const StatsRace& race : card) {
         int running = 0;

@@ -56,15 +56,17 @@ void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
 
 }  // namespace
 
-std::optional<std::string> tooFewForModel(const OddsModel& model) {
-    if (model.races >= racesForOddsLine) return std::nullopt;
-    return "No odds line yet: the model needs " + std::to_string(racesForOddsLine) +
-           " races with results whose winner was rated; the library has " + countText(model.races) + ", " +
-           countText(racesForOddsLine - model.races) + " more are needed.";
+std::vector<std::string> tooFewForModel(const OddsModel& model) {
+    if (model.races >= racesForOddsLine) return {};
+    // Two lines, so that every page keeps to 80 columns.
+    return std::vector<std::string>{"No odds line yet: the model needs " + std::to_string(racesForOddsLine) +
+                                        " races with results whose winner was rated.",
+                                    "The library has " + countText(model.races) + ", " +
+                                        countText(racesForOddsLine - model.races) + " more are needed."};
 }
 
 std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check) {
-    if (const auto few = tooFewForModel(model)) return {*few};
+    if (std::vector<std::string> few = tooFewForModel(model); !few.empty()) return few;
     std::vector<std::string> lines;
     lines.push_back("The odds model: a conditional logit fitted on " + races(model.races) + " with results.");
     lines.push_back("Left out: " + races(model.unratedWinnerRaces) + " whose winner was not rated, " +

@@ -10,11 +10,11 @@
 
 namespace zeltran {
 
-// Why there is no odds model yet: how many races it has and how many more
-// it needs. Empty when there are enough.
-std::optional<std::string> tooFewForModel(const OddsModel& model);
+// Why there is no odds model yet, in lines of 80 columns: how many races it
+// has and how many more it needs. None when there are enough.
+std::vector<std::string> tooFewForModel(const OddsModel& model);
 
-// The whole model, or the line of tooFewForModel.
+// The whole model, or the lines of tooFewForModel.
 std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check);
 
 }  // namespace zeltran

@@ -36,7 +36,7 @@ std::string modelLine(const OddsModel& model) {
 }
 
 std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model) {
-    if (const auto few = tooFewForModel(model)) return {*few};
+    if (std::vector<std::string> few = tooFewForModel(model); !few.empty()) return few;
     std::vector<std::string> lines;
     if (!card.empty()) lines.push_back(pageLine("Fair odds for " + card.front().track + " " + card.front().dateText));
     lines.push_back(modelLine(model));
@@ -61,7 +61,7 @@ std::string oddsCsvHeader() {
 }
 
 std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& model) {
-    if (tooFewForModel(model)) return "";
+    if (!tooFewForModel(model).empty()) return "";
     std::string csv;
     for (const StatsRace& race : card) {
         for (const HorseChance& c : chancesInOrder(model, race)) {

@@ -80,7 +80,8 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
         lines.push_back(pageLine("Of " + std::string(scope)));
     }
     if (stats.races == 0) {
-        lines.push_back("No race has results yet: type them with --results, or bring them with --import-results.");
+        lines.push_back("No race has results yet: type them with --results,");
+        lines.push_back("or bring them with --import-results.");
         return lines;
     }
     if (stats.races < fewRacesForStats) {

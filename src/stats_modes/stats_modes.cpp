@@ -58,7 +58,7 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     if (!request.model) return;
     out("\n");
     const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, tooFewForModel(model) ? std::nullopt : checkModel(races)), out);
+    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races)), out);
 }
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
@@ -68,7 +68,9 @@ int writeOdds(std::string_view fileName, std::string_view journalText, SettingsF
     if (csv) out(oddsCsvHeader());
     const JournalCard card = cardOf(fileName, journalText, settingsFile, err);
     if (csv) {
-        if (const auto few = tooFewForModel(model)) err("zeltran: " + *few + "\n");
+        if (const std::vector<std::string> few = tooFewForModel(model); !few.empty()) {
+            err("zeltran: " + few.front() + " " + few.back() + "\n");
+        }
         out(oddsCsvRows(card.races, model));
     } else {
         writeLines(oddsText(card.races, model), out);

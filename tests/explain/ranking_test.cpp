@@ -137,5 +137,17 @@ TEST(RankingLines, TheOrderOfFairChance) {
               }));
 }
 
+// A lone rated starter is sure to win, and a near-certain one rounds to
+// 100.0: either shows in full, not as an overflowing field.
+TEST(RankingLines, ASureChanceShowsInFull) {
+    const std::vector<RankedHorse> one = {{"LANTERN", 62, 68, 125, 35.0f, false, false, 0}};
+    EXPECT_EQ(rankingLines(4, one, {1.0}).end()[-2], "     1   LANTERN               100.0%");
+    const std::vector<RankedHorse> two = {{"LANTERN", 62, 68, 125, 35.0f, false, false, 0},
+                                          {"TIN CUP", 40, 40, 90, 38.0f, false, false, 0}};
+    const std::vector<std::string> lines = rankingLines(4, two, {0.9996, 0.0004});
+    EXPECT_EQ(lines.end()[-3], "     1   LANTERN               100.0%");
+    EXPECT_EQ(lines.end()[-2], "     2   TIN CUP                0.0%");
+}
+
 }  // namespace
 }  // namespace zeltran

@@ -71,12 +71,13 @@ TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out,
               "What the figures have been worth: 0 races with results, every race\n"
-              "No race has results yet: type them with --results, or bring them with --import-results.\n");
+              "No race has results yet: type them with --results,\n"
+              "or bring them with --import-results.\n");
     const CommandResult odds = f.run({"--odds", card});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out,
-              "No odds line yet: the model needs 100 races with results whose winner was rated; the library has 0, "
-              "100 more are needed.\n");
+              "No odds line yet: the model needs 100 races with results whose winner was rated.\n"
+              "The library has 0, 100 more are needed.\n");
     EXPECT_FALSE(fs::exists(f.dir.path() / "data"));  // nothing made
 }
 

@@ -35,11 +35,13 @@ OddsModel modelOf(int races) {
 }
 
 TEST(OddsText, NoOddsLineFromTooFewRacesButHowManyMoreAreNeeded) {
-    const std::string line =
-        "No odds line yet: the model needs 100 races with results whose winner was rated; the library has 37, 63 "
-        "more are needed.";
-    EXPECT_EQ(modelText(modelOf(37), std::nullopt), std::vector<std::string>{line});
-    EXPECT_EQ(oddsText(newestCard(), modelOf(37)), std::vector<std::string>{line});
+    const std::vector<std::string> lines = {
+        "No odds line yet: the model needs 100 races with results whose winner was rated.",
+        "The library has 37, 63 more are needed."};
+    EXPECT_EQ(modelText(modelOf(37), std::nullopt), lines);
+    EXPECT_EQ(oddsText(newestCard(), modelOf(37)), lines);
+    // The most the count can say still keeps to the page.
+    for (const std::string& line : tooFewForModel(modelOf(0))) EXPECT_LE(columns(line), 80u) << line;
     EXPECT_EQ(oddsCsvRows(newestCard(), modelOf(99)), "");
     EXPECT_EQ(oddsText(newestCard(), modelOf(100)).size(), 2 + 10 * (4 + 10u));
 }
@@ -164,7 +166,10 @@ TEST(CardOverview, TiesAndTheModelsChanceOnAPageOfEightyColumns) {
     for (const std::string& line : card) EXPECT_LE(columns(line), 80u) << line;
     EXPECT_LE(card.size(), 66u);  // one printed page
     const OddsModel few = modelOf(12);
-    EXPECT_EQ(cardOverview({race}, &few)[1], *tooFewForModel(few));
+    const std::vector<std::string> fewPage = cardOverview({race}, &few);
+    ASSERT_GE(fewPage.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(fewPage.begin() + 1, fewPage.begin() + 3), tooFewForModel(few));
+    for (const std::string& line : fewPage) EXPECT_LE(columns(line), 80u) << line;
 }
 
 }  // namespace

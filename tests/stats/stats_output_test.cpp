@@ -45,6 +45,16 @@ TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
               text.end());
 }
 
+TEST(StatsText, NoResultsYetSaysHowToBringThemOnTheSamePage) {
+    const std::vector<std::string> text = statsText(figureStats({}), "every race");
+    const std::vector<std::string> expected = {
+        "What the figures have been worth: 0 races with results, every race",
+        "No race has results yet: type them with --results,",
+        "or bring them with --import-results.",
+    };
+    EXPECT_EQ(text, expected);
+}
+
 TEST(StatsText, ALongScopeGoesOnALineOfItsOwn) {
     const std::string track(90, 'X');
     const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), track + ", sprints");
