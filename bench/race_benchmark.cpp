@@ -129,8 +129,8 @@ void BM_PerformanceClass(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["horses/s"] = benchmark::Counter(static_cast<double>(horses.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["horses/s"] =
+        benchmark::Counter(static_cast<double>(horses.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PerformanceClass)->Unit(benchmark::kMillisecond);
 

@@ -33,12 +33,14 @@ static_assert(increasing(paceBands));
 
 // Tenths of a second for Track Variants 9..40.
 constexpr int firstVariant = 9;
+// clang-format off
 constexpr std::array<int, 32> variantTenths = {
     14, 12, 10, 8, 6, 4, 4, 2, 2,                 // 9..17
     0, 0, 0,                                      // 18..20
     -2, -2, -4, -4, -6, -6, -8, -8, -10, -10,     // 21..30
     -12, -12, -14, -14, -16, -16, -18, -18, -20, -20,  // 31..40
 };
+// clang-format on
 
 }  // namespace
 

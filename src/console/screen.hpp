@@ -10,11 +10,13 @@
 namespace zeltran {
 
 // The standard 16-colour text palette.
+// clang-format off
 enum Colour : std::uint8_t {
     black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, white = 7,
     grey = 8, lightBlue = 9, lightGreen = 10, lightCyan = 11, lightRed = 12,
     lightMagenta = 13, yellow = 14, brightWhite = 15,
 };
+// clang-format on
 
 struct Cell {
     std::uint8_t ch = ' ';  // code page 437

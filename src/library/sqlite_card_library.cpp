@@ -62,7 +62,7 @@ void useWal(SqliteDb& db) {
 }
 
 template <typename Mark>
-Mark markOf(const std::string& text) {
+Mark markOf(std::string_view text) {
     for (const Mark mark : {Mark::plus, Mark::neutral, Mark::minus}) {
         if (markText(mark) == text) return mark;
     }
@@ -145,10 +145,9 @@ void SqliteCardLibrary::open(Use use) {
     }
     if (!empty && application != libraryApplicationId) throw notALibrary(path_);
     if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (check.step() && check.text(0) != "ok") throw damagedLibrary(path_, check.text(0));
-    }
+    // The check reads every page: a reader leaves it to the first damage
+    // its own reading meets (see races()).
+    if (use == Use::write) checkPages();
     if (use == Use::read) {
         if (version < libraryVersion() && !empty) throw olderLibrary(path_);
         empty_ = empty;
@@ -160,6 +159,11 @@ void SqliteCardLibrary::open(Use use) {
     useWal(db);
     db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (version < libraryVersion()) migrate();
+}
+
+void SqliteCardLibrary::checkPages() {
+    Statement check(*db_, "PRAGMA quick_check");
+    if (check.step() && check.text(0) != "ok") throw damagedLibrary(path_, check.text(0));
 }
 
 void SqliteCardLibrary::migrate() {
@@ -233,6 +237,16 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         } endRead{db};
         std::vector<StoredRace> races;
         std::map<std::int64_t, std::size_t> indexOf;
+        // The rows of a race come together: one look-up per race, not per row.
+        std::int64_t lastId = 0;
+        StoredRace* last = nullptr;
+        const auto raceOf = [&](std::int64_t id) -> StoredRace& {
+            if (last == nullptr || id != lastId) {
+                last = &races[indexOf.at(id)];
+                lastId = id;
+            }
+            return *last;
+        };
         Statement raceRows(db,
                            "SELECT id, track, race_day, race_number, date_text, distance_code, furlongs, distance_text,"
                            " journal, first_line, last_line, starters FROM races"
@@ -267,20 +281,20 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             r.avgClass = static_cast<float>(horseRows.real(4));
             r.pcr = static_cast<std::int16_t>(horseRows.integer(5));
             r.ratingInBrackets = horseRows.integer(6) != 0;
-            r.rec = markOf<Rec>(horseRows.text(7));
-            r.rl = markOf<ShapeMark>(horseRows.text(8));
-            r.str = markOf<ShapeMark>(horseRows.text(9));
+            r.rec = markOf<Rec>(horseRows.textView(7));
+            r.rl = markOf<ShapeMark>(horseRows.textView(8));
+            r.str = markOf<ShapeMark>(horseRows.textView(9));
             r.abilityTime = static_cast<float>(horseRows.real(10));
             if (!horseRows.isNull(11)) horse.abilitySeconds = horseRows.real(11);
             r.abilityInBrackets = horseRows.integer(12) != 0;
             r.comments = horseRows.text(13);
-            races[indexOf.at(horseRows.integer(0))].race.horses.push_back(std::move(horse));
+            raceOf(horseRows.integer(0)).race.horses.push_back(std::move(horse));
         }
         Statement resultRows(db,
                              "SELECT race_id, entry, finish, scratched, win_cents, place_cents, show_cents FROM results"
                              " ORDER BY race_id, entry");
         while (resultRows.step()) {
-            std::optional<RaceResults>& results = races[indexOf.at(resultRows.integer(0))].results;
+            std::optional<RaceResults>& results = raceOf(resultRows.integer(0)).results;
             if (!results) continue;
             HorseResult horse;
             horse.entry = static_cast<std::int16_t>(resultRows.integer(1));
@@ -293,6 +307,13 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         }
         return races;
     } catch (const SqliteError& error) {
+        // A reader skipped the check of every page on opening: damage met
+        // here is told as the check tells it.
+        if (error.primary() == SQLITE_CORRUPT) {
+            try {
+                checkPages();
+            } catch (const SqliteError&) {}
+        }
         fail(error);
     }
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     void open(Use use);
+    void checkPages();
     void migrate();
     [[noreturn]] void fail(const class SqliteError& error) const;
 

@@ -98,6 +98,13 @@ std::string Statement::text(int column) const {
                  : std::string();
 }
 
+std::string_view Statement::textView(int column) const {
+    const auto* bytes = sqlite3_column_text(statement_, column);
+    return bytes ? std::string_view(reinterpret_cast<const char*>(bytes),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string_view();
+}
+
 Transaction::Transaction(SqliteDb& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {

@@ -81,6 +81,8 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string text(int column) const;
+    // The text in SQLite's own buffer: good until the next step or reset.
+    std::string_view textView(int column) const;
     template <typename T>
     std::optional<T> optionalInteger(int column) const {
         if (isNull(column)) return std::nullopt;

@@ -82,7 +82,8 @@ bool waitForLock(int fd, std::chrono::milliseconds wait) {
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool stillNamed(int fd, const std::string& name) {
-    struct stat held {}, named {};
+    struct stat held{};
+    struct stat named{};
     return ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && sameFile(held, named);
 }
 

@@ -85,6 +85,25 @@ TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
     }
 }
 
+// A reader does not check every page on opening; damage its reading meets
+// is still told as the check tells it, as a writer would be told.
+TEST(LibraryFaults, DamageMetByAReaderIsToldAsAWriterIsTold) {
+    test::TempDir dir;
+    const fs::path file = libraryWithRaces(dir.path());
+    std::string bytes = test::readFile(file);
+    for (std::size_t i = 4096; i < 3 * 4096; i += 7) bytes[i] = '\x5a';
+    test::writeFile(file, bytes);
+    std::string readFault = "no fault";
+    try {
+        SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races();
+    } catch (const LibraryFault& fault) {
+        readFault = fault.message;
+    }
+    EXPECT_EQ(readFault.rfind(file.string() + ": the card library is damaged (", 0), 0u) << readFault;
+    EXPECT_EQ(readFault, faultOf(file));
+    EXPECT_EQ(test::readFile(file), bytes);
+}
+
 TEST(LibraryFaults, AReadOnlyLibraryIsLeftAsItWas) {
     test::TempDir dir;
     const fs::path file = libraryWithRaces(dir.path());

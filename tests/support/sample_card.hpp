@@ -10,6 +10,7 @@ using Answers = std::vector<std::string>;
 
 inline void add(Answers& to, const Answers& more) { to.insert(to.end(), more.begin(), more.end()); }
 
+// clang-format off
 // 14 days off, another past race for the Ability Time.
 inline Answers horseFromOtherRace(const std::string& name) {
     return {name, "5", "45", "20", "18", "3", "1", "y",                                      // PCR
@@ -25,6 +26,7 @@ inline Answers horseFromRecentRace(const std::string& name) {
             "11", "46.4", "111.3", "150", "3", "2", "2", "1", "1", "1", "1", "2", "18", "y",
             "n"};
 }
+// clang-format on
 
 inline const char* horseName(int i) {
     static const char* const names[] = {"Lantern",  "Router",    "Blue Comet", "Iron Duke",  "Sea Hawk",
