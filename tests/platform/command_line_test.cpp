@@ -83,6 +83,17 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
 // options, a value after '=' or as the next argument, the optional value of
 // --resume, a short option the program does not know after --import, what
 // comes after "--", and POSIXLY_CORRECT in the environment.
+// The help is read on a terminal of 80 columns.
+TEST(CommandLine, TheHelpFitsEightyColumns) {
+    const CommandResult result = runCommand({ZELTRAN_BINARY, "--help"});
+    ASSERT_EQ(result.status, 0);
+    std::size_t start = 0;
+    for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = result.out.substr(start, end - start);
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
 TEST(CommandLine, ShorteningsValuesAndTheEndOfOptions) {
     TempDir dir;
     const std::string library = (dir.path() / "cards.sqlite").string();
