@@ -70,7 +70,7 @@ std::string blockBar(double value, double fullScale, int cells) {
     return bar + eighths[total % 8];
 }
 
-std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope) {
+std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope, long long others) {
     std::vector<std::string> lines;
     const std::string title = "What the figures have been worth: " + countText(stats.races) + " races with results";
     if (title.size() + 2 + scope.size() <= 80) {
@@ -78,6 +78,13 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
     } else {
         lines.push_back(title);
         lines.push_back(pageLine("Of " + std::string(scope)));
+    }
+    if (stats.races == 0 && others > 0) {
+        // The library has results; the choice of races left none.
+        lines.push_back(others == 1
+                            ? "The library's 1 race with results is not one of these."
+                            : "None of the library's " + countText(others) + " races with results is one of these.");
+        return lines;
     }
     if (stats.races == 0) {
         lines.push_back("No race has results yet: type them with --results,");

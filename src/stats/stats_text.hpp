@@ -9,8 +9,9 @@
 
 namespace zeltran {
 
-// `scope` says which races were taken ("every race", "AQU, sprints").
-std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope);
+// `scope` says which races were taken ("every race", "AQU, sprints");
+// `others` counts the races with results it left out.
+std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope, long long others = 0);
 
 // A bar of `cells` at most for value / fullScale, in eighths of a cell.
 std::string blockBar(double value, double fullScale, int cells);

@@ -1,5 +1,7 @@
 #include "stats_modes/stats_modes.hpp"
 
+#include <utility>
+
 #include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
@@ -48,13 +50,15 @@ std::string scopeText(const StatsRequest& request) {
 }
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
-    const std::vector<StatsRace> races = racesWithResults(statsRacesOf(library), request.filter);
+    std::vector<StatsRace> all = statsRacesOf(library);
+    const std::vector<StatsRace> races = racesWithResults(all, request.filter);
     const FigureStats stats = figureStats(races);
     if (request.csv) {
         out(statsCsv(stats));
         return;
     }
-    writeLines(statsText(stats, scopeText(request)), out);
+    const auto others = races.empty() ? static_cast<long long>(racesWithResults(std::move(all)).size()) : 0;
+    writeLines(statsText(stats, scopeText(request), others), out);
     if (!request.model) return;
     out("\n");
     const OddsModel model = fitOddsModel(races);

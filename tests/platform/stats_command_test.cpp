@@ -58,6 +58,10 @@ TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
         f.run({"--stats", "--routes", "--track", "aqu", "--csv", "--library", f.library.string()});
     EXPECT_EQ(routes.status, 0) << routes.err;
     EXPECT_EQ(routes.out.rfind("figure,rank,bracketed,starters,", 0), 0u);
+    const CommandResult none = f.run({"--stats", "--track", "nope", "--library", f.library.string()});
+    EXPECT_EQ(none.out,
+              "What the figures have been worth: 0 races with results, NOPE\n"
+              "None of the library's 150 races with results is one of these.\n");
     const CommandResult model = f.run({"--stats", "--model", "--library", f.library.string()});
     EXPECT_NE(model.out.find("\nCalibration: "), std::string::npos) << model.out;
 

@@ -53,6 +53,12 @@ TEST(StatsText, NoResultsYetSaysHowToBringThemOnTheSamePage) {
         "or bring them with --import-results.",
     };
     EXPECT_EQ(text, expected);
+    // Races with results that the choice of races left out: said so, not
+    // that there are no results.
+    EXPECT_EQ(statsText(figureStats({}), "NOPE", 3000),
+              (std::vector<std::string>{"What the figures have been worth: 0 races with results, NOPE",
+                                        "None of the library's 3,000 races with results is one of these."}));
+    EXPECT_EQ(statsText(figureStats({}), "routes", 1).back(), "The library's 1 race with results is not one of these.");
 }
 
 TEST(StatsText, ALongScopeGoesOnALineOfItsOwn) {
