@@ -136,7 +136,7 @@ struct Given {
         else {
             modes.push_back(entry.mode);
             last = &entry;
-            if (entry.more)
+            if (value && entry.more)
                 line.journals.push_back(*value);
             else if (value)
                 line.file = *value;

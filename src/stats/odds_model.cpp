@@ -60,8 +60,12 @@ FitData fitData(const std::vector<StatsRace>& races, OddsModel& model) {
 
 // The chances of one race's scores, steadied by the highest.
 Eigen::VectorXd softmax(const Eigen::VectorXd& scores) {
-    const Eigen::VectorXd e = (scores.array() - scores.maxCoeff()).exp();
-    return e / e.sum();
+    // Element by element: GCC 12 takes Eigen's packets here for uninitialised.
+    const double top = scores.maxCoeff();
+    Eigen::VectorXd e(scores.size());
+    double sum = 0;
+    for (Eigen::Index i = 0; i < scores.size(); ++i) sum += e(i) = std::exp(scores(i) - top);
+    return e / sum;
 }
 
 // Each race's chances in place of its scores, steadied by its highest

@@ -21,11 +21,14 @@ std::string pageLine(std::string line) {
 }
 
 std::string countText(long long count) {
-    std::string digits = std::to_string(count < 0 ? -count : count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+    // Built forwards: inserting into the digits meets GCC 12's false -Wrestrict.
+    const std::string digits = std::to_string(count < 0 ? -count : count);
+    std::string text = count < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
     }
-    return count < 0 ? "-" + digits : digits;
+    return text;
 }
 
 }  // namespace zeltran
