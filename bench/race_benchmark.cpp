@@ -38,8 +38,8 @@ private:
     std::uint64_t shown_ = 0;
 };
 
-using zeltran::test::Answers;
 using zeltran::test::add;
+using zeltran::test::Answers;
 
 bool scriptOutOfStep = false;
 
@@ -48,8 +48,10 @@ bool scriptOutOfStep = false;
 Answers race(int horses, bool report) {
     Answers a = {"belmont", "06/15/94", "3", "3"};
     add(a, zeltran::test::raceHorses(horses));
-    if (report) add(a, {"y", "y", "results"});
-    else add(a, {"n", "n"});
+    if (report)
+        add(a, {"y", "y", "results"});
+    else
+        add(a, {"n", "n"});
     a.push_back("n");  // no other race: the farewell
     return a;
 }
@@ -193,8 +195,8 @@ int main(int argc, char** argv) {
     if (const char* path = std::getenv("ZELTRAN_CARD_JOURNAL")) {
         const std::string journal = cardJournal(12);
         std::FILE* file = std::fopen(path, "w");
-        if (journal.empty() || file == nullptr || std::fwrite(journal.data(), 1, journal.size(), file) != journal.size() ||
-            std::fclose(file) != 0) {
+        if (journal.empty() || file == nullptr ||
+            std::fwrite(journal.data(), 1, journal.size(), file) != journal.size() || std::fclose(file) != 0) {
             std::fprintf(stderr, "race_benchmark: the card journal could not be written to %s\n", path);
             return 1;
         }

@@ -67,8 +67,7 @@ void DialoguePrinter::end() {
 }
 
 void DialogueFiles::append(const std::string& name, std::string_view bytes) {
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zel") != 0)
-        finding("a results file name without .zel");
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zel") != 0) finding("a results file name without .zel");
     FakeResultsFiles::append(name, bytes);
 }
 
@@ -86,9 +85,12 @@ void DialogueKeys::checkScreen() const {
 void DialogueKeys::armFaults() {
     while (!script_.empty()) {
         const Step& step = script_.front();
-        if (step.kind == Step::Kind::printerFault) printer_.failAt(step.line, step.code);
-        else if (step.kind == Step::Kind::fileFault) files_.failNext(step.code);
-        else return;
+        if (step.kind == Step::Kind::printerFault)
+            printer_.failAt(step.line, step.code);
+        else if (step.kind == Step::Kind::fileFault)
+            files_.failNext(step.code);
+        else
+            return;
         script_.pop_front();
     }
 }
@@ -96,9 +98,12 @@ void DialogueKeys::armFaults() {
 void DialogueKeys::deliver(std::deque<int>& keys) {
     for (const int key : script_.front().keys) {
         keys.push_back(key);
-        if (key == keyEnter || key == '\r' || key == keyClearLine) pendingEcho_ = 0;
-        else if (key == keyBackspace || key == keyDelete) pendingEcho_ = std::max(0, pendingEcho_ - 1);
-        else if (key >= 32 && key < 127) ++pendingEcho_;
+        if (key == keyEnter || key == '\r' || key == keyClearLine)
+            pendingEcho_ = 0;
+        else if (key == keyBackspace || key == keyDelete)
+            pendingEcho_ = std::max(0, pendingEcho_ - 1);
+        else if (key >= 32 && key < 127)
+            ++pendingEcho_;
     }
     script_.pop_front();
     watchdog_.inputTaken();

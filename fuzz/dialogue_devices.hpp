@@ -17,7 +17,7 @@
 
 namespace zeltran {
 class Screen;
-}
+}  // namespace zeltran
 
 namespace zeltran::fuzz {
 

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     std::map<DialogueEnd, int> ends;
     for (const fs::path& input : inputs) {
         const std::string bytes = readBytes(input);
-        const auto result = zeltran::fuzz::runDialogue(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                       bytes.size(), true);
+        const auto result =
+            zeltran::fuzz::runDialogue(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true);
         ++ends[result.end];
         if (verbose) {
             std::printf("%s: ends in %s\n", input.filename().c_str(), endName(result.end));
@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
             ++filesReaching[prompt];
     }
 
-    std::printf("%zu inputs: %d ended in the farewell, %d in the general failure, %d at a question\n",
-                inputs.size(), ends[DialogueEnd::farewell], ends[DialogueEnd::generalFailure],
-                ends[DialogueEnd::atQuestion]);
+    std::printf("%zu inputs: %d ended in the farewell, %d in the general failure, %d at a question\n", inputs.size(),
+                ends[DialogueEnd::farewell], ends[DialogueEnd::generalFailure], ends[DialogueEnd::atQuestion]);
     std::printf("%zu distinct question rows (inputs reaching each):\n", filesReaching.size());
     for (const auto& [prompt, count] : filesReaching) std::printf("%6d  %s\n", count, prompt.c_str());
     return 0;

@@ -5,7 +5,7 @@
 
 namespace zeltran {
 class Screen;
-}
+}  // namespace zeltran
 
 namespace zeltran::fuzz {
 

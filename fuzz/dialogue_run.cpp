@@ -25,7 +25,7 @@ std::optional<std::string> settingsBytes(const SettingsChoice& choice) {
     switch (choice.kind) {
         case SettingsChoice::Kind::none: return std::string();  // created empty
         case SettingsChoice::Kind::file: return choice.bytes;
-        case SettingsChoice::Kind::folder: break;                // cannot be read
+        case SettingsChoice::Kind::folder: break;  // cannot be read
     }
     return std::nullopt;
 }

@@ -39,8 +39,8 @@ constexpr auto wideKeys = std::to_array<int>(
     {256, 257, 300, 1000, 4095, 65535, 65536, 1 << 24, INT_MAX, -1, -2, INT_MIN, 128, 155, 200, 255, 0, 9, 27, 13});
 
 constexpr auto faultCodes = std::to_array<FaultCode>(
-    {25, 27, noPrinterFault, 52, 53, 54, 57, 61, 63, 64, 67, 68, 70, 71, 72, 75, 76, 99, 0, 1, 24, 32767, -32768, 255,
-     noPrintServiceFault});
+    {25,     27,  noPrinterFault,     52, 53, 54, 57, 61, 63, 64, 67, 68, 70, 71, 72, 75, 76, 99, 0, 1, 24, 32767,
+     -32768, 255, noPrintServiceFault});
 
 constexpr auto factorTexts = std::to_array<std::string_view>(
     {"100", "0", "50", "150", "-100", "1e39", "3.4E38", "0.001", "abc", "", "99.5", "32768"});
@@ -130,17 +130,13 @@ private:
 
     void command(int op) {
         switch (op) {
-            case 1:
-                answer(std::to_string(in_.nextInt16()));
-                break;
+            case 1: answer(std::to_string(in_.nextInt16())); break;
             case 2: {
                 const std::int16_t whole = in_.nextInt16();
                 answer(std::to_string(whole) + "." + std::to_string(in_.next() % 10));
                 break;
             }
-            case 3:
-                typed_.push_back(pick(wideKeys, in_.next()));
-                break;
+            case 3: typed_.push_back(pick(wideKeys, in_.next())); break;
             case 4:
                 closeTyped();
                 add({Step::Kind::duringPause, {in_.next()}});
@@ -171,21 +167,15 @@ private:
                 script_.settings = {SettingsChoice::Kind::file, settingsRecords(sprint, route, pause)};
                 break;
             }
-            case 9:
-                script_.settings = {SettingsChoice::Kind::folder, {}};
-                break;
-            case 10:
-                closeTyped();
-                break;
+            case 9: script_.settings = {SettingsChoice::Kind::folder, {}}; break;
+            case 10: closeTyped(); break;
             case 11: {
                 const std::size_t count = in_.next() % 64 + 1;
                 const std::size_t times = in_.next() % 15 + 1;
                 repeat(count, times);
                 break;
             }
-            default:
-                answer(pick(dictionary, in_.next()));
-                break;
+            default: answer(pick(dictionary, in_.next())); break;
         }
     }
 

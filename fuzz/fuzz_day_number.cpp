@@ -52,7 +52,8 @@ void checkBuiltDate(const std::uint8_t* data) {
     const auto number = tryDayNumber(text);
     check(number.has_value() == valid);
     if (valid) {
-        check(*number - dayNumber("01/01/1753") == static_cast<float>(calendarDays(year, month, day) - calendarDays(1753, 1, 1)));
+        check(*number - dayNumber("01/01/1753") ==
+              static_cast<float>(calendarDays(year, month, day) - calendarDays(1753, 1, 1)));
     }
 }
 

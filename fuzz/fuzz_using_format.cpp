@@ -31,7 +31,8 @@ struct Field {
         return f + trail;
     }
     std::size_t width() const {
-        return (plus ? 1u : 0u) + static_cast<std::size_t>(wholePlaces) + (decimals > 0 ? 1u + static_cast<std::size_t>(decimals) : 0u);
+        return (plus ? 1u : 0u) + static_cast<std::size_t>(wholePlaces) +
+               (decimals > 0 ? 1u + static_cast<std::size_t>(decimals) : 0u);
     }
 };
 
@@ -65,7 +66,8 @@ void checkNumberField(const Field& field, double value) {
     check(out.size() >= field.lead.size() + field.trail.size());
     check(out.compare(0, field.lead.size(), field.lead) == 0);
     check(out.compare(out.size() - field.trail.size(), field.trail.size(), field.trail) == 0);
-    const std::string_view shown = std::string_view(out).substr(field.lead.size(), out.size() - field.lead.size() - field.trail.size());
+    const std::string_view shown =
+        std::string_view(out).substr(field.lead.size(), out.size() - field.lead.size() - field.trail.size());
     if (!std::isfinite(value)) {
         check(!shown.empty() && shown.front() == '%');
         return;

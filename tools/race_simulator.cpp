@@ -123,9 +123,8 @@ LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& c
     HorseResults& r = work.results;
     if (t.performance.racesUsed < fullRatingRaces) r.ratingInBrackets = true;
     if (t.performance.racesUsed >= minimumRatingRaces) {
-        const PerformanceClass pc = programRatings
-                                        ? computePerformanceClass(t.performance, card.distanceCode, 100, 100)
-                                        : plainRatings(t.performance);
+        const PerformanceClass pc = programRatings ? computePerformanceClass(t.performance, card.distanceCode, 100, 100)
+                                                   : plainRatings(t.performance);
         r.ratingsWorkedOut = true;
         r.esi = pc.esi;
         r.fsi = pc.fsi;

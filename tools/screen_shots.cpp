@@ -10,9 +10,9 @@
 #include "console/console.hpp"
 #include "console/devices.hpp"
 #include "flow/main_flow.hpp"
-#include "numbers/conversions.hpp"
 #include "flow/screens.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "numbers/conversions.hpp"
 #include "results/results_dialogue.hpp"
 #include "scripted/scripted_devices.hpp"
 
@@ -60,23 +60,18 @@ Screen resultsScreenShot() {
              "3", "4",               // race 3, 6 furlongs
              // A stalker: five races, 14 days off, another race of 5 1/2
              // furlongs for the Ability Time.
-             "river lantern", "5", "45", "20", "18", "3", "1", "y",
-             "06/01/94",
-             "3", "22.2", "45.4", "104.3", "2", "1", "2", "1", "3", "2", "3", "2", "22", "y",
-             "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y",
-             "y",
+             "river lantern", "5", "45", "20", "18", "3", "1", "y", "06/01/94", "3", "22.2", "45.4", "104.3", "2", "1",
+             "2", "1", "3", "2", "3", "2", "22", "y", "y", "3", "46.1", "2", "1.25", "104.3", "1", "0", "22", "y", "y",
              // A closer that won its last race, 6 days ago; its recent race
              // gives the Ability Time.
-             "midnight rally", "8", "70", "40", "30", "4", "2", "y",
-             "06/09/94",
-             "4", "22.4", "45.3", "110.4", "9", "12", "8", "10", "4", "4", "1", "1", "18", "y",
+             "midnight rally", "8", "70", "40", "30", "4", "2", "y", "06/09/94", "4", "22.4", "45.3", "110.4", "9",
+             "12", "8", "10", "4", "4", "1", "1", "18", "y",
              "n",  // it did not run evenly
              "n",  // keep the most recent race
              "y",
              // Three races only and 40 days off, with a sharp workout.
-             "sleepy hollow", "3", "30", "15", "12", "0", "1", "y",
-             "05/06/94", "y",
-             "2", "22.2", "45.4", "58.4", "3", "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
+             "sleepy hollow", "3", "30", "15", "12", "0", "1", "y", "05/06/94", "y", "2", "22.2", "45.4", "58.4", "3",
+             "1", "3", "1.5", "2", "1", "2", "2", "14", "y",
              "n",  // keep the most recent race
              "n",  // no more horses
          }))
@@ -101,9 +96,18 @@ Screen resultsEntryScreenShot() {
     SqliteCardLibrary library(":memory:");
     library.store(race);
     return shoot(lines({
-                     "1", "9",            // the race, its starters
-                     "1", "s", "1", "y",  // a winner, a scratch, a dead heat for 1st
-                     "5.40", "3.60", "2.80", "7.20", "4.40", "3.20",
+                     "1",
+                     "9",  // the race, its starters
+                     "1",
+                     "s",
+                     "1",
+                     "y",  // a winner, a scratch, a dead heat for 1st
+                     "5.40",
+                     "3.60",
+                     "2.80",
+                     "7.20",
+                     "4.40",
+                     "3.20",
                  }),
                  [&](Console& console) { enterResults(console, library); });
 }
@@ -112,8 +116,7 @@ const std::vector<ScreenImage>& screenImages() {
     static const std::vector<ScreenImage> all{
         {"title.svg", "ZELTRAN title screen", titleScreenShot},
         {"results.svg", "ZELTRAN results table of a three-horse race", resultsScreenShot},
-        {"results-entry.svg", "ZELTRAN results of a race typed in: a dead heat and a scratch",
-         resultsEntryScreenShot},
+        {"results-entry.svg", "ZELTRAN results of a race typed in: a dead heat and a scratch", resultsEntryScreenShot},
     };
     return all;
 }

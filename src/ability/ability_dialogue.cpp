@@ -16,9 +16,7 @@ namespace {
 // Where a refusal sends the dialogue.
 enum class Next { choice, otherRace, accepted };
 
-void setMarks(HorseWork& work) {
-    work.results.abilityInBrackets = true;
-}
+void setMarks(HorseWork& work) { work.results.abilityInBrackets = true; }
 
 void refuse(Console& console, const char* message) {
     console.printLine();
@@ -177,8 +175,8 @@ AbilityRace selectAbilityRace(Console& console, const RaceCard& card, const Rece
         console.printLine("Do you want to use a different race for calculating the");
         console.tabTo(10);
         const bool keepRecent = isNo(console.askText(JournalKey::otherRace, "Ability Time (y/n)"));
-        const Next next = keepRecent ? fromRecent(console, target, recent, work, race)
-                                     : otherRace(console, target, work, race);
+        const Next next =
+            keepRecent ? fromRecent(console, target, recent, work, race) : otherRace(console, target, work, race);
         if (next == Next::accepted) {
             work.abilityChoice.fromRecent = keepRecent;
             return race;

@@ -124,8 +124,8 @@ std::optional<Decimal> sixFurlongValue(std::int16_t distanceCode, Decimal endTim
     if (table.empty()) return std::nullopt;
     const std::optional<int> key = wholeFifths(endTime);
     if (!key) return std::nullopt;
-    const auto row = std::lower_bound(table.begin(), table.end(), *key,
-                                      [](const TimeRow& r, int k) { return r.keyFifths < k; });
+    const auto row =
+        std::lower_bound(table.begin(), table.end(), *key, [](const TimeRow& r, int k) { return r.keyFifths < k; });
     if (row == table.end() || row->keyFifths != *key) return std::nullopt;
     return secFifthsOf(row->valueFifths);
 }

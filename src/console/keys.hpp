@@ -5,7 +5,7 @@ namespace zeltran {
 
 constexpr int keyEnter = '\n';
 constexpr int keyBackspace = 8;
-constexpr int keyDelete = 127;   // many terminals send it for Backspace
+constexpr int keyDelete = 127;    // many terminals send it for Backspace
 constexpr int keyClearLine = 21;  // Ctrl-U
 constexpr int keyOther = 256;
 

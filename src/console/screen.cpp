@@ -63,14 +63,12 @@ void Screen::newLine() {
 }
 
 void Screen::scrollUp() {
-    for (int r = top_; r < bottom_; ++r)
-        std::copy_n(&cells_[index(r + 1, 1)], cols, &cells_[index(r, 1)]);
+    for (int r = top_; r < bottom_; ++r) std::copy_n(&cells_[index(r + 1, 1)], cols, &cells_[index(r, 1)]);
     clearRows(bottom_, bottom_);
 }
 
 void Screen::clearRows(int first, int last) {
-    for (int r = first; r <= last; ++r)
-        std::fill_n(&cells_[index(r, 1)], cols, Cell{' ', fg_, bg_});
+    for (int r = first; r <= last; ++r) std::fill_n(&cells_[index(r, 1)], cols, Cell{' ', fg_, bg_});
     ++generation_;
 }
 

@@ -20,9 +20,7 @@ constexpr char doubleHorizontal = '\xCD';
 
 std::string run(std::size_t count, char ch) { return std::string(count, ch); }
 
-std::string boxLine(char left, std::size_t inner, char fill, char right) {
-    return left + run(inner, fill) + right;
-}
+std::string boxLine(char left, std::size_t inner, char fill, char right) { return left + run(inner, fill) + right; }
 
 // A frame row of exactly 80 characters: shading, the title in bright
 // white, shading. printLine ends it on the same row, since the wrap after

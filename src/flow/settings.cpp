@@ -23,8 +23,10 @@ Settings loadSettings(Console& console) {
     const std::optional<std::string> bytes = console.devices().settingsFile.read(settingsFileSize);
     SettingsRead read;
     if (bytes) read = parseSettings(*bytes);
-    if (!bytes) showNotice(console, unreadableNotice);
-    else if (read.pauseOutOfRange) showNotice(console, pauseNotice);
+    if (!bytes)
+        showNotice(console, unreadableNotice);
+    else if (read.pauseOutOfRange)
+        showNotice(console, pauseNotice);
     return read.settings;
 }
 

@@ -22,25 +22,26 @@ std::string replayEndText(const ReplayEnd& end) {
     std::string text = "line " + std::to_string(end.line);
     const std::string question = "the question \"" + end.expected + "\"";
     switch (end.kind) {
-    case ReplayEnd::Kind::done:
-        return text + ": the journal ends before " + question;
-    case ReplayEnd::Kind::mismatch:
-        if (end.refused) {
-            return "line " + std::to_string(end.refused->line) + ": the answer \"" + end.refused->answer + "\" to " +
-                   question + " was refused" + (end.refused->why.empty() ? "" : " (" + end.refused->why + ")") +
-                   ", and " + text + " answers \"" + end.found + "\" instead";
-        }
-        return text + ": expected an answer to " + question + ", found \"" + end.found + "\"";
-    case ReplayEnd::Kind::badLine:
-        return text + " " + std::string(journalFaultText(end.fault)) + "; expected an answer to " + question;
-    case ReplayEnd::Kind::held:
-        return text + ": not replayed; " + question + " is asked again";
+        case ReplayEnd::Kind::done: return text + ": the journal ends before " + question;
+        case ReplayEnd::Kind::mismatch:
+            if (end.refused) {
+                return "line " + std::to_string(end.refused->line) + ": the answer \"" + end.refused->answer +
+                       "\" to " + question + " was refused" +
+                       (end.refused->why.empty() ? "" : " (" + end.refused->why + ")") + ", and " + text +
+                       " answers \"" + end.found + "\" instead";
+            }
+            return text + ": expected an answer to " + question + ", found \"" + end.found + "\"";
+        case ReplayEnd::Kind::badLine:
+            return text + " " + std::string(journalFaultText(end.fault)) + "; expected an answer to " + question;
+        case ReplayEnd::Kind::held: return text + ": not replayed; " + question + " is asked again";
     }
     return text;
 }
 
 CardJournal::CardJournal(JournalStore* store, std::optional<JournalRead> recorded, std::size_t replayLimit)
-    : store_(store), recorded_(recorded ? std::move(*recorded) : JournalRead{}), limit_(replayLimit),
+    : store_(store),
+      recorded_(recorded ? std::move(*recorded) : JournalRead{}),
+      limit_(replayLimit),
       replaying_(recorded.has_value()) {}
 
 void CardJournal::endReplay(const ReplayEnd& end) {

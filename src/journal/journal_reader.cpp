@@ -183,8 +183,8 @@ JournalRead readJournal(std::string_view text) {
             return read;
         }
         const std::size_t newline = text.find('\n', start);
-        std::string_view line = text.substr(start, newline == std::string_view::npos ? text.size() - start
-                                                                                      : newline - start);
+        std::string_view line =
+            text.substr(start, newline == std::string_view::npos ? text.size() - start : newline - start);
         // A line end from an editor that writes CR LF.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (number == 1) {

@@ -20,9 +20,7 @@ void ReplayDevices::ReplayDisplay::show(const Screen& screen) {
     if (run_.live_) run_.liveDevices_->display.show(screen);
 }
 
-std::int64_t ReplayDevices::ReplayClock::nowMs() {
-    return run_.live_ ? run_.liveDevices_->clock.nowMs() : virtualMs;
-}
+std::int64_t ReplayDevices::ReplayClock::nowMs() { return run_.live_ ? run_.liveDevices_->clock.nowMs() : virtualMs; }
 
 void ReplayDevices::ReplayKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) {
     if (run_.live_) return run_.liveDevices_->keys.waitKeys(deadlineMs, keys);

@@ -73,7 +73,8 @@ public:
     std::string toString() const;
 
 private:
-    static constexpr Units limit = one * static_cast<Units>(1'000'000'000'000LL) * static_cast<Units>(1'000'000'000'000LL);
+    static constexpr Units limit =
+        one * static_cast<Units>(1'000'000'000'000LL) * static_cast<Units>(1'000'000'000'000LL);
     constexpr explicit Decimal(Units units) : units_(units) {}
     static constexpr Units clamp(Units u) { return u > limit ? limit : (u < -limit ? -limit : u); }
     Units units_ = 0;

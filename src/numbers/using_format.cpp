@@ -15,7 +15,7 @@ struct NumberField {
     bool plus = false;
     int wholePlaces = 0;  // "#" before the point
     bool point = false;
-    int decimals = 0;     // "#" after the point
+    int decimals = 0;  // "#" after the point
 };
 
 std::optional<NumberField> fieldAt(std::string_view format, std::size_t start) {
@@ -38,7 +38,8 @@ std::optional<NumberField> fieldAt(std::string_view format, std::size_t start) {
 
 // The first field in the format; characters before it are literal.
 std::optional<NumberField> findNumberField(std::string_view format) {
-    for (std::size_t i = format.find_first_of("+#."); i != std::string_view::npos; i = format.find_first_of("+#.", i + 1)) {
+    for (std::size_t i = format.find_first_of("+#."); i != std::string_view::npos;
+         i = format.find_first_of("+#.", i + 1)) {
         if (auto field = fieldAt(format, i)) return field;
     }
     return std::nullopt;
@@ -57,7 +58,8 @@ RoundedDigits roundMagnitude(double magnitude, int decimals) {
     // Every double's expansion ends within 1074 fraction digits, so this is exact.
     constexpr int exactDigits = 1074;
     char buffer[310 + 1 + exactDigits + 8];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, exactDigits);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, exactDigits);
     (void)ec;  // the buffer holds the largest double
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t point = text.find('.');

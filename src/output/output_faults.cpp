@@ -11,8 +11,8 @@
 namespace zeltran {
 namespace {
 
-constexpr std::array<FaultCode, 7> badNameCodes{badFileNameOrNumber, badFileMode, badRecordNumber, badFileName,
-                                                permissionDenied, pathFileAccessError, pathNotFound};
+constexpr std::array<FaultCode, 7> badNameCodes{badFileNameOrNumber, badFileMode,         badRecordNumber, badFileName,
+                                                permissionDenied,    pathFileAccessError, pathNotFound};
 constexpr std::array<FaultCode, 5> diskCodes{deviceIoError, diskFull, deviceUnavailable, diskNotReady, diskMediaError};
 constexpr int messageColumn = 12;
 constexpr std::int16_t retriesPerRun = 3;

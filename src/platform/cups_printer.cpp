@@ -37,9 +37,9 @@ struct Http;
 struct DestInfo;
 struct Ipp;
 struct IppAttribute;
-using IppStatus = int;   // ipp_status_t
-using HttpStatus = int;  // http_status_t
-using IppTag = int;      // ipp_tag_t
+using IppStatus = int;     // ipp_status_t
+using HttpStatus = int;    // http_status_t
+using IppTag = int;        // ipp_tag_t
 using IppOperation = int;  // ipp_op_t
 
 Http* const httpDefault = nullptr;  // CUPS_HTTP_DEFAULT
@@ -68,8 +68,8 @@ struct CupsPrinter::Library {
     void (*freeDestInfo)(cups::DestInfo*) = nullptr;
     cups::IppStatus (*createDestJob)(cups::Http*, cups::Dest*, cups::DestInfo*, int*, const char*, int,
                                      cups::Option*) = nullptr;
-    cups::HttpStatus (*startDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*, int, const char*, const char*,
-                                          int, cups::Option*, int) = nullptr;
+    cups::HttpStatus (*startDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*, int, const char*, const char*, int,
+                                          cups::Option*, int) = nullptr;
     cups::HttpStatus (*writeRequestData)(cups::Http*, const char*, std::size_t) = nullptr;
     cups::IppStatus (*finishDestDocument)(cups::Http*, cups::Dest*, cups::DestInfo*) = nullptr;
     cups::IppStatus (*cancelDestJob)(cups::Http*, cups::Dest*, int) = nullptr;
@@ -178,8 +178,8 @@ void becomeServiceChild() {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                          SIGABRT})
+    for (const int sig :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         ::sigaction(sig, &standard, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -419,8 +419,7 @@ void CupsPrinter::inChild(const std::function<FaultCode(const Link& link)>& work
     ::close(fds[0]);
     if (end != End::childDone) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     FaultCode code = 0;
     switch (end) {
         case End::childDone: code = faultForExit(status); break;

@@ -82,16 +82,15 @@ bool waitForLock(int fd, std::chrono::milliseconds wait) {
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool stillNamed(int fd, const std::string& name) {
-    struct stat held{};
-    struct stat named{};
+    struct stat held {};
+    struct stat named {};
     return ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && sameFile(held, named);
 }
 
 // Puts the file back as it was before this append, then reports the fault.
 // A file this save created goes again, as long as the name is still it.
 [[noreturn]] void undoAndFail(const Opened& opened, const std::string& name, off_t oldLength, int error) {
-    while (::ftruncate(opened.fd, oldLength) != 0 && errno == EINTR) {
-    }
+    while (::ftruncate(opened.fd, oldLength) != 0 && errno == EINTR) {}
     if (opened.created && stillNamed(opened.fd, name)) ::unlink(name.c_str());
     ::close(opened.fd);
     fail(resultsFileFaultCode(error));
@@ -157,25 +156,21 @@ bool writeLocked(const Opened& opened, const std::string& name, std::string_view
 
 FaultCode resultsFileFaultCode(int error) {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return pathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return permissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-        return badFileName;
-    case EISDIR:
-    case ENXIO:  // a special file with nothing behind it
-        return pathFileAccessError;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return diskFull;
-    default:  // EIO, EMFILE, ENFILE and anything else
-        return deviceIoError;
+        case ENOENT:
+        case ENOTDIR: return pathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return permissionDenied;
+        case ENAMETOOLONG:
+        case EINVAL: return badFileName;
+        case EISDIR:
+        case ENXIO:  // a special file with nothing behind it
+            return pathFileAccessError;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return diskFull;
+        default:  // EIO, EMFILE, ENFILE and anything else
+            return deviceIoError;
     }
 }
 

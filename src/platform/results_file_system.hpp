@@ -13,8 +13,8 @@ public:
     explicit ResultsFileSystem(std::chrono::milliseconds lockWait = std::chrono::seconds(5)) : lockWait_(lockWait) {}
 
     // The name goes to the file system as it is, relative to the working
-    // directory, but for a leading "~/", which stands for $HOME. A failed append cuts the file back to its old length, and
-    // takes away a file that it created.
+    // directory, but for a leading "~/", which stands for $HOME. A failed append cuts the file back to its old length,
+    // and takes away a file that it created.
     void append(const std::string& name, std::string_view bytes) override;
     // The file's end is read under the same lock as the append.
     bool appendUnlessAtEnd(const std::string& name, std::string_view bytes) override;

@@ -7,7 +7,7 @@ namespace {
 
 // Text palette 0-7 in its order: black, blue, green, cyan, red, magenta,
 // brown, white.
-constexpr short baseColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short baseColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace

@@ -113,8 +113,7 @@ TerminalSession::TerminalSession() {
     if (colour_ && has_colors() && COLORS >= 16) assume_default_colors(COLOR_WHITE + 8, COLOR_BLACK);
 
     alternateScreen_ = !capability("smcup").empty();
-    const std::string reset =
-        capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    const std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
     armEmergencyRestore(fileno(output_), STDIN_FILENO, shellMode_, reset);
 }
 

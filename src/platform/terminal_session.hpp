@@ -44,6 +44,7 @@ public:
     bool unicode() const { return unicode_; }
     // The user has not asked for the terminal's own colours (NO_COLOR).
     bool colour() const { return colour_; }
+
 private:
     SignalRelay relay_;
     termios shellMode_{};

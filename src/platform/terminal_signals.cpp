@@ -27,8 +27,8 @@ struct Relayed {
     struct sigaction previous;
 };
 Relayed relayed[] = {
-    {SIGINT, signalInterrupt, {}},  {SIGTERM, signalTerminate, {}}, {SIGHUP, signalHangUp, {}},
-    {SIGTSTP, signalSuspend, {}},   {SIGCONT, signalContinue, {}},  {SIGWINCH, signalResize, {}},
+    {SIGINT, signalInterrupt, {}}, {SIGTERM, signalTerminate, {}}, {SIGHUP, signalHangUp, {}},
+    {SIGTSTP, signalSuspend, {}},  {SIGCONT, signalContinue, {}},  {SIGWINCH, signalResize, {}},
 };
 
 // Every other signal whose default action ends the process and that a
@@ -61,8 +61,7 @@ void relaySignal(int sig) {
         if (r.signal == sig) pending.fetch_or(r.event);
     const char byte = 0;
     // A full pipe already holds a wake-up.
-    if (write(wakeWrite, &byte, 1) < 0) {
-    }
+    if (write(wakeWrite, &byte, 1) < 0) {}
     errno = savedErrno;
 }
 
@@ -73,8 +72,7 @@ void restoreAndGoOn(int sig, siginfo_t* info, void*) {
     const bool ownWrite = info != nullptr && info->si_code == SI_USER && info->si_pid == getpid();
     if ((sig == SIGPIPE || sig == SIGXFSZ) && ownWrite) return;
     if (emergency.armed.exchange(false)) {
-        if (write(emergency.outputFd, emergency.reset, emergency.length) < 0) {
-        }
+        if (write(emergency.outputFd, emergency.reset, emergency.length) < 0) {}
         tcsetattr(emergency.modeFd, TCSANOW, &emergency.mode);
     }
     if (sig > 0 && sig < NSIG && caught[sig]) sigaction(sig, &fatalPrevious[sig], nullptr);
@@ -85,7 +83,7 @@ void restoreAndGoOn(int sig, siginfo_t* info, void*) {
 }
 
 struct sigaction actionFor(void (*handler)(int)) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -108,7 +106,7 @@ SignalRelay::SignalRelay() {
     const struct sigaction relay = actionFor(relaySignal);
     for (Relayed& r : relayed) sigaction(r.signal, &relay, &r.previous);
 
-    struct sigaction restore{};
+    struct sigaction restore {};
     restore.sa_sigaction = restoreAndGoOn;
     sigemptyset(&restore.sa_mask);
     // The shell's mode goes back from the background too.
@@ -154,15 +152,13 @@ unsigned SignalRelay::take() {
     // Empty the pipe before taking the bits: a signal in between leaves a
     // byte behind and only costs one more wake-up.
     char buffer[64];
-    while (read(wakeRead, buffer, sizeof buffer) > 0) {
-    }
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {}
     return pending.exchange(0);
 }
 
 bool SignalRelay::endingPending() {
     char buffer[64];
-    while (read(wakeRead, buffer, sizeof buffer) > 0) {
-    }
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {}
     return (pending.load() & (signalInterrupt | signalTerminate | signalHangUp)) != 0;
 }
 
@@ -170,7 +166,7 @@ void SignalRelay::stopSelf() {
     // The same when a continue came while the screen was being put away.
     if (pending.load() & signalContinue) return;
     const struct sigaction stop = actionFor(SIG_DFL);
-    struct sigaction ours{};
+    struct sigaction ours {};
     sigaction(SIGTSTP, &stop, &ours);
     raise(SIGTSTP);
     sigaction(SIGTSTP, &ours, nullptr);

@@ -9,9 +9,9 @@ namespace zeltran {
 
 struct AbilityRace {
     std::int16_t distanceCode = 0;
-    Decimal callTime;     // seconds and fifths
+    Decimal callTime;  // seconds and fifths
     Decimal callLengths;
-    Decimal endTime;      // seconds and fifths
+    Decimal endTime;  // seconds and fifths
     Decimal endLengths;
     std::int16_t trackVariant = 0;
 };

@@ -20,12 +20,9 @@ const std::array<DistanceEntry, 14> distanceTable = {{
 }};
 
 const std::array<std::string_view, 7> distanceMenuLines = {
-    "1>  4 1/2 furlongs        8>  1 mile 40 yds.",
-    "2>  5 furlongs            9>  1 mile 70 yds.",
-    "3>  5 1/2 furlongs       10>  1 1/16 miles",
-    "4>  6 furlongs           11>  1 1/8 miles",
-    "5>  6 1/2 furlongs       12>  1 3/16 miles",
-    "6>  7 furlongs           13>  1 1/4 miles",
+    "1>  4 1/2 furlongs        8>  1 mile 40 yds.", "2>  5 furlongs            9>  1 mile 70 yds.",
+    "3>  5 1/2 furlongs       10>  1 1/16 miles",   "4>  6 furlongs           11>  1 1/8 miles",
+    "5>  6 1/2 furlongs       12>  1 3/16 miles",   "6>  7 furlongs           13>  1 1/4 miles",
     "7>  1 mile               14>  1 1/2 miles",
 };
 

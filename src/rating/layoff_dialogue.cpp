@@ -24,8 +24,7 @@ WorkoutText workoutText(WorkoutQuestion q) {
         case WorkoutQuestion::B:
             return {JournalKey::workout21Days, "Has this horse had a 4 furlong or longer workout within the",
                     "past 21 days, followed by at least one of 3 furlongs (y/n)"};
-        case WorkoutQuestion::C:
-            break;
+        case WorkoutQuestion::C: break;
     }
     return {JournalKey::strongWorkout, "Has this horse had a 5 furlong (or strong 4 furlong) workout",
             "within the past 10 days (y/n)"};

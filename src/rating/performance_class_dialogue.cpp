@@ -80,8 +80,8 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
             const char* label;
             std::int16_t value;
         } summary[] = {
-            {"Number of races =        ", a.racesUsed},       {"Total number of horses = ", a.fieldHorses},
-            {"Second Call horses =     ", a.secondCallTotal}, {"Finish horses =          ", a.finishTotal},
+            {"Number of races =        ", a.racesUsed},         {"Total number of horses = ", a.fieldHorses},
+            {"Second Call horses =     ", a.secondCallTotal},   {"Finish horses =          ", a.finishTotal},
             {"Higher Class points =    ", a.higherClassPoints}, {"Lower Class points =     ", a.lowerClassPoints},
         };
         for (const auto& line : summary) {

@@ -17,8 +17,10 @@ std::string asNotes(std::string_view text) {
     for (const char c : text) {
         if (lineStart) notes += "# ";
         lineStart = c == '\n';
-        if (c == '\n' || c == '\t' || (c >= ' ' && c <= '~')) notes += c;
-        else if (c != '\r') notes += '?';
+        if (c == '\n' || c == '\t' || (c >= ' ' && c <= '~'))
+            notes += c;
+        else if (c != '\r')
+            notes += '?';
     }
     if (!notes.empty() && notes.back() != '\n') notes += '\n';
     return notes;

@@ -57,7 +57,8 @@ HorseResult resultOfLine(const std::vector<std::string>& cells, const LibraryRac
                position && *position >= 1 && *position <= 99) {
         result.finish = static_cast<std::int16_t>(*position);
     } else {
-        throw BadLine{"the finish of " + shown + " is \"" + printable(cells[4]) + "\": a position from 1 or S for a scratch"};
+        throw BadLine{"the finish of " + shown + " is \"" + printable(cells[4]) +
+                      "\": a position from 1 or S for a scratch"};
     }
     const std::pair<Pool, std::optional<Cents>*> pools[] = {
         {Pool::win, &result.win}, {Pool::place, &result.place}, {Pool::show, &result.show}};

@@ -14,7 +14,8 @@ void ScriptedKeys::waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<i
     const std::int64_t start = clock_.nowMs();
     if (deadlineMs) {
         if (*deadlineMs <= start) return;  // only keys already typed, and none are
-        if (!script_.empty() && script_.front().kind == Kind::elapse) script_.pop_front();
+        if (!script_.empty() && script_.front().kind == Kind::elapse)
+            script_.pop_front();
         else if (!script_.empty() && script_.front().kind == Kind::duringPause) {
             clock_.advanceBy(std::min<std::int64_t>(10, *deadlineMs - start));
             for (const char c : script_.front().keys) keys.push_back(static_cast<unsigned char>(c));

@@ -110,8 +110,8 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
         const std::vector<std::size_t> time = topBy(race, Figure::abilityTime);
         lines.push_back(figureLine("  By PCR:        ", race, pcr,
                                    pcr.empty() ? "" : std::to_string(*race.horses[pcr.front()].pcr)));
-        lines.push_back(figureLine("  By Ability:    ", race, time,
-                                   time.empty() ? "" : race.horses[time.front()].abilityText));
+        lines.push_back(
+            figureLine("  By Ability:    ", race, time, time.empty() ? "" : race.horses[time.front()].abilityText));
         if (odds) {
             const std::vector<HorseChance> order = chancesInOrder(*odds, race);
             const std::vector<std::size_t> top = topByChance(*odds, race);

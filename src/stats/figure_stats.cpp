@@ -42,8 +42,8 @@ RankLine lineOf(std::string_view figure, int rank, BracketSplit split, const Tal
         line.winPctLow = 100 * wilson.low;
         line.winPctHigh = 100 * wilson.high;
         if (all.winners > 0 && all.fieldStarters > 0) {
-            line.impactValue = (static_cast<double>(t.winners) / all.winners) /
-                               (static_cast<double>(t.starters) / all.fieldStarters);
+            line.impactValue =
+                (static_cast<double>(t.winners) / all.winners) / (static_cast<double>(t.starters) / all.fieldStarters);
         }
     }
     if (t.betStarters > 0) {

@@ -34,7 +34,7 @@ struct RankLine {
 };
 
 struct FigureStats {
-    int races = 0;  // with results
+    int races = 0;               // with results
     int unratedWinnerRaces = 0;  // no rated starter won
     int scratches = 0;           // rated horses scratched, left out
     int fieldStarters = 0;       // every horse that ran, rated or not

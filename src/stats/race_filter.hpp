@@ -11,7 +11,7 @@ namespace zeltran {
 
 struct RaceFilter {
     enum class Length { any, sprints, routes };
-    std::optional<std::string> track;  // as the card shows it, in capitals
+    std::optional<std::string> track;   // as the card shows it, in capitals
     std::optional<std::int32_t> since;  // day numbers, both ends included
     std::optional<std::int32_t> until;
     Length length = Length::any;

@@ -93,8 +93,8 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
     }
     if (stats.races < fewRacesForStats) {
         lines.push_back("Only " + countText(stats.races) + (stats.races == 1 ? " race" : " races") +
-                        " with results: too few for these figures to mean much (" +
-                        std::to_string(fewRacesForStats) + " or more).");
+                        " with results: too few for these figures to mean much (" + std::to_string(fewRacesForStats) +
+                        " or more).");
     }
     lines.push_back("Races whose winner was not rated: " + countText(stats.unratedWinnerRaces) +
                     "   Scratches left out: " + countText(stats.scratches));

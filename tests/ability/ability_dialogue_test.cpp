@@ -168,13 +168,10 @@ TEST_F(AbilityDialogue, RecentPathBySprintAndRouteTargets) {
         bool marks;
     };
     const Case cases[] = {
-        {TargetKind::sprint, 11, true, true},   // first call to second call of a route
-        {TargetKind::sprint, 4, true, false},
-        {TargetKind::route, 4, true, true},
-        {TargetKind::route, 13, true, false},
-        {TargetKind::sprint, 13, false, false},
-        {TargetKind::sprint, 0, false, false},
-        {TargetKind::route, 15, false, false},
+        {TargetKind::sprint, 11, true, true},  // first call to second call of a route
+        {TargetKind::sprint, 4, true, false},  {TargetKind::route, 4, true, true},
+        {TargetKind::route, 13, true, false},  {TargetKind::sprint, 13, false, false},
+        {TargetKind::sprint, 0, false, false}, {TargetKind::route, 15, false, false},
     };
     for (const Case& c : cases) {
         Session fresh;
@@ -216,7 +213,8 @@ TEST_F(AbilityDialogue, BizarreVariantOnTheRecentPathAfterEveryN) {
     ASSERT_FALSE(rate());
     EXPECT_EQ(choicesAsked(), 4);
     EXPECT_EQ(s.keys.timedWaits().size(), 3u);
-    EXPECT_TRUE(s.display.everShowed(6, "         *** That was a bizarre track condition -- better use another race ***"));
+    EXPECT_TRUE(
+        s.display.everShowed(6, "         *** That was a bizarre track condition -- better use another race ***"));
 }
 
 TEST_F(AbilityDialogue, VariantLimits) {
@@ -245,7 +243,7 @@ TEST_F(AbilityDialogue, OtherRaceRefusedForItsVariantThenTheRecentRaceKeepsTheMa
 }
 
 TEST_F(AbilityDialogue, NoAtTheConfirmationShowsTheMenuAgain) {
-    s.answer("y").answer("1");                          // too short: the menu again
+    s.answer("y").answer("1");                           // too short: the menu again
     s.answer("2").answer("46").answer("1").answer("3");  // 5 furlongs, led at 4
     s.answer("58.2").answer("1").answer("2").answer("20").answer("N");
     s.answer("3").answer("46.1").answer("2").answer("1.25").answer("104.3").answer("1").answer("3");
@@ -255,8 +253,7 @@ TEST_F(AbilityDialogue, NoAtTheConfirmationShowsTheMenuAgain) {
     EXPECT_TRUE(marked());
     int menus = 0;
     for (const Screen& f : s.display.frames())
-        if (f.rowText(5).find("1>  4 1/2 furlongs") != std::string::npos &&
-            endsWith(f.rowText(14), "being computed?"))
+        if (f.rowText(5).find("1>  4 1/2 furlongs") != std::string::npos && endsWith(f.rowText(14), "being computed?"))
             ++menus;
     EXPECT_EQ(menus, 3);
 }

@@ -41,7 +41,9 @@ struct FromRecentCase {
     bool setMarks;
 };
 
-void PrintTo(const FromRecentCase& c, std::ostream* out) { *out << (c.target == TargetKind::route ? "route" : "sprint") << " target, code " << c.code; }
+void PrintTo(const FromRecentCase& c, std::ostream* out) {
+    *out << (c.target == TargetKind::route ? "route" : "sprint") << " target, code " << c.code;
+}
 
 std::string caseName(const testing::TestParamInfo<FromRecentCase>& info) {
     const FromRecentCase& c = info.param;
@@ -72,26 +74,26 @@ TEST_P(AbilityRaceFromRecentTest, TakesTheCallsOfItsRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AbilityRaceFromRecentTest,
-    testing::Values(
-        // A sprint for a sprint: second call (4 furlongs) to the finish.
-        FromRecentCase{TargetKind::sprint, 2, Calls::secondToFinish, false},
-        FromRecentCase{TargetKind::sprint, 6, Calls::secondToFinish, false},
-        // A route for a sprint: first call (4 furlongs) to second (6), bracketed.
-        FromRecentCase{TargetKind::sprint, 7, Calls::fourToSix, true},
-        FromRecentCase{TargetKind::sprint, 11, Calls::fourToSix, true},
-        FromRecentCase{TargetKind::sprint, 12, Calls::fourToSix, true},
-        // A route for a route: second call (6 furlongs) to the finish.
-        FromRecentCase{TargetKind::route, 7, Calls::secondToFinish, false},
-        FromRecentCase{TargetKind::route, 13, Calls::secondToFinish, false},
-        // A sprint for a route: second call (4 furlongs) to the finish, bracketed.
-        FromRecentCase{TargetKind::route, 4, Calls::secondToFinish, true},
-        FromRecentCase{TargetKind::route, 6, Calls::secondToFinish, true},
-        // Codes the dialogue refuses keep to the kind their number gives.
-        FromRecentCase{TargetKind::sprint, 0, Calls::secondToFinish, false},
-        FromRecentCase{TargetKind::route, -1, Calls::secondToFinish, true},
-        FromRecentCase{TargetKind::route, 15, Calls::secondToFinish, false},
-        FromRecentCase{TargetKind::sprint, 15, Calls::fourToSix, true}),
-    caseName);
+                         testing::Values(
+                             // A sprint for a sprint: second call (4 furlongs) to the finish.
+                             FromRecentCase{TargetKind::sprint, 2, Calls::secondToFinish, false},
+                             FromRecentCase{TargetKind::sprint, 6, Calls::secondToFinish, false},
+                             // A route for a sprint: first call (4 furlongs) to second (6), bracketed.
+                             FromRecentCase{TargetKind::sprint, 7, Calls::fourToSix, true},
+                             FromRecentCase{TargetKind::sprint, 11, Calls::fourToSix, true},
+                             FromRecentCase{TargetKind::sprint, 12, Calls::fourToSix, true},
+                             // A route for a route: second call (6 furlongs) to the finish.
+                             FromRecentCase{TargetKind::route, 7, Calls::secondToFinish, false},
+                             FromRecentCase{TargetKind::route, 13, Calls::secondToFinish, false},
+                             // A sprint for a route: second call (4 furlongs) to the finish, bracketed.
+                             FromRecentCase{TargetKind::route, 4, Calls::secondToFinish, true},
+                             FromRecentCase{TargetKind::route, 6, Calls::secondToFinish, true},
+                             // Codes the dialogue refuses keep to the kind their number gives.
+                             FromRecentCase{TargetKind::sprint, 0, Calls::secondToFinish, false},
+                             FromRecentCase{TargetKind::route, -1, Calls::secondToFinish, true},
+                             FromRecentCase{TargetKind::route, 15, Calls::secondToFinish, false},
+                             FromRecentCase{TargetKind::sprint, 15, Calls::fourToSix, true}),
+                         caseName);
 
 }  // namespace
 }  // namespace zeltran

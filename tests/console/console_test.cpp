@@ -46,7 +46,7 @@ TEST(AnswerReader, AnswersByKind) {
         std::int16_t integer;
     };
     const Case cases[] = {
-        {"", 1, 0},    {"3.5", 1, 4},  {"2.5", 1, 2}, {"-2.5", 1, -2}, {"12abc", 2, 1},
+        {"", 1, 0},      {"3.5", 1, 4}, {"2.5", 1, 2},    {"-2.5", 1, -2},   {"12abc", 2, 1},
         {"12 34", 2, 1}, {"1,2", 2, 1}, {" 42  ", 1, 42}, {"\"17\"", 1, 17},
     };
     for (const Case& c : cases) {
@@ -66,11 +66,8 @@ TEST(AnswerReader, TextAnswersWithQuotesAndCommas) {
         const char* answer;
     };
     const Case cases[] = {
-        {"Smith, Jr", false, ""},
-        {"\"Smith, Jr\"", true, "Smith, Jr"},
-        {"   abc   ", true, "abc"},
-        {"", true, ""},
-        {"\"quoted\" more", false, ""},
+        {"Smith, Jr", false, ""}, {"\"Smith, Jr\"", true, "Smith, Jr"}, {"   abc   ", true, "abc"},
+        {"", true, ""},           {"\"quoted\" more", false, ""},
     };
     for (const Case& c : cases) {
         Session s;
@@ -140,7 +137,9 @@ TEST(LineEditing, BackspaceAcrossTheWrapAndTheLengthLimit) {
 
 TEST(LineEditing, ControlKeysAreIgnoredWithoutEcho) {
     Session s;
-    s.keys.type("a\tb\x1b" "c\n");
+    s.keys.type(
+        "a\tb\x1b"
+        "c\n");
     std::string value;
     ASSERT_TRUE(s.run([&] { value = s.console.askText(AnswerKey{"q"}, "X"); }));
     EXPECT_EQ(value, "abc");

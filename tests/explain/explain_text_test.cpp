@@ -27,27 +27,40 @@ TEST_P(AddFittedTest, BreaksOnlyWhatDoesNotFit) {
 
 const std::string longWord(100, 'W');
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddFittedTest, testing::Values(
-    // A name that fits stays as typed, its blanks too.
-    WrapCase{"FitsAsItStands", "Horse 1: DAN  \"DASH\" - X", 0, {"Horse 1: DAN  \"DASH\" - X"}},
-    WrapCase{"FillsTheWidthExactly", "Track: " + std::string(71, 'T'), 0, {"Track: " + std::string(71, 'T')}},
-    WrapCase{"OneColumnTooManyIsBroken", "Track: " + std::string(66, 'T') + " ABCDE", 0,
-             {"Track: " + std::string(66, 'T'), "  ABCDE"}},
-    WrapCase{"BrokenAtBlanksWithTheNextLinesIndented",
-             "Horse 12: A VERY LONG HORSE NAME THAT GOES ON AND ON WELL BEYOND ANY SCREEN WIDTH AT ALL REALLY", 0,
-             {"Horse 12: A VERY LONG HORSE NAME THAT GOES ON AND ON WELL BEYOND ANY SCREEN", "  WIDTH AT ALL REALLY"}},
-    WrapCase{"AWordLongerThanALineIsCut", "Horse 1: " + longWord, 0,
-             {"Horse 1: " + longWord.substr(0, 69), "  " + longWord.substr(69)}},
-    WrapCase{"ALongWordIsCutFromWhereItStarts", "Track: BIG " + longWord + " END", 0,
-             {"Track: BIG " + longWord.substr(0, 67), "  " + longWord.substr(67) + " END"}},
-    // Operators keep their neighbours on their line as long as a line holds
-    // them.
-    WrapCase{"ANameOfOperatorsIsBrokenAtItsBlanks", "Horse 1: " + std::string(30, 'Z') + " - x = + - x = + - x = + "
-             "- x = + - x = + - x = + - x = +", 0,
-             {"Horse 1:", "  " + std::string(30, 'Z') + " - x = + - x = + - x = + - x = + - x = + - x =",
-              "  + - x = +"}},
-    WrapCase{"CutAtTheIndent", "  " + longWord, 4,
-             {"    " + longWord.substr(0, 74), "      " + longWord.substr(74)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddFittedTest,
+    testing::Values(
+        // A name that fits stays as typed, its blanks too.
+        WrapCase{"FitsAsItStands", "Horse 1: DAN  \"DASH\" - X", 0, {"Horse 1: DAN  \"DASH\" - X"}},
+        WrapCase{"FillsTheWidthExactly", "Track: " + std::string(71, 'T'), 0, {"Track: " + std::string(71, 'T')}},
+        WrapCase{"OneColumnTooManyIsBroken",
+                 "Track: " + std::string(66, 'T') + " ABCDE",
+                 0,
+                 {"Track: " + std::string(66, 'T'), "  ABCDE"}},
+        WrapCase{
+            "BrokenAtBlanksWithTheNextLinesIndented",
+            "Horse 12: A VERY LONG HORSE NAME THAT GOES ON AND ON WELL BEYOND ANY SCREEN WIDTH AT ALL REALLY",
+            0,
+            {"Horse 12: A VERY LONG HORSE NAME THAT GOES ON AND ON WELL BEYOND ANY SCREEN", "  WIDTH AT ALL REALLY"}},
+        WrapCase{"AWordLongerThanALineIsCut",
+                 "Horse 1: " + longWord,
+                 0,
+                 {"Horse 1: " + longWord.substr(0, 69), "  " + longWord.substr(69)}},
+        WrapCase{"ALongWordIsCutFromWhereItStarts",
+                 "Track: BIG " + longWord + " END",
+                 0,
+                 {"Track: BIG " + longWord.substr(0, 67), "  " + longWord.substr(67) + " END"}},
+        // Operators keep their neighbours on their line as long as a line holds
+        // them.
+        WrapCase{"ANameOfOperatorsIsBrokenAtItsBlanks",
+                 "Horse 1: " + std::string(30, 'Z') +
+                     " - x = + - x = + - x = + "
+                     "- x = + - x = + - x = + - x = +",
+                 0,
+                 {"Horse 1:", "  " + std::string(30, 'Z') + " - x = + - x = + - x = + - x = + - x = + - x =",
+                  "  + - x = +"}},
+        WrapCase{
+            "CutAtTheIndent", "  " + longWord, 4, {"    " + longWord.substr(0, 74), "      " + longWord.substr(74)}}));
 
 // Whatever is typed, no line passes the width, and nothing but blanks is
 // lost.

@@ -12,10 +12,8 @@ namespace {
 // too few races leave it without ratings.
 std::vector<RankedHorse> tiedRace() {
     return {
-        {"ALPHA", 62, 68, 125, 70.3f, false, true, 0},
-        {"BRAVO", 75, 62, 117, 71.3f, true, false, 2},
-        {"CHARLIE", 62, 70, 125, 70.3f, false, false, 0},
-        {"DELTA", 0, 0, 0, 69.4f, true, true, 1, false},
+        {"ALPHA", 62, 68, 125, 70.3f, false, true, 0},    {"BRAVO", 75, 62, 117, 71.3f, true, false, 2},
+        {"CHARLIE", 62, 70, 125, 70.3f, false, false, 0}, {"DELTA", 0, 0, 0, 69.4f, true, true, 1, false},
         {"ECHO", 80, 62, 117, 72.0f, false, false, 0},
     };
 }
@@ -100,13 +98,14 @@ TEST(RankBy, HorsesWithoutRatingsComeAfterEveryRatedOne) {
     // Every horse has an Ability Time.
     EXPECT_EQ(horsesOf(rankBy(horses, RankedFigure::abilityTime)), (std::vector<std::size_t>{2, 0, 1, 3}));
     const auto lines = rankingLines(2, horses);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6), (std::vector<std::string>{
-        "  By PCR, highest first",
-        "     1   ZERO                  [  0]",
-        "     2   LOW                    -40",
-        "         NONE                   not rated: fewer than 3 races",
-        "         ALSO NONE              not rated: fewer than 3 races",
-    }));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6),
+              (std::vector<std::string>{
+                  "  By PCR, highest first",
+                  "     1   ZERO                  [  0]",
+                  "     2   LOW                    -40",
+                  "         NONE                   not rated: fewer than 3 races",
+                  "         ALSO NONE              not rated: fewer than 3 races",
+              }));
 }
 
 TEST(RankingLines, OneHorseWithoutNotes) {

@@ -165,11 +165,8 @@ TEST(MainFlow, ArithmeticFaultEndsTheRunWithTheFailureMessage) {
     startCard(s);
     raceHeader(s);
     std::optional<RunEnd> end;
-    ASSERT_TRUE(s.run([&] {
-        end = runProgram(s.console, [](const HorseContext&) {
-            throw ArithmeticFault("Division by zero");
-        });
-    }));
+    ASSERT_TRUE(s.run(
+        [&] { end = runProgram(s.console, [](const HorseContext&) { throw ArithmeticFault("Division by zero"); }); }));
     EXPECT_EQ(end, RunEnd::generalFailure);
     EXPECT_EQ(s.row(5), "         You must have screwed up.  You'll have to start over...");
     const auto& waits = s.keys.timedWaits();

@@ -220,15 +220,13 @@ TEST(RaceSetupAnswers, DistanceCodesMapThroughTheTable) {
 
 TEST(RaceSetupAnswers, ASecondRaceAsksOnlyNumberAndLength) {
     std::vector<RaceCard> cards;
-    const auto rate = [&](const HorseContext& horse) {
-        cards.push_back(horse.card);
-    };
+    const auto rate = [&](const HorseContext& horse) { cards.push_back(horse.card); };
     Session run;
     run.keys.type(" ");  // the title screen's key
     run.answer("saratoga").answer("12/25/94");
     run.answer("3").answer("7");
-    run.answer("n");                              // another horse
-    run.answer("n").answer("n").answer("y");      // hard copy, file, another race
+    run.answer("n");                          // another horse
+    run.answer("n").answer("n").answer("y");  // hard copy, file, another race
     run.answer("4").answer("15");
     run.answer("n");
     run.answer("n").answer("n").answer("n");

@@ -67,7 +67,11 @@ TEST(Settings, FromTheFile) {
         {"texts that are no numbers", enabled("abc", "", "4 seconds"), 0, 0, 4, false},
         {"factors with rubbish after them", enabled(" 85.5x", "-100", "3"), 85.5f, -100, 3, false},
         {"a record length of 300", overlongRecord(), 0, 90, 3, false},
-        {"a 3-byte file", std::string("\x01\x00" "1", 3), 100, 100, 3, false},
+        {"a 3-byte file",
+         std::string("\x01\x00"
+                     "1",
+                     3),
+         100, 100, 3, false},
         {"a file ending with the flag", upToTheFlag, 120, 90, 5, false},
         {"the flag cut off", upToTheFlag.substr(0, upToTheFlag.size() - 1), 100, 100, 3, false},
         {"a huge file", huge, 120, 90, 5, false},

@@ -19,8 +19,7 @@ const std::string card = journalHeader() +
                          "name: river lantern\n";
 
 struct Replay {
-    explicit Replay(const std::string& text, std::size_t limit = SIZE_MAX)
-        : journal(&store, readJournal(text), limit) {
+    explicit Replay(const std::string& text, std::size_t limit = SIZE_MAX) : journal(&store, readJournal(text), limit) {
         journal.onReplayEnd([this](const ReplayEnd& e) { ends.push_back(e); });
     }
     scripted::JournalText store;

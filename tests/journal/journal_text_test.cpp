@@ -31,18 +31,15 @@ TEST_P(JournalLineTest, WritesReadablyAndReadsBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JournalLineTest,
-    testing::Values(
-        LineCase{"river lantern", "name: river lantern\n"},
-        LineCase{"Smith, Jr", "name: Smith, Jr\n"},
-        LineCase{"#1 son", "name: #1 son\n"},
-        LineCase{"a \"b\" c\\", "name: a \"b\" c\\\n"},
-        LineCase{"", "name: \"\"\n"},
-        LineCase{" ", "name: \" \"\n"},
-        LineCase{"  lead", "name: \"  lead\"\n"},
-        LineCase{"trail  ", "name: \"trail  \"\n"},
-        LineCase{"\"Smith, Jr\"", "name: \"\\\"Smith, Jr\\\"\"\n"},
-        LineCase{"\" \\ ", "name: \"\\\" \\\\ \"\n"},
-        LineCase{std::string(255, 'x'), "name: " + std::string(255, 'x') + "\n"}));
+                         testing::Values(LineCase{"river lantern", "name: river lantern\n"},
+                                         LineCase{"Smith, Jr", "name: Smith, Jr\n"},
+                                         LineCase{"#1 son", "name: #1 son\n"},
+                                         LineCase{"a \"b\" c\\", "name: a \"b\" c\\\n"}, LineCase{"", "name: \"\"\n"},
+                                         LineCase{" ", "name: \" \"\n"}, LineCase{"  lead", "name: \"  lead\"\n"},
+                                         LineCase{"trail  ", "name: \"trail  \"\n"},
+                                         LineCase{"\"Smith, Jr\"", "name: \"\\\"Smith, Jr\\\"\"\n"},
+                                         LineCase{"\" \\ ", "name: \"\\\" \\\\ \"\n"},
+                                         LineCase{std::string(255, 'x'), "name: " + std::string(255, 'x') + "\n"}));
 
 TEST(JournalLineTest, EveryTypableCharacterRoundTrips) {
     std::string all;

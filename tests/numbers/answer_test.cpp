@@ -26,24 +26,15 @@ TEST_P(AnswerItemTest, TakesTheOneItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, AnswerItemTest,
-    testing::Values(
-        ItemCase{"", ""},
-        ItemCase{"   ", ""},
-        ItemCase{"abc", "abc"},
-        ItemCase{"  abc  ", "abc"},
-        ItemCase{"\t abc \t", "abc"},
-        ItemCase{"two words", "two words"},
-        ItemCase{"Smith, Jr", std::nullopt},
-        ItemCase{"abc,", std::nullopt},
-        ItemCase{",", std::nullopt},
-        ItemCase{"\"Smith, Jr\"", "Smith, Jr"},
-        ItemCase{"  \"  padded  \"  ", "  padded  "},
-        ItemCase{"\"\"", ""},
-        ItemCase{"\"open, to the end ", "open, to the end "},
-        ItemCase{"\"abc\"def", std::nullopt},
-        ItemCase{"\"abc\" ,", std::nullopt},
-        ItemCase{"\"a\"\"b\"", std::nullopt},
-        ItemCase{"ab\"c", "ab\"c"}));
+                         testing::Values(ItemCase{"", ""}, ItemCase{"   ", ""}, ItemCase{"abc", "abc"},
+                                         ItemCase{"  abc  ", "abc"}, ItemCase{"\t abc \t", "abc"},
+                                         ItemCase{"two words", "two words"}, ItemCase{"Smith, Jr", std::nullopt},
+                                         ItemCase{"abc,", std::nullopt}, ItemCase{",", std::nullopt},
+                                         ItemCase{"\"Smith, Jr\"", "Smith, Jr"},
+                                         ItemCase{"  \"  padded  \"  ", "  padded  "}, ItemCase{"\"\"", ""},
+                                         ItemCase{"\"open, to the end ", "open, to the end "},
+                                         ItemCase{"\"abc\"def", std::nullopt}, ItemCase{"\"abc\" ,", std::nullopt},
+                                         ItemCase{"\"a\"\"b\"", std::nullopt}, ItemCase{"ab\"c", "ab\"c"}));
 
 struct IntegerCase {
     std::string item;
@@ -63,64 +54,42 @@ TEST_P(IntegerAnswerTest, ReadsOneNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, IntegerAnswerTest,
-    testing::Values(
-        IntegerCase{"", NumberStatus::ok, 0},
-        IntegerCase{"0", NumberStatus::ok, 0},
-        IntegerCase{"125", NumberStatus::ok, 125},
-        IntegerCase{"+7", NumberStatus::ok, 7},
-        IntegerCase{"-12", NumberStatus::ok, -12},
-        IntegerCase{"007", NumberStatus::ok, 7},
-        // halves to even, on the typed digits
-        IntegerCase{"2.5", NumberStatus::ok, 2},
-        IntegerCase{"3.5", NumberStatus::ok, 4},
-        IntegerCase{"-2.5", NumberStatus::ok, -2},
-        IntegerCase{"-3.5", NumberStatus::ok, -4},
-        IntegerCase{"0.5", NumberStatus::ok, 0},
-        IntegerCase{"1.5", NumberStatus::ok, 2},
-        IntegerCase{"2.5000001", NumberStatus::ok, 3},
-        IntegerCase{"2.50000000000000000000000000001", NumberStatus::ok, 3},
-        IntegerCase{"2.49999999999999999999999999999", NumberStatus::ok, 2},
-        IntegerCase{"2.4", NumberStatus::ok, 2},
-        IntegerCase{"2.6", NumberStatus::ok, 3},
-        IntegerCase{"0.04", NumberStatus::ok, 0},
-        IntegerCase{"1e-30", NumberStatus::ok, 0},
-        IntegerCase{".5", NumberStatus::ok, 0},
-        IntegerCase{".6", NumberStatus::ok, 1},
-        IntegerCase{"5.", NumberStatus::ok, 5},
-        IntegerCase{"-.5", NumberStatus::ok, 0},
-        IntegerCase{"1.2E2", NumberStatus::ok, 120},
-        IntegerCase{"1e+2", NumberStatus::ok, 100},
-        IntegerCase{"125e-1", NumberStatus::ok, 12},
-        IntegerCase{"135e-1", NumberStatus::ok, 14},
-        IntegerCase{"0.0000000000000000000000000000001e31", NumberStatus::ok, 1},
-        // range
-        IntegerCase{"32767", NumberStatus::ok, 32767},
-        IntegerCase{"-32768", NumberStatus::ok, -32768},
-        IntegerCase{"32767.4", NumberStatus::ok, 32767},
-        IntegerCase{"32767.5", NumberStatus::overflow, 0},
-        IntegerCase{"-32768.5", NumberStatus::ok, -32768},
-        IntegerCase{"-32768.6", NumberStatus::overflow, 0},
-        IntegerCase{"32768", NumberStatus::overflow, 0},
-        IntegerCase{"40000", NumberStatus::overflow, 0},
-        IntegerCase{"100000", NumberStatus::overflow, 0},
-        IntegerCase{"1e5", NumberStatus::overflow, 0},
-        IntegerCase{"1e99999999999999999999", NumberStatus::overflow, 0},
-        IntegerCase{"0000000000000000000000012", NumberStatus::ok, 12},
-        // not one number
-        IntegerCase{"12abc", NumberStatus::bad, 0},
-        IntegerCase{"abc", NumberStatus::bad, 0},
-        IntegerCase{"12 34", NumberStatus::bad, 0},
-        IntegerCase{" 12", NumberStatus::bad, 0},
-        IntegerCase{".", NumberStatus::bad, 0},
-        IntegerCase{"+", NumberStatus::bad, 0},
-        IntegerCase{"-", NumberStatus::bad, 0},
-        IntegerCase{"1e", NumberStatus::bad, 0},
-        IntegerCase{"1e+", NumberStatus::bad, 0},
-        IntegerCase{"1.2.3", NumberStatus::bad, 0},
-        IntegerCase{"--1", NumberStatus::bad, 0},
-        IntegerCase{"0x10", NumberStatus::bad, 0},
-        IntegerCase{"1d2", NumberStatus::bad, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, IntegerAnswerTest,
+    testing::Values(IntegerCase{"", NumberStatus::ok, 0}, IntegerCase{"0", NumberStatus::ok, 0},
+                    IntegerCase{"125", NumberStatus::ok, 125}, IntegerCase{"+7", NumberStatus::ok, 7},
+                    IntegerCase{"-12", NumberStatus::ok, -12}, IntegerCase{"007", NumberStatus::ok, 7},
+                    // halves to even, on the typed digits
+                    IntegerCase{"2.5", NumberStatus::ok, 2}, IntegerCase{"3.5", NumberStatus::ok, 4},
+                    IntegerCase{"-2.5", NumberStatus::ok, -2}, IntegerCase{"-3.5", NumberStatus::ok, -4},
+                    IntegerCase{"0.5", NumberStatus::ok, 0}, IntegerCase{"1.5", NumberStatus::ok, 2},
+                    IntegerCase{"2.5000001", NumberStatus::ok, 3},
+                    IntegerCase{"2.50000000000000000000000000001", NumberStatus::ok, 3},
+                    IntegerCase{"2.49999999999999999999999999999", NumberStatus::ok, 2},
+                    IntegerCase{"2.4", NumberStatus::ok, 2}, IntegerCase{"2.6", NumberStatus::ok, 3},
+                    IntegerCase{"0.04", NumberStatus::ok, 0}, IntegerCase{"1e-30", NumberStatus::ok, 0},
+                    IntegerCase{".5", NumberStatus::ok, 0}, IntegerCase{".6", NumberStatus::ok, 1},
+                    IntegerCase{"5.", NumberStatus::ok, 5}, IntegerCase{"-.5", NumberStatus::ok, 0},
+                    IntegerCase{"1.2E2", NumberStatus::ok, 120}, IntegerCase{"1e+2", NumberStatus::ok, 100},
+                    IntegerCase{"125e-1", NumberStatus::ok, 12}, IntegerCase{"135e-1", NumberStatus::ok, 14},
+                    IntegerCase{"0.0000000000000000000000000000001e31", NumberStatus::ok, 1},
+                    // range
+                    IntegerCase{"32767", NumberStatus::ok, 32767}, IntegerCase{"-32768", NumberStatus::ok, -32768},
+                    IntegerCase{"32767.4", NumberStatus::ok, 32767}, IntegerCase{"32767.5", NumberStatus::overflow, 0},
+                    IntegerCase{"-32768.5", NumberStatus::ok, -32768},
+                    IntegerCase{"-32768.6", NumberStatus::overflow, 0}, IntegerCase{"32768", NumberStatus::overflow, 0},
+                    IntegerCase{"40000", NumberStatus::overflow, 0}, IntegerCase{"100000", NumberStatus::overflow, 0},
+                    IntegerCase{"1e5", NumberStatus::overflow, 0},
+                    IntegerCase{"1e99999999999999999999", NumberStatus::overflow, 0},
+                    IntegerCase{"0000000000000000000000012", NumberStatus::ok, 12},
+                    // not one number
+                    IntegerCase{"12abc", NumberStatus::bad, 0}, IntegerCase{"abc", NumberStatus::bad, 0},
+                    IntegerCase{"12 34", NumberStatus::bad, 0}, IntegerCase{" 12", NumberStatus::bad, 0},
+                    IntegerCase{".", NumberStatus::bad, 0}, IntegerCase{"+", NumberStatus::bad, 0},
+                    IntegerCase{"-", NumberStatus::bad, 0}, IntegerCase{"1e", NumberStatus::bad, 0},
+                    IntegerCase{"1e+", NumberStatus::bad, 0}, IntegerCase{"1.2.3", NumberStatus::bad, 0},
+                    IntegerCase{"--1", NumberStatus::bad, 0}, IntegerCase{"0x10", NumberStatus::bad, 0},
+                    IntegerCase{"1d2", NumberStatus::bad, 0}));
 
 struct RealCase {
     std::string item;
@@ -141,34 +110,23 @@ TEST_P(RealAnswerTest, ReadsOneSingle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, RealAnswerTest,
-    testing::Values(
-        RealCase{"", NumberStatus::ok, 0.0f},
-        RealCase{"2.3", NumberStatus::ok, 2.3f},
-        RealCase{"-1.2", NumberStatus::ok, -1.2f},
-        RealCase{"+72.3", NumberStatus::ok, 72.3f},
-        RealCase{"199.9", NumberStatus::ok, 199.9f},
-        RealCase{".5", NumberStatus::ok, 0.5f},
-        RealCase{"5.", NumberStatus::ok, 5.0f},
-        RealCase{"-.5", NumberStatus::ok, -0.5f},
-        RealCase{"1.5e3", NumberStatus::ok, 1500.0f},
-        RealCase{"25E-2", NumberStatus::ok, 0.25f},
-        RealCase{"0.1000000000000000000000000000000000000001", NumberStatus::ok, 0.1f},
-        RealCase{"3.4028235e38", NumberStatus::ok, FLT_MAX},
-        RealCase{"-3.4028235e38", NumberStatus::ok, -FLT_MAX},
-        RealCase{"1e-40", NumberStatus::ok, 1e-40f},
-        RealCase{"1e-50", NumberStatus::ok, 0.0f},
-        RealCase{"-1e-99999999999999", NumberStatus::ok, 0.0f},
-        RealCase{"3.5e38", NumberStatus::overflow, 0.0f},
-        RealCase{"1e39", NumberStatus::overflow, 0.0f},
-        RealCase{"-1e39", NumberStatus::overflow, 0.0f},
-        RealCase{"1e99999999999999999999", NumberStatus::overflow, 0.0f},
-        RealCase{"12abc", NumberStatus::bad, 0.0f},
-        RealCase{"1 2", NumberStatus::bad, 0.0f},
-        RealCase{".", NumberStatus::bad, 0.0f},
-        RealCase{"1e", NumberStatus::bad, 0.0f},
-        RealCase{"inf", NumberStatus::bad, 0.0f},
-        RealCase{"nan", NumberStatus::bad, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, RealAnswerTest,
+    testing::Values(RealCase{"", NumberStatus::ok, 0.0f}, RealCase{"2.3", NumberStatus::ok, 2.3f},
+                    RealCase{"-1.2", NumberStatus::ok, -1.2f}, RealCase{"+72.3", NumberStatus::ok, 72.3f},
+                    RealCase{"199.9", NumberStatus::ok, 199.9f}, RealCase{".5", NumberStatus::ok, 0.5f},
+                    RealCase{"5.", NumberStatus::ok, 5.0f}, RealCase{"-.5", NumberStatus::ok, -0.5f},
+                    RealCase{"1.5e3", NumberStatus::ok, 1500.0f}, RealCase{"25E-2", NumberStatus::ok, 0.25f},
+                    RealCase{"0.1000000000000000000000000000000000000001", NumberStatus::ok, 0.1f},
+                    RealCase{"3.4028235e38", NumberStatus::ok, FLT_MAX},
+                    RealCase{"-3.4028235e38", NumberStatus::ok, -FLT_MAX}, RealCase{"1e-40", NumberStatus::ok, 1e-40f},
+                    RealCase{"1e-50", NumberStatus::ok, 0.0f}, RealCase{"-1e-99999999999999", NumberStatus::ok, 0.0f},
+                    RealCase{"3.5e38", NumberStatus::overflow, 0.0f}, RealCase{"1e39", NumberStatus::overflow, 0.0f},
+                    RealCase{"-1e39", NumberStatus::overflow, 0.0f},
+                    RealCase{"1e99999999999999999999", NumberStatus::overflow, 0.0f},
+                    RealCase{"12abc", NumberStatus::bad, 0.0f}, RealCase{"1 2", NumberStatus::bad, 0.0f},
+                    RealCase{".", NumberStatus::bad, 0.0f}, RealCase{"1e", NumberStatus::bad, 0.0f},
+                    RealCase{"inf", NumberStatus::bad, 0.0f}, RealCase{"nan", NumberStatus::bad, 0.0f}));
 
 TEST(RealAnswer, ZeroIsPositive) {
     // A negative zero would print with a sign in a "+" field.

@@ -46,32 +46,15 @@ TEST_P(NumberValueTest, ReadsTheLeadingNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, NumberValueTest,
-    testing::Values(
-        ValueCase{"100", 100.0f},
-        ValueCase{"2.9", 2.9f},
-        ValueCase{"-0.5", -0.5f},
-        ValueCase{"+3", 3.0f},
-        ValueCase{"abc", 0.0f},
-        ValueCase{"", 0.0f},
-        ValueCase{"   ", 0.0f},
-        ValueCase{" 3x", 3.0f},
-        ValueCase{"  12.5 kg", 12.5f},
-        ValueCase{"12e", 12.0f},
-        ValueCase{"12e+", 12.0f},
-        ValueCase{"12e2x", 1200.0f},
-        ValueCase{"1.5E-1", 0.15f},
-        ValueCase{".5", 0.5f},
-        ValueCase{"-.5", -0.5f},
-        ValueCase{"5.", 5.0f},
-        ValueCase{"1.2.3", 1.2f},
-        ValueCase{"-", 0.0f},
-        ValueCase{".", 0.0f},
-        ValueCase{"x12", 0.0f},
-        ValueCase{"1,000", 1.0f},
-        ValueCase{"1e-60", 0.0f},
-        ValueCase{"1e39", FLT_MAX},
-        ValueCase{"-1e39", -FLT_MAX},
-        ValueCase{"9e99999999999999999999", FLT_MAX}));
+                         testing::Values(ValueCase{"100", 100.0f}, ValueCase{"2.9", 2.9f}, ValueCase{"-0.5", -0.5f},
+                                         ValueCase{"+3", 3.0f}, ValueCase{"abc", 0.0f}, ValueCase{"", 0.0f},
+                                         ValueCase{"   ", 0.0f}, ValueCase{" 3x", 3.0f}, ValueCase{"  12.5 kg", 12.5f},
+                                         ValueCase{"12e", 12.0f}, ValueCase{"12e+", 12.0f}, ValueCase{"12e2x", 1200.0f},
+                                         ValueCase{"1.5E-1", 0.15f}, ValueCase{".5", 0.5f}, ValueCase{"-.5", -0.5f},
+                                         ValueCase{"5.", 5.0f}, ValueCase{"1.2.3", 1.2f}, ValueCase{"-", 0.0f},
+                                         ValueCase{".", 0.0f}, ValueCase{"x12", 0.0f}, ValueCase{"1,000", 1.0f},
+                                         ValueCase{"1e-60", 0.0f}, ValueCase{"1e39", FLT_MAX},
+                                         ValueCase{"-1e39", -FLT_MAX}, ValueCase{"9e99999999999999999999", FLT_MAX}));
 
 // Day numbers are checked through differences; the origin is free.
 float daysBetween(const char* from, const char* to) { return dayNumber(to) - dayNumber(from); }
@@ -108,17 +91,18 @@ TEST(DayNumber, FormsOfTheSameDate) {
 }
 
 TEST(DayNumber, ValidDates) {
-    for (const char* date : {"02/29/92", "02/29/2000", "12/31/2078", "01/01/1753", "12/31/99", "2/29/2024", "04/30/94"}) {
+    for (const char* date :
+         {"02/29/92", "02/29/2000", "12/31/2078", "01/01/1753", "12/31/99", "2/29/2024", "04/30/94"}) {
         EXPECT_NO_THROW(dayNumber(date)) << date;
     }
 }
 
 TEST(DayNumber, InvalidTextsThrow) {
-    for (const char* text : {"", "02/29/93", "02/29/1900", "13/01/94", "00/10/94", "04/31/94", "04/00/94",
-                             "01/01/1752", "12/31/1752", "01/01/2079", "01/01/094", "01/01/19945", "001/01/94",
-                             "01/001/94", "1/1", "1/1/", "/1/94", "01/01/94/", " 01/01/94", "01/01/94 ",
-                             "01 /01/94", "01,01,94", "01//01/94", "a1/01/94", "01/01/9a", "+1/01/94",
-                             "June 1, 1994", "01/32/94"}) {
+    for (const char* text :
+         {"",           "02/29/93",   "02/29/1900", "13/01/94",  "00/10/94",    "04/31/94",     "04/00/94",
+          "01/01/1752", "12/31/1752", "01/01/2079", "01/01/094", "01/01/19945", "001/01/94",    "01/001/94",
+          "1/1",        "1/1/",       "/1/94",      "01/01/94/", " 01/01/94",   "01/01/94 ",    "01 /01/94",
+          "01,01,94",   "01//01/94",  "a1/01/94",   "01/01/9a",  "+1/01/94",    "June 1, 1994", "01/32/94"}) {
         EXPECT_THROW(dayNumber(text), InvalidDate) << '[' << text << ']';
     }
 }

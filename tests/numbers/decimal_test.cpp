@@ -15,7 +15,7 @@
 namespace zeltran {
 namespace {
 
-constexpr Decimal::Units unit = 1;  // 10^-12
+constexpr Decimal::Units unit = 1;                         // 10^-12
 const std::string bigLimit = "1000000000000000000000000";  // 10^24
 
 TEST(DecimalOfSingle, TakesTheShortestDecimalThatReadsBack) {
@@ -73,22 +73,22 @@ class DecimalParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(DecimalParseTest, ReadsTheLiteral) { EXPECT_EQ(Decimal::parse(GetParam().text).toString(), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(Literals, DecimalParseTest,
-    testing::Values(
-        ParseCase{"0", "0"}, ParseCase{"-0.0", "0"}, ParseCase{"+7", "7"}, ParseCase{"-12.75", "-12.75"},
-        ParseCase{".5", "0.5"}, ParseCase{"5.", "5"}, ParseCase{"007.500", "7.5"},
-        ParseCase{"1e3", "1000"}, ParseCase{"1E+3", "1000"}, ParseCase{"1.5e-1", "0.15"}, ParseCase{"-2.5e2", "-250"},
-        ParseCase{"0.000000000001", "0.000000000001"},
-        // Past the twelfth decimal: half to even.
-        ParseCase{"0.0000000000005", "0"}, ParseCase{"0.0000000000015", "0.000000000002"},
-        ParseCase{"0.0000000000025", "0.000000000002"}, ParseCase{"0.00000000000251", "0.000000000003"},
-        ParseCase{"-0.0000000000015", "-0.000000000002"}, ParseCase{"1e-40", "0"},
-        ParseCase{"1e25", "1000000000000000000000000"}, ParseCase{"-1e999", "-1000000000000000000000000"},
-        ParseCase{"123456789012345678901234567890123", "1000000000000000000000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Literals, DecimalParseTest,
+    testing::Values(ParseCase{"0", "0"}, ParseCase{"-0.0", "0"}, ParseCase{"+7", "7"}, ParseCase{"-12.75", "-12.75"},
+                    ParseCase{".5", "0.5"}, ParseCase{"5.", "5"}, ParseCase{"007.500", "7.5"}, ParseCase{"1e3", "1000"},
+                    ParseCase{"1E+3", "1000"}, ParseCase{"1.5e-1", "0.15"}, ParseCase{"-2.5e2", "-250"},
+                    ParseCase{"0.000000000001", "0.000000000001"},
+                    // Past the twelfth decimal: half to even.
+                    ParseCase{"0.0000000000005", "0"}, ParseCase{"0.0000000000015", "0.000000000002"},
+                    ParseCase{"0.0000000000025", "0.000000000002"}, ParseCase{"0.00000000000251", "0.000000000003"},
+                    ParseCase{"-0.0000000000015", "-0.000000000002"}, ParseCase{"1e-40", "0"},
+                    ParseCase{"1e25", "1000000000000000000000000"}, ParseCase{"-1e999", "-1000000000000000000000000"},
+                    ParseCase{"123456789012345678901234567890123", "1000000000000000000000000"}));
 
 TEST(DecimalParse, RefusesWhatIsNoLiteral) {
-    for (const char* bad : {"", "-", "+", ".", "abc", "1e", "1e+", "1e+-3", "1.2.3", "12abc", " 1", "1 ", "1e3x",
-                            "1e99999999999"})
+    for (const char* bad :
+         {"", "-", "+", ".", "abc", "1e", "1e+", "1e+-3", "1.2.3", "12abc", " 1", "1 ", "1e3x", "1e99999999999"})
         EXPECT_THROW(Decimal::parse(bad), std::invalid_argument) << '[' << bad << ']';
 }
 

@@ -29,71 +29,48 @@ TEST_P(NumberFieldTest, Formats) {
 
 // The formats of the screens and the report, with their worked examples.
 INSTANTIATE_TEST_SUITE_P(FormatsInUse, NumberFieldTest,
-    testing::Values(
-        NumberCase{"###", 57, " 57"},
-        NumberCase{"###", -5, " -5"},
-        NumberCase{"###", 1000, "%1000"},
-        NumberCase{"###", -100, "%-100"},
-        NumberCase{"  ###", 83, "   83"},
-        NumberCase{"   ### ", 7, "     7 "},
-        NumberCase{"+#.#", 0.25, "+0.3"},
-        NumberCase{"+#.#", -1.2f, "-1.2"},
-        NumberCase{"+#.#", 0, "+0.0"},
-        NumberCase{"+#.#", 12.3f, "%+12.3"},
-        NumberCase{"  +#.#", 1.5, "  +1.5"},
-        NumberCase{"##.#", 0.5, " 0.5"},
-        NumberCase{"##.#", 9.96f, "10.0"},
-        NumberCase{"##.#", 72.3f, "72.3"},
-        NumberCase{"##.#", 123.4f, "%123.4"}));
+                         testing::Values(NumberCase{"###", 57, " 57"}, NumberCase{"###", -5, " -5"},
+                                         NumberCase{"###", 1000, "%1000"}, NumberCase{"###", -100, "%-100"},
+                                         NumberCase{"  ###", 83, "   83"}, NumberCase{"   ### ", 7, "     7 "},
+                                         NumberCase{"+#.#", 0.25, "+0.3"}, NumberCase{"+#.#", -1.2f, "-1.2"},
+                                         NumberCase{"+#.#", 0, "+0.0"}, NumberCase{"+#.#", 12.3f, "%+12.3"},
+                                         NumberCase{"  +#.#", 1.5, "  +1.5"}, NumberCase{"##.#", 0.5, " 0.5"},
+                                         NumberCase{"##.#", 9.96f, "10.0"}, NumberCase{"##.#", 72.3f, "72.3"},
+                                         NumberCase{"##.#", 123.4f, "%123.4"}));
 
 INSTANTIATE_TEST_SUITE_P(Rounding, NumberFieldTest,
-    testing::Values(
-        // decided on the stored single: 2.35f is 2.34999990463...
-        NumberCase{"##.#", 2.35f, " 2.3"},
-        NumberCase{"##.#", 2.45f, " 2.5"},  // 2.45000004768...
-        NumberCase{"##.#", 0.05, " 0.1"},   // 0.05000000000000000277 as a double
-        NumberCase{"##.#", 0.25, " 0.3"},
-        NumberCase{"##.#", 0.35, " 0.3"},   // 0.34999999999999997780
-        NumberCase{"###", 2.5, "  3"},
-        NumberCase{"###", -2.5, " -3"},
-        NumberCase{"###", 0.5, "  1"},
-        NumberCase{"###", 0.49999999999999994, "  0"},
-        NumberCase{"###", 99.5, "100"},
-        NumberCase{"###", 999.5, "%1000"},
-        NumberCase{"###", -99.5, "%-100"},
-        NumberCase{"+#.#", 9.95, "+9.9"},   // 9.949999999999999289
-        NumberCase{"+#.#", 9.96, "%+10.0"},
-        NumberCase{"+#.#", -9.96, "%-10.0"},
-        NumberCase{"#.##", 1.005, "1.00"},  // 1.00499999999999989
-        NumberCase{"#.###", 0.0625, "0.063"}));
+                         testing::Values(
+                             // decided on the stored single: 2.35f is 2.34999990463...
+                             NumberCase{"##.#", 2.35f, " 2.3"}, NumberCase{"##.#", 2.45f, " 2.5"},  // 2.45000004768...
+                             NumberCase{"##.#", 0.05, " 0.1"},  // 0.05000000000000000277 as a double
+                             NumberCase{"##.#", 0.25, " 0.3"},
+                             NumberCase{"##.#", 0.35, " 0.3"},  // 0.34999999999999997780
+                             NumberCase{"###", 2.5, "  3"}, NumberCase{"###", -2.5, " -3"},
+                             NumberCase{"###", 0.5, "  1"}, NumberCase{"###", 0.49999999999999994, "  0"},
+                             NumberCase{"###", 99.5, "100"}, NumberCase{"###", 999.5, "%1000"},
+                             NumberCase{"###", -99.5, "%-100"},
+                             NumberCase{"+#.#", 9.95, "+9.9"},  // 9.949999999999999289
+                             NumberCase{"+#.#", 9.96, "%+10.0"}, NumberCase{"+#.#", -9.96, "%-10.0"},
+                             NumberCase{"#.##", 1.005, "1.00"},  // 1.00499999999999989
+                             NumberCase{"#.###", 0.0625, "0.063"}));
 
 INSTANTIATE_TEST_SUITE_P(Signs, NumberFieldTest,
-    testing::Values(
-        NumberCase{"+#.#", 1.5, "+1.5"},
-        NumberCase{"+##.#", 1.5, " +1.5"},
-        NumberCase{"+##.#", -1.5, " -1.5"},
-        NumberCase{"+###", 0, "  +0"},
-        NumberCase{"+#.#", -0.0, "+0.0"},
-        // a "+" field shows the value's own sign, also when it rounds to 0
-        NumberCase{"+#.#", -0.04, "-0.0"},
-        // a plain field shows no "-" for a value that rounds to 0
-        NumberCase{"##.#", -0.04, " 0.0"},
-        NumberCase{"###", -0.4, "  0"},
-        NumberCase{"###", -99, "-99"},
-        NumberCase{"##.#", -9.9, "-9.9"},
-        // the "-" takes the only "#" before the point, so the "0" no longer fits
-        NumberCase{"#.#", -0.5, "%-0.5"}));
+                         testing::Values(NumberCase{"+#.#", 1.5, "+1.5"}, NumberCase{"+##.#", 1.5, " +1.5"},
+                                         NumberCase{"+##.#", -1.5, " -1.5"}, NumberCase{"+###", 0, "  +0"},
+                                         NumberCase{"+#.#", -0.0, "+0.0"},
+                                         // a "+" field shows the value's own sign, also when it rounds to 0
+                                         NumberCase{"+#.#", -0.04, "-0.0"},
+                                         // a plain field shows no "-" for a value that rounds to 0
+                                         NumberCase{"##.#", -0.04, " 0.0"}, NumberCase{"###", -0.4, "  0"},
+                                         NumberCase{"###", -99, "-99"}, NumberCase{"##.#", -9.9, "-9.9"},
+                                         // the "-" takes the only "#" before the point, so the "0" no longer fits
+                                         NumberCase{"#.#", -0.5, "%-0.5"}));
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NumberFieldTest,
-    testing::Values(
-        NumberCase{"#", 0, "0"},
-        NumberCase{"#", 10, "%10"},
-        NumberCase{".##", 0.25, ".25"},
-        NumberCase{".##", 1.25, "%1.25"},
-        NumberCase{"+.#", 0.25, "+.3"},
-        NumberCase{"#####.##", 12.5, "   12.50"},
-        NumberCase{" ## ", 5, "  5 "},
-        NumberCase{"##.#  ", 123.4f, "%123.4  "}));
+                         testing::Values(NumberCase{"#", 0, "0"}, NumberCase{"#", 10, "%10"},
+                                         NumberCase{".##", 0.25, ".25"}, NumberCase{".##", 1.25, "%1.25"},
+                                         NumberCase{"+.#", 0.25, "+.3"}, NumberCase{"#####.##", 12.5, "   12.50"},
+                                         NumberCase{" ## ", 5, "  5 "}, NumberCase{"##.#  ", 123.4f, "%123.4  "}));
 
 TEST(NumberField, FarValuesShowTooWide) {
     // the double nearest 1e38, digit for digit
@@ -138,16 +115,12 @@ TEST_P(TextFieldTest, Formats) {
 const std::string nameField = "\\" + std::string(18, ' ') + "\\";
 
 INSTANTIATE_TEST_SUITE_P(Fields, TextFieldTest,
-    testing::Values(
-        TextCase{nameField, "Lucky Debonair Dancer", "Lucky Debonair Dance"},
-        TextCase{nameField, "ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
-        TextCase{nameField, "Secretariat", "Secretariat         "},
-        TextCase{nameField, "", std::string(20, ' ')},
-        TextCase{"\\\\", "+", "+ "},
-        TextCase{"\\\\", "", "  "},
-        TextCase{"\\\\", "abc", "ab"},
-        TextCase{" \\ \\ ", "xyz", " xyz "},
-        TextCase{"none", "x", "nonex"}));
+                         testing::Values(TextCase{nameField, "Lucky Debonair Dancer", "Lucky Debonair Dance"},
+                                         TextCase{nameField, "ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
+                                         TextCase{nameField, "Secretariat", "Secretariat         "},
+                                         TextCase{nameField, "", std::string(20, ' ')}, TextCase{"\\\\", "+", "+ "},
+                                         TextCase{"\\\\", "", "  "}, TextCase{"\\\\", "abc", "ab"},
+                                         TextCase{" \\ \\ ", "xyz", " xyz "}, TextCase{"none", "x", "nonex"}));
 
 TEST(IntegerText, SignPlaceDigitsAndABlank) {
     EXPECT_EQ(integerText(6), " 6 ");

@@ -45,7 +45,7 @@ TEST(PrinterFaults, OutOfPaperThenAKeyPrintsTheWholeReportAgain) {
     EXPECT_TRUE(d.shownAtColumn12(needsAttention));
     EXPECT_TRUE(d.shownAtColumn12(pressAnyKey));
     EXPECT_EQ(d.waitsSinceTable(), (Waits{"2000", "1000"}));  // then the save question's second
-    EXPECT_EQ(d.s.keys.unboundedWaits(), 3);                   // two answers and the key
+    EXPECT_EQ(d.s.keys.unboundedWaits(), 3);                  // two answers and the key
     EXPECT_TRUE(d.s.keys.exhausted());
 }
 
@@ -159,11 +159,11 @@ TEST(FileFaults, ThreeBadNamesThenAFourthGivesUp) {
     // The give-up line, then an empty one, above the another-race question row.
     EXPECT_EQ(d.s.row(17), "           " + skipSaving);
     EXPECT_EQ(d.s.row(18), "");
-    EXPECT_EQ(d.waitsSinceTable(), (Waits{"1000", "1000",                // save and name questions
-                                          "2000", "3000", "1000",        // bad name, name again
-                                          "2000", "3000", "1000",        //
-                                          "2000", "3000", "1000",        //
-                                          "2000", "3000"}));             // hopeless
+    EXPECT_EQ(d.waitsSinceTable(), (Waits{"1000", "1000",          // save and name questions
+                                          "2000", "3000", "1000",  // bad name, name again
+                                          "2000", "3000", "1000",  //
+                                          "2000", "3000", "1000",  //
+                                          "2000", "3000"}));       // hopeless
     EXPECT_TRUE(d.s.keys.exhausted());
 }
 

@@ -40,8 +40,7 @@ RaceReport workedExamplePrinterLines() {
 }
 
 TEST(RaceReport, WorkedExampleOnThePrinter) {
-    const RaceReport report =
-        raceReport(test::mapleDowns(), test::workedExampleTable(), 2, printerClosingLines);
+    const RaceReport report = raceReport(test::mapleDowns(), test::workedExampleTable(), 2, printerClosingLines);
     EXPECT_EQ(report, workedExamplePrinterLines());
 }
 
@@ -72,7 +71,8 @@ TEST(RaceReport, HorseLinesInEntryOrderFromLineFourteen) {
     const RaceReport report = raceReport(test::mapleDowns(), test::numberedHorses(15), 15, fileClosingLines);
     for (int i = 1; i <= 15; ++i) {
         const std::string& line = report.at(static_cast<std::size_t>(12 + i));
-        EXPECT_EQ(line.substr(0, 9 + 20), "         " + std::string("HORSE " + std::to_string(i)).append(20, ' ').substr(0, 20));
+        EXPECT_EQ(line.substr(0, 9 + 20),
+                  "         " + std::string("HORSE " + std::to_string(i)).append(20, ' ').substr(0, 20));
         EXPECT_LE(line.size(), 79u);
     }
     EXPECT_EQ(report.at(28), "");

@@ -6,8 +6,8 @@
 
 #include "flow/screens.hpp"
 #include "output/output_steps.hpp"
-#include "support/session.hpp"
 #include "sample_race.hpp"
+#include "support/session.hpp"
 
 namespace zeltran {
 namespace {
@@ -161,54 +161,54 @@ const HorseRow plain = test::riverLantern();
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, ResultsTableRow,
-    testing::Values(
-        RowCase{"name of 25 characters is cut to 20",
-                changed(plain, [](HorseRow& r) { r.name = "ABCDEFGHIJKLMNOPQRSTUVWXY"; }),
-                "     ABCDEFGHIJKLMNOPQRST  85   72  +2.5   104    +  n  -   23.6  ig,w,"},
-        RowCase{"short name padded: the mark stays in column 26",
-                changed(plain,
-                        [](HorseRow& r) {
-                            r.name = "AB";
-                            r.results.ratingInBrackets = true;
-                        }),
-                "     AB                  [ 85   72  +2.5   104 ]  +  n  -   23.6  ig,w,"},
-        RowCase{"empty Rec, RL, Str and comments",
-                changed(plain,
-                        [](HorseRow& r) {
-                            r.results.rec = Rec::unrated;
-                            r.results.rl = ShapeMark::unrated;
-                            r.results.str = ShapeMark::unrated;
-                            r.results.comments.clear();
-                        }),
-                "     RIVER LANTERN         85   72  +2.5   104              23.6 "},
-        RowCase{"AvgClass 0 prints +0.0", changed(plain, [](HorseRow& r) { r.results.avgClass = 0; }),
-                "     RIVER LANTERN         85   72  +0.0   104    +  n  -   23.6  ig,w,"},
-        RowCase{"negative AvgClass", changed(plain, [](HorseRow& r) { r.results.avgClass = -0.25f; }),
-                "     RIVER LANTERN         85   72  -0.3   104    +  n  -   23.6  ig,w,"},
-        RowCase{"ESI too wide shifts the rest right", changed(plain, [](HorseRow& r) { r.results.esi = 1000; }),
-                "     RIVER LANTERN        %1000   72  +2.5   104    +  n  -   23.6  ig,w,"},
-        RowCase{"AvgClass and Ability Time too wide",
-                changed(plain,
-                        [](HorseRow& r) {
-                            r.results.avgClass = 12.3f;
-                            r.results.abilityTime = 123.4f;
-                        }),
-                "     RIVER LANTERN         85   72  %+12.3   104    +  n  -   %123.4  ig,w,"},
-        RowCase{"negative ESI and FSI, a PCR of one digit",
-                changed(plain,
-                        [](HorseRow& r) {
-                            r.results.esi = -5;
-                            r.results.fsi = -12;
-                            r.results.pcr = 7;
-                        }),
-                "     RIVER LANTERN         -5  -12  +2.5     7    +  n  -   23.6  ig,w,"},
-        RowCase{"Ability Time with a leading zero and brackets",
-                changed(plain,
-                        [](HorseRow& r) {
-                            r.results.abilityInBrackets = true;
-                            r.results.abilityTime = 0.5f;
-                        }),
-                "     RIVER LANTERN         85   72  +2.5   104    +  n  -  [ 0.5] ig,w,"}),
+    testing::Values(RowCase{"name of 25 characters is cut to 20",
+                            changed(plain, [](HorseRow& r) { r.name = "ABCDEFGHIJKLMNOPQRSTUVWXY"; }),
+                            "     ABCDEFGHIJKLMNOPQRST  85   72  +2.5   104    +  n  -   23.6  ig,w,"},
+                    RowCase{"short name padded: the mark stays in column 26",
+                            changed(plain,
+                                    [](HorseRow& r) {
+                                        r.name = "AB";
+                                        r.results.ratingInBrackets = true;
+                                    }),
+                            "     AB                  [ 85   72  +2.5   104 ]  +  n  -   23.6  ig,w,"},
+                    RowCase{"empty Rec, RL, Str and comments",
+                            changed(plain,
+                                    [](HorseRow& r) {
+                                        r.results.rec = Rec::unrated;
+                                        r.results.rl = ShapeMark::unrated;
+                                        r.results.str = ShapeMark::unrated;
+                                        r.results.comments.clear();
+                                    }),
+                            "     RIVER LANTERN         85   72  +2.5   104              23.6 "},
+                    RowCase{"AvgClass 0 prints +0.0", changed(plain, [](HorseRow& r) { r.results.avgClass = 0; }),
+                            "     RIVER LANTERN         85   72  +0.0   104    +  n  -   23.6  ig,w,"},
+                    RowCase{"negative AvgClass", changed(plain, [](HorseRow& r) { r.results.avgClass = -0.25f; }),
+                            "     RIVER LANTERN         85   72  -0.3   104    +  n  -   23.6  ig,w,"},
+                    RowCase{"ESI too wide shifts the rest right",
+                            changed(plain, [](HorseRow& r) { r.results.esi = 1000; }),
+                            "     RIVER LANTERN        %1000   72  +2.5   104    +  n  -   23.6  ig,w,"},
+                    RowCase{"AvgClass and Ability Time too wide",
+                            changed(plain,
+                                    [](HorseRow& r) {
+                                        r.results.avgClass = 12.3f;
+                                        r.results.abilityTime = 123.4f;
+                                    }),
+                            "     RIVER LANTERN         85   72  %+12.3   104    +  n  -   %123.4  ig,w,"},
+                    RowCase{"negative ESI and FSI, a PCR of one digit",
+                            changed(plain,
+                                    [](HorseRow& r) {
+                                        r.results.esi = -5;
+                                        r.results.fsi = -12;
+                                        r.results.pcr = 7;
+                                    }),
+                            "     RIVER LANTERN         -5  -12  +2.5     7    +  n  -   23.6  ig,w,"},
+                    RowCase{"Ability Time with a leading zero and brackets",
+                            changed(plain,
+                                    [](HorseRow& r) {
+                                        r.results.abilityInBrackets = true;
+                                        r.results.abilityTime = 0.5f;
+                                    }),
+                            "     RIVER LANTERN         85   72  +2.5   104    +  n  -  [ 0.5] ig,w,"}),
     [](const auto& tested) { return "Case" + std::to_string(tested.index); });
 
 }  // namespace

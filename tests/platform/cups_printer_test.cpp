@@ -50,8 +50,7 @@ protected:
 
     bool paperArrived() const { return fs::exists(output_); }
 
-    const RaceReport report =
-        raceReport(test::mapleDowns(), test::workedExampleTable(), 2, printerClosingLines);
+    const RaceReport report = raceReport(test::mapleDowns(), test::workedExampleTable(), 2, printerClosingLines);
     CupsPrinter printer;
     fs::path output_;
 };

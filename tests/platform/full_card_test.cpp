@@ -59,11 +59,9 @@ void performanceClass(PaneUser& u, const std::string& name, const Totals& t, con
     const std::string horse = upperCase(name);
     u.answer("Name of Horse? ", name);
     u.answer("How many races from his past performances are you using? ", t.races);
-    if (t.races == "3" || t.races == "4")
-        u.waitForScreen("This PCR will be only 'advisory' due to limited data...");
+    if (t.races == "3" || t.races == "4") u.waitForScreen("This PCR will be only 'advisory' due to limited data...");
     u.answer("How many total horses were there in the fields of those races? ", t.horses);
-    u.answerAfter("What was the total of all the 2nd call positions for", horse + " in those races? ",
-                  t.secondCall);
+    u.answerAfter("What was the total of all the 2nd call positions for", horse + " in those races? ", t.secondCall);
     u.answerAfter("What was the total of all the finish positions for", horse + " in those races? ", t.finish);
     u.answerAfter("How many Higher Class points did " + horse + " have", "in those races? ", t.higher);
     u.answerAfter("How many Lower Class points did " + horse + " have", "in those races? ", t.lower);
@@ -91,9 +89,8 @@ void recentRace(PaneUser& u, const std::string& name, const RecentAnswers& r) {
         "Time at end of race (minsec.fifths)? ",
     };
     static const char* const callPrompts[] = {
-        "Position at first call        ? ", "Lengths behind at first call  ? ",
-        "Position at second call       ? ", "Lengths behind at second call ? ",
-        "Position at stretch call      ? ", "Lengths behind at stretch call? ",
+        "Position at first call        ? ", "Lengths behind at first call  ? ", "Position at second call       ? ",
+        "Lengths behind at second call ? ", "Position at stretch call      ? ", "Lengths behind at stretch call? ",
         "Position at finish            ? ", "Lengths behind at finish      ? ",
     };
     u.answer("Length of " + upperCase(name) + "'s most recent race? ", r.code);
@@ -138,7 +135,6 @@ void saveAs(PaneUser& u, const std::string& name) {
 ::testing::AssertionResult paneMatches(Tmux& tmux, const std::string& name) {
     return matchesGolden(tmux.screen(), name);
 }
-
 
 class FullCard : public testing::Test {
 protected:
@@ -321,19 +317,28 @@ TEST_F(FullCard, TwoRacesSavedToOneFile) {
     Tmux tmux({"env", realPauses, "LC_ALL=C.UTF-8", ZELTRAN_BINARY}, dir.path());
     PaneUser u(tmux);
     const std::vector<std::string> caseA = {
-        "Time after 4 furlongs (in minsec.fifths)? ", "Position after 4 furlongs? ",
-        "Lengths behind after 4 furlongs? ",          "Time at end of race (in minsec.fifths)? ",
-        "Position at end of race? ",                  "Lengths behind at end of race? ",
+        "Time after 4 furlongs (in minsec.fifths)? ",
+        "Position after 4 furlongs? ",
+        "Lengths behind after 4 furlongs? ",
+        "Time at end of race (in minsec.fifths)? ",
+        "Position at end of race? ",
+        "Lengths behind at end of race? ",
     };
     const std::vector<std::string> caseB = {
-        "Time after 6 furlongs (in minsec.fifths)? ", "Position after 6 furlongs? ",
-        "Lengths behind after 6 furlongs? ",          "Time at end of race (in minsec.fifths)? ",
-        "Position at end of race? ",                  "Lengths behind at end of race? ",
+        "Time after 6 furlongs (in minsec.fifths)? ",
+        "Position after 6 furlongs? ",
+        "Lengths behind after 6 furlongs? ",
+        "Time at end of race (in minsec.fifths)? ",
+        "Position at end of race? ",
+        "Lengths behind at end of race? ",
     };
     const std::vector<std::string> caseC = {
-        "Time after 4 furlongs (in minsec.fifths)? ", "Position after 4 furlongs? ",
-        "Lengths behind after 4 furlongs? ",          "Time at end of race (in minsec.fifths)? ",
-        "Position at end of race ? ",                 "Lengths behind at end of race ? ",
+        "Time after 4 furlongs (in minsec.fifths)? ",
+        "Position after 4 furlongs? ",
+        "Lengths behind after 4 furlongs? ",
+        "Time at end of race (in minsec.fifths)? ",
+        "Position at end of race ? ",
+        "Lengths behind at end of race ? ",
     };
 
     ASSERT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
@@ -461,8 +466,7 @@ TEST_F(FullCard, TwoRacesSavedToOneFile) {
 
     performanceClass(u, "Pace Setter", {"3", "25", "5", "8", "1", "0"}, "208");
     lastRace(u, "Pace Setter", "06/12/94", "3");
-    recentRace(u, "Pace Setter",
-               {"12", {"47.3", "112.1", "157.2"}, {"1", "2", "1", "2.5", "1", "1", "2", "1.5"}, "9"});
+    recentRace(u, "Pace Setter", {"12", {"47.3", "112.1", "157.2"}, {"1", "2", "1", "2.5", "1", "1", "2", "1.5"}, "9"});
     u.answer(weakened, "n");
     u.answer(differentRace, "n");
     abilityShown(u, "Pace Setter", "39.2");

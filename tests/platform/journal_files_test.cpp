@@ -211,10 +211,9 @@ TEST(JournalFileTest, JournalsAreListedByTheirLastWrite) {
     written("2026-12-19_08-00-00.journal", 1000);
     written("notes.txt", 0);
     fs::create_directory("folder.journal");
-    EXPECT_EQ(journalsNewestFirst(dir.path()),
-              (std::vector<fs::path>{dir.path() / "2026-12-20_10-00-00.journal",
-                                     dir.path() / "2026-12-21_09-00-00.journal",
-                                     dir.path() / "2026-12-19_08-00-00.journal"}));
+    EXPECT_EQ(journalsNewestFirst(dir.path()), (std::vector<fs::path>{dir.path() / "2026-12-20_10-00-00.journal",
+                                                                      dir.path() / "2026-12-21_09-00-00.journal",
+                                                                      dir.path() / "2026-12-19_08-00-00.journal"}));
     EXPECT_TRUE(journalsNewestFirst(dir.path() / "missing").empty());
 }
 

@@ -119,7 +119,9 @@ TEST_F(JournalRun, KilledInTheMiddleOfAHorseAndResumedAtTheSameQuestionWithTheSa
     {
         Tmux tmux(zeltran(state, {"--resume"}), dir.path());
         ASSERT_TRUE(pollUntil([&] { return tmux.screen() == screenAtStop; }, Tmux::defaultTimeout))
-            << "expected\n" << screenAtStop << "\nshown\n" << tmux.screen();
+            << "expected\n"
+            << screenAtStop << "\nshown\n"
+            << tmux.screen();
         EXPECT_EQ(tmux.format("#{cursor_x},#{cursor_y}"), cursorAtStop);
         typeAnswers(tmux, state / "zeltran", answers, typedBefore, answers.size());
         ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();

@@ -186,8 +186,8 @@ TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDisk) {
     const std::string library = (dir.path() / "cards.sqlite").string();
     ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
     const std::string journal = readFile(twoRaces);
-    std::vector<std::string> args = {"sh", "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELTRAN_BINARY, "--library",
-                                     library, "--import"};
+    std::vector<std::string> args = {
+        "sh", "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELTRAN_BINARY, "--library", library, "--import"};
     for (int i = 0; i < 20; ++i) {
         const fs::path file = dir.path() / ("track" + std::to_string(i) + ".journal");
         writeFile(file, replaced(journal, "track: belmont", "track: track " + std::to_string(i)));

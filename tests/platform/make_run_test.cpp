@@ -11,8 +11,8 @@ namespace {
 // The command `make run` runs last, with the release folder moved to the
 // folder of this build so no second build is needed.
 std::string makeRunCommand() {
-    const CommandResult made = runCommand({"make", "-n", "-s", "--no-print-directory", "-C", ZELTRAN_SOURCE_DIR,
-                                           "run", "RELEASE_DIR=" ZELTRAN_BUILD_DIR});
+    const CommandResult made = runCommand({"make", "-n", "-s", "--no-print-directory", "-C", ZELTRAN_SOURCE_DIR, "run",
+                                           "RELEASE_DIR=" ZELTRAN_BUILD_DIR});
     if (made.status != 0) return {};
     std::string text = made.out;
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -27,7 +27,7 @@ TEST(MakeRun, StartsTheBuiltProgramAtItsTitleScreen) {
     TempDir dir;
     Tmux tmux({"sh", "-c", command}, dir.path(), 80, 25);
     EXPECT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << command << "\n"
-                                                                                       << tmux.screen();
+                                                                                     << tmux.screen();
     EXPECT_FALSE(tmux.exitStatus().has_value()) << command << "\n" << tmux.screen();
 }
 

@@ -2,28 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include <chrono>
 #include <thread>
 
+#include "../output/sample_race.hpp"
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/session.hpp"
-#include "../output/sample_race.hpp"
 
 namespace zeltran {
 namespace {
@@ -75,13 +75,13 @@ TEST(ResultsFileSystem, NamesTheFileSystemRefuses) {
         FaultCode code;
     };
     const Case cases[] = {
-        {"missing/RACES.zel", 76},          // no such folder
-        {"plain/RACES.zel", 76},            // a file where a folder should be
-        {"RACES.zel", 75},                  // a folder in the way
-        {"sub/", 64},                       // no file name at all
-        {"", 64},                           //
+        {"missing/RACES.zel", 76},             // no such folder
+        {"plain/RACES.zel", 76},               // a file where a folder should be
+        {"RACES.zel", 75},                     // a folder in the way
+        {"sub/", 64},                          // no file name at all
+        {"", 64},                              //
         {std::string(300, 'x') + ".zel", 64},  // too long
-        {"pipe.zel", 75},                   // not a plain file, here with no reader
+        {"pipe.zel", 75},                      // not a plain file, here with no reader
     };
     for (const Case& c : cases) EXPECT_EQ(faultOf(c.name, "report\r\n"), c.code) << c.name;
     EXPECT_EQ(readFile("plain"), "x");
@@ -283,7 +283,7 @@ TEST(ResultsFileSystem, TheEndOfTheFileIsReadOnceAnotherRunsSaveIsDone) {
 
 TEST(ResultsFileSystem, FaultCodesOfTheOperatingSystemsErrors) {
     const std::pair<int, FaultCode> cases[] = {
-        {ENOENT, 76}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},  {ENAMETOOLONG, 64},
+        {ENOENT, 76}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70}, {ENAMETOOLONG, 64},
         {EINVAL, 64}, {EISDIR, 75},  {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EIO, 57},
         {EMFILE, 57}, {ENFILE, 57},  {EBUSY, 57},  {ENXIO, 75},
     };
@@ -311,12 +311,16 @@ class HomeFolder {
 public:
     explicit HomeFolder(const char* home) {
         if (const char* old = std::getenv("HOME")) previous_ = old;
-        if (home) ::setenv("HOME", home, 1);
-        else ::unsetenv("HOME");
+        if (home)
+            ::setenv("HOME", home, 1);
+        else
+            ::unsetenv("HOME");
     }
     ~HomeFolder() {
-        if (previous_) ::setenv("HOME", previous_->c_str(), 1);
-        else ::unsetenv("HOME");
+        if (previous_)
+            ::setenv("HOME", previous_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
     }
 
 private:

@@ -49,7 +49,13 @@ TEST(SettingsFileSystem, ReadsWhatIsThere) {
     const Case cases[] = {
         {"no file: created empty", Place::none, "", ""},
         {"four records", Place::file, plain, plain},
-        {"a 3-byte file", Place::file, std::string("\x01\x00" "1", 3), std::string("\x01\x00" "1", 3)},
+        {"a 3-byte file", Place::file,
+         std::string("\x01\x00"
+                     "1",
+                     3),
+         std::string("\x01\x00"
+                     "1",
+                     3)},
         {"a huge file: the four records only", Place::file, huge, plain},
         {"a folder in its place", Place::folder, "", std::nullopt},
         {"a pipe in its place: no wait", Place::fifo, "", std::nullopt},

@@ -25,8 +25,13 @@ public:
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(fd_, 16), 0);
-        arguments = {"-u", "LPDEST", "-u", "PRINTER", "CUPS_SERVER=" + path,
-                     "CUPS_SERVERROOT=" + (folder / "etc").string(), "HOME=" + (folder / "home").string()};
+        arguments = {"-u",
+                     "LPDEST",
+                     "-u",
+                     "PRINTER",
+                     "CUPS_SERVER=" + path,
+                     "CUPS_SERVERROOT=" + (folder / "etc").string(),
+                     "HOME=" + (folder / "home").string()};
         for (const std::string& argument : arguments) environment += argument + " ";
     }
     ~SilentPrintService() { ::close(fd_); }

@@ -50,10 +50,18 @@ TEST(TerminalGlyphs, BoxCharactersAreUnicodeOrLineDrawing) {
         char32_t unicode;
         Glyph fallback;
     } cases[] = {
-        {176, U'\u2591', {U'a', true}}, {186, U'\u2551', {U'x', true}}, {187, U'\u2557', {U'k', true}},
-        {188, U'\u255D', {U'j', true}}, {200, U'\u255A', {U'm', true}}, {201, U'\u2554', {U'l', true}},
-        {205, U'\u2550', {U'q', true}}, {'A', U'A', {U'A'}},            {' ', U' ', {U' '}},
-        {'~', U'~', {U'~'}},            {7, U'?', {U'?'}},              {250, U'?', {U'?'}},
+        {176, U'\u2591', {U'a', true}},
+        {186, U'\u2551', {U'x', true}},
+        {187, U'\u2557', {U'k', true}},
+        {188, U'\u255D', {U'j', true}},
+        {200, U'\u255A', {U'm', true}},
+        {201, U'\u2554', {U'l', true}},
+        {205, U'\u2550', {U'q', true}},
+        {'A', U'A', {U'A'}},
+        {' ', U' ', {U' '}},
+        {'~', U'~', {U'~'}},
+        {7, U'?', {U'?'}},
+        {250, U'?', {U'?'}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.ch));

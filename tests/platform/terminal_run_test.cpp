@@ -66,8 +66,7 @@ std::vector<std::string> zeltran(const std::string& locale = "C.UTF-8") {
 std::string row(const std::string& screen, int r) {
     std::istringstream lines(screen);
     std::string line;
-    for (int i = 0; i < r && std::getline(lines, line); ++i) {
-    }
+    for (int i = 0; i < r && std::getline(lines, line); ++i) {}
     return line;
 }
 
@@ -456,8 +455,7 @@ TEST_F(TerminalRun, TerminalsThatCannotDrawTheScreenAreLeftUntouched) {
               "zt-hardcopy|prints on paper,\n\thc, cols#80, lines#25, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n"
               "zt-nocup|no cursor addressing,\n\tcols#80, lines#25, clear=\\E[H\\E[2J,\n"
               "zt-noclear|no clear screen,\n\tcols#80, lines#25, cup=\\E[%i%p1%d;%p2%dH,\n");
-    const bool compiled =
-        runCommand({"tic", "-o", terminfo.string(), (dir.path() / "entries").string()}).status == 0;
+    const bool compiled = runCommand({"tic", "-o", terminfo.string(), (dir.path() / "entries").string()}).status == 0;
     const struct {
         const char* term;
         const char* why;
@@ -549,8 +547,8 @@ TEST_F(TerminalRun, CtrlZAndFgUnderAWaitingShellComeBackEveryTime) {
         if (parent == 0 && readFile(dir.path() / "parent").ends_with("\n"))
             parent = std::stoi(readFile(dir.path() / "parent"));
         if (parent == 0) return false;
-        std::istringstream children(readFile("/proc/" + std::to_string(parent) + "/task/" +
-                                             std::to_string(parent) + "/children"));
+        std::istringstream children(
+            readFile("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children"));
         return static_cast<bool>(children >> program);
     }));
     const auto within = std::chrono::seconds(15);
@@ -571,7 +569,8 @@ TEST_F(TerminalRun, CtrlZAndFgUnderAWaitingShellComeBackEveryTime) {
                        tmux.screen().find("Thoroughbred Handicap") != std::string::npos;
             },
             within))
-            << "not back after fg: the program " << processStat(program).state << "\n" << tmux.screen();
+            << "not back after fg: the program " << processStat(program).state << "\n"
+            << tmux.screen();
     }
     ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
     tmux.type(" ");

@@ -19,7 +19,6 @@ extern char** environ;
 namespace zeltran::test {
 namespace {
 
-
 // An unlinked temporary file to catch one output stream.
 int captureFile() {
     char name[] = "/tmp/zeltran-capture-XXXXXX";
@@ -65,8 +64,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
         throw std::runtime_error("cannot start " + argv[0]);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
+    while (::waitpid(pid, &status, 0) < 0) {}
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return {code, readAll(out), readAll(err)};
 }
@@ -88,8 +86,7 @@ std::optional<ProcessUsage> processUsage(pid_t pid) {
     std::istringstream status(readFile(proc + "/status"));
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.voluntarySwitches = std::stoll(line.substr(24));
-        if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-            usage.involuntarySwitches = std::stoll(line.substr(27));
+        if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) usage.involuntarySwitches = std::stoll(line.substr(27));
     }
     if (usage.voluntarySwitches < 0) return std::nullopt;
     return usage;
@@ -289,7 +286,7 @@ Tmux::Tmux(const std::vector<std::string>& command, const std::filesystem::path&
     socket_ = (configDir_ / "socket").string();
     statusFile_ = configDir_ / "status";
     std::ofstream(configDir_ / "tmux.conf") << "set -g remain-on-exit on\n"
-                                                "set -g status off\n";
+                                               "set -g status off\n";
     // The size comes from the terminal, never from the environment.
     std::vector<std::string> args = {"-f", (configDir_ / "tmux.conf").string(), "new-session", "-d", "-x",
                                      std::to_string(width), "-y", std::to_string(height), "-c", workDir.string(), "--",

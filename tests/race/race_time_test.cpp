@@ -29,11 +29,12 @@ TEST_P(ToSecFifthsTest, TakesOffOneOrTwoMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, ToSecFifthsTest,
-    testing::Values(
-        ToSecFifthsCase{0.0f, "0"}, ToSecFifthsCase{46.1f, "46.1"}, ToSecFifthsCase{72.7f, "72.7"},
-        ToSecFifthsCase{99.9f, "99.9"}, ToSecFifthsCase{100.0f, "60"}, ToSecFifthsCase{112.3f, "72.3"},
-        ToSecFifthsCase{199.9f, "159.9"}, ToSecFifthsCase{200.0f, "120"}, ToSecFifthsCase{201.0f, "121"},
-        ToSecFifthsCase{143.4f, "103.4"}, ToSecFifthsCase{300.0f, "220"}, ToSecFifthsCase{-5.0f, "-5"}));
+                         testing::Values(ToSecFifthsCase{0.0f, "0"}, ToSecFifthsCase{46.1f, "46.1"},
+                                         ToSecFifthsCase{72.7f, "72.7"}, ToSecFifthsCase{99.9f, "99.9"},
+                                         ToSecFifthsCase{100.0f, "60"}, ToSecFifthsCase{112.3f, "72.3"},
+                                         ToSecFifthsCase{199.9f, "159.9"}, ToSecFifthsCase{200.0f, "120"},
+                                         ToSecFifthsCase{201.0f, "121"}, ToSecFifthsCase{143.4f, "103.4"},
+                                         ToSecFifthsCase{300.0f, "220"}, ToSecFifthsCase{-5.0f, "-5"}));
 
 TEST(ToSecFifths, BoundariesAreMetExactly) {
     EXPECT_EQ(toSecFifths(d("99.999999")), d("99.999999"));
@@ -54,11 +55,11 @@ TEST_P(SecFifthsToSecondsTest, CountsTheDigitAsFifths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, SecFifthsToSecondsTest,
-    testing::Values(
-        SecondsCase{"72.3", "72.6"}, SecondsCase{"46.1", "46.2"}, SecondsCase{"64.4", "64.8"},
-        SecondsCase{"72.7", "73.4"},  // the digit is not checked
-        SecondsCase{"0", "0"}, SecondsCase{"60", "60"}, SecondsCase{"72.25", "72.5"},
-        SecondsCase{"-0.2", "0.6"}  /* w is -1 */, SecondsCase{"32767.4", "32767.8"}));
+                         testing::Values(SecondsCase{"72.3", "72.6"}, SecondsCase{"46.1", "46.2"},
+                                         SecondsCase{"64.4", "64.8"},
+                                         SecondsCase{"72.7", "73.4"},  // the digit is not checked
+                                         SecondsCase{"0", "0"}, SecondsCase{"60", "60"}, SecondsCase{"72.25", "72.5"},
+                                         SecondsCase{"-0.2", "0.6"} /* w is -1 */, SecondsCase{"32767.4", "32767.8"}));
 
 TEST(SecFifthsToSeconds, FaultsWhenTheWholeSecondsLeaveSixteenBits) {
     EXPECT_THROW(secFifthsToSeconds(d("32768")), ArithmeticFault);
@@ -90,12 +91,12 @@ TEST_P(WholeFifthsTest, CountsFifthsWhenWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, WholeFifthsTest,
-    testing::Values(
-        FifthsCase{"60.2", 302}, FifthsCase{"57.2", 287}, FifthsCase{"0", 0}, FifthsCase{"60", 300},
-        FifthsCase{"60.7", 307},  // the same fifths as 61.2
-        FifthsCase{"61.2", 307}, FifthsCase{"-0.2", 3}, FifthsCase{"-1", -5},
-        FifthsCase{"60.25", std::nullopt}, FifthsCase{"60.000001", std::nullopt},
-        FifthsCase{"32767.4", 32767 * 5 + 4}, FifthsCase{"32768", std::nullopt}, FifthsCase{"1e24", std::nullopt}));
+                         testing::Values(FifthsCase{"60.2", 302}, FifthsCase{"57.2", 287}, FifthsCase{"0", 0},
+                                         FifthsCase{"60", 300}, FifthsCase{"60.7", 307},  // the same fifths as 61.2
+                                         FifthsCase{"61.2", 307}, FifthsCase{"-0.2", 3}, FifthsCase{"-1", -5},
+                                         FifthsCase{"60.25", std::nullopt}, FifthsCase{"60.000001", std::nullopt},
+                                         FifthsCase{"32767.4", 32767 * 5 + 4}, FifthsCase{"32768", std::nullopt},
+                                         FifthsCase{"1e24", std::nullopt}));
 
 TEST(WholeFifths, AgreesWithTheSecondsConversion) {
     for (const char* s : {"46.1", "64.3", "72.7", "103.4", "0.9"})

@@ -26,10 +26,11 @@ TEST(Records, DistanceTableLookups) {
 TEST(Records, MenuLinesPairCodeKWithKPlusSeven) {
     for (int k = 1; k <= 7; ++k) {
         const std::string_view line = distanceMenuLines[static_cast<std::size_t>(k - 1)];
-        const std::string left = std::to_string(k) + ">  " + std::string(distanceOf(static_cast<std::int16_t>(k))->menuText);
+        const std::string left =
+            std::to_string(k) + ">  " + std::string(distanceOf(static_cast<std::int16_t>(k))->menuText);
         EXPECT_EQ(line.substr(0, left.size()), left);
-        const std::string right = std::to_string(k + 7) + ">  " +
-                                  std::string(distanceOf(static_cast<std::int16_t>(k + 7))->menuText);
+        const std::string right =
+            std::to_string(k + 7) + ">  " + std::string(distanceOf(static_cast<std::int16_t>(k + 7))->menuText);
         EXPECT_EQ(line.substr(line.size() - right.size()), right);
         EXPECT_EQ(line.find(right), k + 7 < 10 ? 26u : 25u);
     }

@@ -15,10 +15,18 @@ using test::records;
 TEST(SettingsBytes, TheDefaultsFileIsFourRecords) {
     const std::string bytes = records({"100", "100", "3", "1"});
     ASSERT_EQ(bytes.size(), 512u);
-    EXPECT_EQ(bytes.substr(0, 5), std::string("\x03\x00" "100", 5));
-    EXPECT_EQ(bytes.substr(128, 5), std::string("\x03\x00" "100", 5));
-    EXPECT_EQ(bytes.substr(256, 3), std::string("\x01\x00" "3", 3));
-    EXPECT_EQ(bytes.substr(384, 3), std::string("\x01\x00" "1", 3));
+    EXPECT_EQ(bytes.substr(0, 5), std::string("\x03\x00"
+                                              "100",
+                                              5));
+    EXPECT_EQ(bytes.substr(128, 5), std::string("\x03\x00"
+                                                "100",
+                                                5));
+    EXPECT_EQ(bytes.substr(256, 3), std::string("\x01\x00"
+                                                "3",
+                                                3));
+    EXPECT_EQ(bytes.substr(384, 3), std::string("\x01\x00"
+                                                "1",
+                                                3));
 }
 
 TEST(SettingsBytes, OnlyTheFourRecordsAreRead) {

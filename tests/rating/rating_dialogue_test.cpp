@@ -254,14 +254,14 @@ TEST_F(Dialogue, WorkoutQuestionsByBand) {
         bool asksC;
     };
     const Case cases[] = {
-        {"02/22/94", {}, "+", false, false},            // 7 days
-        {"02/21/94", {}, "n", false, false},            // 8
-        {"02/08/94", {}, "n", false, false},            // 21
-        {"02/07/94", {"y"}, "n", false, false},         // 22, A yes
-        {"02/01/94", {"yes", "Y"}, "n", true, false},   // 28, A "yes" is a no
-        {"02/01/94", {"n", "n"}, "-", true, false},     // 28
-        {"01/31/94", {"y"}, "L", false, true},          // 29
-        {"01/31/94", {""}, "-", false, true},           // 29
+        {"02/22/94", {}, "+", false, false},           // 7 days
+        {"02/21/94", {}, "n", false, false},           // 8
+        {"02/08/94", {}, "n", false, false},           // 21
+        {"02/07/94", {"y"}, "n", false, false},        // 22, A yes
+        {"02/01/94", {"yes", "Y"}, "n", true, false},  // 28, A "yes" is a no
+        {"02/01/94", {"n", "n"}, "-", true, false},    // 28
+        {"01/31/94", {"y"}, "L", false, true},         // 29
+        {"01/31/94", {""}, "-", false, true},          // 29
     };
     for (const Case& c : cases) {
         Session fresh;

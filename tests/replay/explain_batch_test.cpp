@@ -81,7 +81,8 @@ TEST(ExplainBatch, ItsRowsAreTheRowsOfTheReport) {
     const std::string report = batch(BatchKind::report, journal).out;
     const std::string explained = batch(BatchKind::explain, journal).out;
     int rows = 0;
-    for (std::size_t at = explained.find("\nHorse "); at != std::string::npos; at = explained.find("\nHorse ", at + 1)) {
+    for (std::size_t at = explained.find("\nHorse "); at != std::string::npos;
+         at = explained.find("\nHorse ", at + 1)) {
         const std::size_t start = explained.find('\n', at + 1) + 3;  // the row, after its two blanks
         std::string row = explained.substr(start, explained.find('\n', start) - start);
         // The report puts two blanks before the comments, the screen one.

@@ -45,8 +45,10 @@ struct TypedCard {
 
 void script(Session& s, const Typed& typed) {
     for (const std::string& step : typed.steps) {
-        if (step.starts_with('\x01')) s.keys.type(step.substr(1));
-        else s.answer(step);
+        if (step.starts_with('\x01'))
+            s.keys.type(step.substr(1));
+        else
+            s.answer(step);
     }
 }
 
@@ -85,7 +87,8 @@ Batch batch(BatchKind kind, const std::string& journal) {
     Batch b;
     scripted::FakeSettingsFile settings;
     b.status = writeBatch(
-        kind, "card.journal", journal, settings, [&](std::string_view t) { b.out += t; }, [&](std::string_view t) { b.err += t; });
+        kind, "card.journal", journal, settings, [&](std::string_view t) { b.out += t; },
+        [&](std::string_view t) { b.err += t; });
     return b;
 }
 
@@ -153,10 +156,10 @@ TEST(JournalReplay, RefusedAnswersAndDeviceFaultsAreReplayedOnTheSamePath) {
 TEST(JournalReplay, AnAnswerEditedByHandGivesTheReportOfTheEditedCard) {
     const TypedCard original = typeCard(Typed().answers(twoRaces("18")));
     const TypedCard retyped = typeCard(Typed().answers(twoRaces("11")));
-    const std::string edited =
-        replaced(original.journal, "second-call-total: 20\nfinish-total: 18\n", "second-call-total: 20\n"
-                                                                               "# was 18, a typo\n"
-                                                                               "finish-total:   11  \n");
+    const std::string edited = replaced(original.journal, "second-call-total: 20\nfinish-total: 18\n",
+                                        "second-call-total: 20\n"
+                                        "# was 18, a typo\n"
+                                        "finish-total:   11  \n");
     const Batch report = batch(BatchKind::report, edited);
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_EQ(report.out, retyped.files.at("card.zel"));
@@ -267,7 +270,8 @@ Resumed resume(const Typed& first, const Typed& rest) {
     scripted::JournalText store;
     store.text = r.first.journal;
     if (r.plan.stop && r.plan.stop->cut) store.text = store.text.substr(0, *r.plan.stop->cut) + r.plan.tail;
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, r.plan.replayLimit);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read,
+                     r.plan.replayLimit);
     run.setResumeNotice(r.plan.notice);
     script(s, rest);
     r.card.end = runToEnd(run);
@@ -300,14 +304,15 @@ TEST(JournalResume, GoesOnAtTheSameQuestionWithTheSameScreenAndTheSameResults) {
 
 TEST(JournalResume, SavingAndPrintingInTheJournalAreNotRepeated) {
     Answers whole = twoRaces();
-    const std::size_t afterFirstSave = static_cast<std::size_t>(
-        std::find(whole.begin(), whole.end(), "card") - whole.begin() + 1);
+    const std::size_t afterFirstSave =
+        static_cast<std::size_t>(std::find(whole.begin(), whole.end(), "card") - whole.begin() + 1);
     const Answers first(whole.begin(), whole.begin() + static_cast<long>(afterFirstSave));
     const Answers rest(whole.begin() + static_cast<long>(afterFirstSave), whole.end());
     const Resumed r = resume(Typed().answers(first), Typed().answers(rest));
     ASSERT_EQ(r.card.end, RunEnd::farewell);
     // Only race 4 is saved by the resumed run; race 3 went into the file before.
-    EXPECT_EQ(r.first.files.at("card.zel") + r.card.files.at("card.zel"), typeCard(Typed().answers(whole)).files.at("card.zel"));
+    EXPECT_EQ(r.first.files.at("card.zel") + r.card.files.at("card.zel"),
+              typeCard(Typed().answers(whole)).files.at("card.zel"));
 }
 
 TEST(JournalResume, AfterTheGeneralFailureTheAnswerThatCausedItIsAskedAgain) {
@@ -322,8 +327,7 @@ TEST(JournalResume, AfterTheGeneralFailureTheAnswerThatCausedItIsAskedAgain) {
     ASSERT_TRUE(r.plan.stop);
     EXPECT_EQ(r.plan.stop->kind, ReplayEnd::Kind::held);
     EXPECT_EQ(r.plan.stop->expected, "totals-correct");
-    EXPECT_NE(r.shownAtResume.find("Is all of this information correct (y/n)?"), std::string::npos)
-        << r.shownAtResume;
+    EXPECT_NE(r.shownAtResume.find("Is all of this information correct (y/n)?"), std::string::npos) << r.shownAtResume;
     EXPECT_NE(r.notice.at(0).find("of the journal ended the run with the general failure."), std::string::npos);
     EXPECT_EQ(r.card.end, RunEnd::farewell);
     // The answer that caused it stays in the journal as a note.
@@ -399,7 +403,8 @@ TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) 
     ASSERT_TRUE(plan.stop);
     EXPECT_EQ(plan.stop->kind, ReplayEnd::Kind::badLine);
     store.text = edited.substr(0, *plan.stop->cut) + plan.tail;
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read, plan.replayLimit);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store, read,
+                     plan.replayLimit);
     run.setResumeNotice(plan.notice);
     script(s, Typed().answers(Answers(whole.begin() + 7, whole.end())));
     EXPECT_EQ(runToEnd(run), RunEnd::farewell);

@@ -104,9 +104,9 @@ TEST(FigureStats, HorsesOfTooFewRacesHaveNoRankButRunAndWin) {
 }
 
 TEST(FigureRanks, TiesShareTheFirstPlaceOfThemAndTheFastestTimeComesFirst) {
-    StatsRace race = test::race(1, 5, {test::pcrHorse("A", 100, 1), test::pcrHorse("B", 120, 2),
-                                       test::pcrHorse("C", 100, 3), test::pcrHorse("D", 130, 4),
-                                       test::pcrHorse("E", 140, 5)});
+    StatsRace race = test::race(1, 5,
+                                {test::pcrHorse("A", 100, 1), test::pcrHorse("B", 120, 2), test::pcrHorse("C", 100, 3),
+                                 test::pcrHorse("D", 130, 4), test::pcrHorse("E", 140, 5)});
     race.horses[4].scratched = true;
     EXPECT_EQ(figureRanks(race, Figure::pcr), (std::vector<int>{3, 2, 3, 1, 0}));
     race.horses[0].abilitySeconds = 71.2;

@@ -34,27 +34,28 @@ inline StatsRace race(std::int16_t number, int starters, std::vector<StatsHorse>
 inline std::vector<StatsRace> handWorkedLibrary() {
     std::vector<StatsRace> races;
     // 1: the top PCR wins at $6.40; it and C share the fastest Ability Time.
-    races.push_back(race(1, 4, {pcrHorse("A", 120, 1, 640), pcrHorse("B", 110, 2), pcrHorse("C", 100, 3),
-                                pcrHorse("D", 90, 4)}));
+    races.push_back(
+        race(1, 4, {pcrHorse("A", 120, 1, 640), pcrHorse("B", 110, 2), pcrHorse("C", 100, 3), pcrHorse("D", 90, 4)}));
     races[0].horses[0].abilitySeconds = 70.4;
     races[0].horses[1].abilitySeconds = 71.0;
     races[0].horses[2].abilitySeconds = 70.4;
     // 2: five ran, one of them not rated; the second PCR wins at $5.00.
-    races.push_back(race(2, 5, {pcrHorse("A", 130, 3), pcrHorse("B", 125, 1, 500), pcrHorse("C", 118, 2),
-                                pcrHorse("D", 100, 4)}));
+    races.push_back(
+        race(2, 5, {pcrHorse("A", 130, 3), pcrHorse("B", 125, 1, 500), pcrHorse("C", 118, 2), pcrHorse("D", 100, 4)}));
     // 3: A and B tie for the top PCR (both rank 1, C rank 3); B wins at $8.20.
-    races.push_back(race(3, 4, {pcrHorse("A", 115, 2), pcrHorse("B", 115, 1, 820), pcrHorse("C", 105, 3),
-                                pcrHorse("D", 95, 4)}));
+    races.push_back(
+        race(3, 4, {pcrHorse("A", 115, 2), pcrHorse("B", 115, 1, 820), pcrHorse("C", 105, 3), pcrHorse("D", 95, 4)}));
     // 4: a dead heat for the win, $3.20 and $4.80; D is scratched.
-    races.push_back(race(4, 3, {pcrHorse("A", 140, 1, 320), pcrHorse("B", 120, 1, 480), pcrHorse("C", 110, 3),
-                                pcrHorse("D", 100, std::nullopt)}));
+    races.push_back(race(4, 3,
+                         {pcrHorse("A", 140, 1, 320), pcrHorse("B", 120, 1, 480), pcrHorse("C", 110, 3),
+                          pcrHorse("D", 100, std::nullopt)}));
     races[3].horses[3].scratched = true;
     // 5: a horse not rated wins.
-    races.push_back(race(5, 5, {pcrHorse("A", 125, 2), pcrHorse("B", 120, 3), pcrHorse("C", 115, 4),
-                                pcrHorse("D", 105, 5)}));
+    races.push_back(
+        race(5, 5, {pcrHorse("A", 125, 2), pcrHorse("B", 120, 3), pcrHorse("C", 115, 4), pcrHorse("D", 105, 5)}));
     // 6: the second PCR wins at $12.60, its rating in brackets.
-    races.push_back(race(6, 4, {pcrHorse("A", 118, 1, 1260), pcrHorse("B", 122, 2), pcrHorse("C", 112, 3),
-                                pcrHorse("D", 101, 4)}));
+    races.push_back(
+        race(6, 4, {pcrHorse("A", 118, 1, 1260), pcrHorse("B", 122, 2), pcrHorse("C", 112, 3), pcrHorse("D", 101, 4)}));
     races[5].horses[0].ratingBracketed = true;
     races[5].horses[3].ratingBracketed = true;
     return races;

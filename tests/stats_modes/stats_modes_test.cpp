@@ -82,8 +82,8 @@ TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
     writeStats(library(), request, [&](std::string_view t) { out += t; });
     int sprints = 0;
     for (const StoredRace& r : library()) sprints += isSprint(r.race.card.distanceCode);
-    EXPECT_EQ(out.rfind("What the figures have been worth: " + countText(sprints) + " races with results, sprints\n", 0),
-              0u)
+    EXPECT_EQ(
+        out.rfind("What the figures have been worth: " + countText(sprints) + " races with results, sprints\n", 0), 0u)
         << out;
     EXPECT_NE(out.find("\nThe odds model: a conditional logit fitted on "), std::string::npos);
     EXPECT_NE(out.find("\nCalibration: "), std::string::npos);

@@ -29,9 +29,9 @@ inline Answers horseFromRecentRace(const std::string& name) {
 // clang-format on
 
 inline const char* horseName(int i) {
-    static const char* const names[] = {"Lantern",  "Router",    "Blue Comet", "Iron Duke",  "Sea Hawk",
-                                        "Gold Leaf", "Night Owl", "Red Fox",    "Tin Cup",    "Last Call",
-                                        "Dust Devil", "Paper Moon", "Low Tide", "High Noon", "Silver Bell"};
+    static const char* const names[] = {"Lantern",    "Router",     "Blue Comet", "Iron Duke", "Sea Hawk",
+                                        "Gold Leaf",  "Night Owl",  "Red Fox",    "Tin Cup",   "Last Call",
+                                        "Dust Devil", "Paper Moon", "Low Tide",   "High Noon", "Silver Bell"};
     return names[i % 15];
 }
 
