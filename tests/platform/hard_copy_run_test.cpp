@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "one_horse_race.hpp"
 #include "pane_user.hpp"
 #include "private_scheduler.hpp"
 #include "support/session.hpp"
@@ -22,33 +23,6 @@ const std::string pressAnyKey = "press any key to continue...";
 const std::string hardCopyQuestion = "Do you want to print a hard copy of these results (y/n)? ";
 const std::string saveQuestion = "Do you want to save a file with these results (y/n)? ";
 const std::string saveShown = "Do you want to save a file with these results (y/n)?";  // captures drop end blanks
-
-// One race with one horse up to its results, each answer after its prompt.
-const std::pair<const char*, const char*> oneHorseRace[] = {
-    {"Track where race is being run? ", "SAR"},
-    {"Date of race being handicapped (mm/dd/yy)? ", "08/15/94"},
-    {"Race number being handicapped? ", "3"},
-    {"Length of the race being Handicapped? ", "4"},
-    {"Name of Horse? ", "Sea Biscuit"},
-    {"How many races from his past performances are you using? ", "0"},
-    {"Date of SEA BISCUIT's last race (mm/dd/yy)? ", "08/01/94"},
-    {"Length of SEA BISCUIT's most recent race? ", "4"},
-    {"Time at first call  (minsec.fifths)? ", "22.2"},
-    {"Time at second call (minsec.fifths)? ", "45.4"},
-    {"Time at end of race (minsec.fifths)? ", "110.3"},
-    {"Position at first call        ? ", "2"},
-    {"Lengths behind at first call  ? ", "1"},
-    {"Position at second call       ? ", "2"},
-    {"Lengths behind at second call ? ", "1"},
-    {"Position at stretch call      ? ", "1"},
-    {"Lengths behind at stretch call? ", "0"},
-    {"Position at finish            ? ", "1"},
-    {"Lengths behind at finish      ? ", "0"},
-    {"What was the Track Variant for the race in question? ", "15"},
-    {"Is all of this information correct (y/n)? ", "y"},
-    {"Ability Time (y/n)? ", "n"},
-    {"Do you want to rate another horse in this race (y/n)? ", "n"},
-};
 
 class HardCopyRun : public testing::Test {
 protected:
@@ -81,7 +55,7 @@ TEST_F(HardCopyRun, APrinterOutOfPaperAfterTakingTheJobNeedsAttentionInThatRace)
     PaneUser user(tmux);
     ASSERT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
     tmux.type(" ");
-    for (const auto& [prompt, answer] : oneHorseRace) user.answer(prompt, answer);
+    for (const auto& [prompt, answer] : oneHorseUpToItsResults) user.answer(prompt, answer);
     user.answer(hardCopyQuestion, "y");
 
     ASSERT_TRUE(pollUntil(

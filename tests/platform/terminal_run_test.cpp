@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "one_horse_race.hpp"
 #include "pane_user.hpp"
 #include "silent_print_service.hpp"
 #include "support/session.hpp"
@@ -23,40 +24,16 @@ const std::string titlePrompt = "Press any key when you are ready to continue...
 const std::string firstQuestion = "Track where race is being run? ";
 const std::string farewell = "Thanks for using the ZELTRAN Thoroughbred Handicapper.";
 
-struct Step {
-    std::string prompt;  // shown when the answer is wanted
-    std::string answer;  // typed, then Enter
-};
-
-// One race with one horse, every answer as short as the dialogue allows.
-const Step oneHorseRace[] = {
-    {"Track where race is being run? ", "SAR"},
-    {"Date of race being handicapped (mm/dd/yy)? ", "08/15/94"},
-    {"Race number being handicapped? ", "3"},
-    {"Length of the race being Handicapped? ", "4"},
-    {"Name of Horse? ", "Sea Biscuit"},
-    {"How many races from his past performances are you using? ", "0"},
-    {"Date of SEA BISCUIT's last race (mm/dd/yy)? ", "08/01/94"},
-    {"Length of SEA BISCUIT's most recent race? ", "4"},
-    {"Time at first call  (minsec.fifths)? ", "22.2"},
-    {"Time at second call (minsec.fifths)? ", "45.4"},
-    {"Time at end of race (minsec.fifths)? ", "110.3"},
-    {"Position at first call        ? ", "2"},
-    {"Lengths behind at first call  ? ", "1"},
-    {"Position at second call       ? ", "2"},
-    {"Lengths behind at second call ? ", "1"},
-    {"Position at stretch call      ? ", "1"},
-    {"Lengths behind at stretch call? ", "0"},
-    {"Position at finish            ? ", "1"},
-    {"Lengths behind at finish      ? ", "0"},
-    {"What was the Track Variant for the race in question? ", "15"},
-    {"Is all of this information correct (y/n)? ", "y"},
-    {"Ability Time (y/n)? ", "n"},
-    {"Do you want to rate another horse in this race (y/n)? ", "n"},
-    {"Do you want to print a hard copy of these results (y/n)? ", "n"},
-    {"Do you want to save a file with these results (y/n)? ", "n"},
-    {"Do you want to handicap another race on this card (y/n)? ", "n"},
-};
+// The one-horse race to its end: no hard copy, no file, no other race.
+const std::vector<Step> oneHorseRace = [] {
+    std::vector<Step> steps = oneHorseUpToItsResults;
+    steps.insert(steps.end(), {
+                                  {"Do you want to print a hard copy of these results (y/n)? ", "n"},
+                                  {"Do you want to save a file with these results (y/n)? ", "n"},
+                                  {"Do you want to handicap another race on this card (y/n)? ", "n"},
+                              });
+    return steps;
+}();
 
 std::vector<std::string> zeltran(const std::string& locale = "C.UTF-8") {
     return {"env", "LC_ALL=" + locale, ZELTRAN_BINARY};
