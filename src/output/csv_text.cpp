@@ -3,7 +3,10 @@
 namespace zeltran {
 
 std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    // A field that starts with a byte order mark is quoted too: at the start
+    // of a file a reader takes the mark for the file's and drops it.
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos && !text.starts_with("\xef\xbb\xbf"))
+        return std::string(text);
     std::string field = "\"";
     for (const char c : text) {
         if (c == '"') field += '"';

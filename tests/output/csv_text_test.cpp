@@ -70,6 +70,11 @@ TEST(CsvTextTest, ReadsLineFeedsAByteOrderMarkAndNoLastLineEnd) {
     EXPECT_EQ(fieldsOf(read), (std::vector<std::vector<std::string>>{{"track", "race"}, {"SAR", "3"}}));
 }
 
+TEST(CsvTextTest, AFirstFieldThatStartsWithAByteOrderMarkReadsBackWhole) {
+    const std::vector<std::string> fields = {"\xef\xbb\xbfSAR", "3"};
+    EXPECT_EQ(fieldsOf(readCsv(csvRow(fields))), (std::vector<std::vector<std::string>>{fields}));
+}
+
 TEST(CsvTextTest, AQuoteLeftOpenOrTextAfterItStopsReadingAtItsLine) {
     const struct {
         const char* text;
