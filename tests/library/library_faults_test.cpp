@@ -8,6 +8,7 @@
 
 #include "library/library_fixtures.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/session.hpp"
 
@@ -117,28 +118,6 @@ TEST(LibraryFaults, AReadOnlyLibraryIsLeftAsItWas) {
     EXPECT_EQ(test::readFile(file), before);
 }
 
-// The file size limit makes the file system refuse the writes the way a
-// full disk does (with EFBIG, where a full disk gives ENOSPC and SQLite's
-// own "disk is full").
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(LibraryFaults, AFullDiskStoresNothingAndLeavesTheFileAsItWas) {
     test::TempDir dir;
     const fs::path file = libraryWithRaces(dir.path());
@@ -147,7 +126,7 @@ TEST(LibraryFaults, AFullDiskStoresNothingAndLeavesTheFileAsItWas) {
         SqliteCardLibrary library(file);
         std::string message = "no fault";
         {
-            const FileSizeLimit limit(2048);
+            const test::FileSizeLimit limit(2048);
             try {
                 library.store(sampleRace(7, 15));
             } catch (const LibraryFault& fault) {

@@ -22,6 +22,7 @@
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/session.hpp"
 
@@ -95,27 +96,6 @@ TEST(ResultsFileSystem, AFolderThatCannotBeWrittenIsPermissionDenied) {
     test::asOrdinaryUser(dir.path(), [&] { EXPECT_EQ(faultOf("locked/RACES.zel", "report\r\n"), 70); });
 }
 
-// The file size limit makes the file system refuse the report part-way,
-// the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(ResultsFileSystem, ADiskFullMidReportLeavesTheFileAsItWas) {
     test::TempDir dir;
     const std::string first = fileReport(2);
@@ -124,7 +104,7 @@ TEST(ResultsFileSystem, ADiskFullMidReportLeavesTheFileAsItWas) {
     const std::string report = fileReport(15);
     std::optional<FaultCode> fault;
     {
-        const FileSizeLimit limit(before.size() + report.size() / 2);
+        const test::FileSizeLimit limit(before.size() + report.size() / 2);
         fault = faultOf("RACES.zel", report);
     }
     EXPECT_EQ(fault, 61);
@@ -139,7 +119,7 @@ TEST(ResultsFileSystem, AFailedSaveLeavesNoFileThatWasNotThere) {
     writeFile("EMPTY.zel", "");
     const std::string report = fileReport(15);
     {
-        const FileSizeLimit limit(report.size() / 2);
+        const test::FileSizeLimit limit(report.size() / 2);
         EXPECT_EQ(faultOf("NEW.zel", report), 61);
         EXPECT_EQ(faultOf("EMPTY.zel", report), 61);
     }
@@ -176,7 +156,7 @@ pid_t saveInAChild(const std::string& name, const std::string& report, std::opti
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     ::close(other.fd());
-    std::optional<FileSizeLimit> limit;
+    std::optional<test::FileSizeLimit> limit;
     if (sizeLimit) limit.emplace(*sizeLimit);
     const std::optional<FaultCode> fault = faultOf(name, report);
     ::_exit(fault ? *fault : 0);
