@@ -260,7 +260,7 @@ TEST(LibraryRuns, AMendedJournalLeavesEachResultOnItsHorse) {
     EXPECT_EQ(without.race.horses[1].row.name, "OLD TIMER");
     EXPECT_EQ(without.results, (RaceResults{6, {{1, 2, false, {}, 480, 300}, {2, 3, false, {}, {}, 280}}}));
     EXPECT_NE(exported(library).find("OLD TIMER"), std::string::npos);
-    EXPECT_NE(exported(library).find(",3,no,6,,,2.80\r\n"), std::string::npos) << exported(library);
+    EXPECT_NE(exported(library).find(",3,no,6,,,2.80,"), std::string::npos) << exported(library);
 
     // The horse back in the journal: its result with it.
     const JournalImport back = import(journal, library);

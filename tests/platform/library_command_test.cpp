@@ -102,7 +102,7 @@ TEST(LibraryCommand, ImportSaysWhichResultsAreKeptAside) {
     EXPECT_EQ(dropped.err, "");
     const CommandResult back = zeltran({"--library", library, "--import", twoRaces.string()});
     EXPECT_EQ(back.out, twoRaces.string() + ": 0 races added, 2 replaced, 0 unfinished\n");
-    EXPECT_NE(zeltran({"--library", library, "--export"}).out.find(",1,no,1,4.20,3.00,2.40\r\n"), std::string::npos);
+    EXPECT_NE(zeltran({"--library", library, "--export"}).out.find(",1,no,1,4.20,3.00,2.40,"), std::string::npos);
 }
 
 TEST(LibraryCommand, ExportOfNoLibraryYetIsItsHeaderAndMakesNoFile) {
