@@ -280,7 +280,8 @@ void enterResults(Console& console, CardLibrary& library) {
         const std::optional<std::size_t> picked = pickRace(console, races);
         if (!picked) break;
         const LibraryRace& race = races[*picked].race;
-        library.storeResults({{keyOf(race.card), askResults(console, race)}});
+        // Against the race as it was read: the race may be stored again meanwhile.
+        library.storeResults({typedResults(race, askResults(console, race))}, ResultsCover::wholeRace);
         console.clearViewport();
         console.tabTo(10);
         console.printLine("The results are in the card library.");
