@@ -373,7 +373,8 @@ void enterResults(Console& console, CardLibrary& library) {
         const LibraryRace& race = races[*picked].race;
         const std::optional<RaceResults> results = askResults(console, race, races[*picked].results);
         if (!results) continue;
-        library.storeResults({{keyOf(race.card), *results}});
+        // Against the race as it was read: the race may be stored again meanwhile.
+        library.storeResults({typedResults(race, *results)}, ResultsCover::wholeRace);
         console.clearViewport();
         console.tabTo(10);
         console.printLine("The results are in the card library.");

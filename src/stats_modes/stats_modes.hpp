@@ -1,11 +1,11 @@
 #pragma once
 // --stats, --odds and --card over the races of the card library, read
 // before by the caller; the text or CSV to `out`, messages to `err`.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/race_filter.hpp"
@@ -13,8 +13,6 @@
 namespace zeltran {
 
 class SettingsFile;
-
-using WriteText = std::function<void(std::string_view)>;
 
 struct StatsRequest {
     RaceFilter filter;

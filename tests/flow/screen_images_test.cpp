@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen_shots.hpp"
+#include "support/screen_text.hpp"
 #include "support/session.hpp"
 #include "svg_image.hpp"
 
@@ -66,9 +67,9 @@ TEST(ScreenImages, ResultsEntryShotHoldsADeadHeatAndAScratchAtTheSummaryQuestion
 TEST(ScreenImages, SvgEscapesTextAndMergesRuns) {
     Screen screen;
     screen.setColor(lightRed, red);
-    screen.putText("a<b&\"c'");
+    test::putText(screen, "a<b&\"c'");
     screen.setColor(brightWhite, red);
-    screen.putText("  \xCD\xCD");
+    test::putText(screen, "  \xCD\xCD");
     const std::string svg = images::screenToSvg(screen, "<odd & title>");
 
     EXPECT_NE(svg.find("<title>&lt;odd &amp; title&gt;</title>"), std::string::npos);

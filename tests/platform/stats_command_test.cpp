@@ -103,11 +103,13 @@ TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     kept.races = 12345;
     ASSERT_TRUE(writeModelCache(*cache, modelRecord(kept, libraryStamp(f.library))));
     EXPECT_NE(f.run(odds).out.find("fitted on 12,345 races"), std::string::npos);
-    // Results typed again: the library's stamp changes and the fit is made again.
+    // Results typed again, otherwise: the library's stamp changes and the fit is made again.
     {
         SqliteCardLibrary library(f.library);
         const StoredRace race = library.races().front();
-        library.storeResults({{keyOf(race.race.card), *race.results}});
+        RaceResults mended = *race.results;
+        ++mended.starters;
+        library.storeResults({{keyOf(race.race.card), mended}});
     }
     const CommandResult refitted = f.run(odds);
     EXPECT_EQ(refitted.out, first.out);

@@ -4,18 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "journal/journal_format.hpp"
 #include "race_simulator.hpp"
-#include "replay/journaled_run.hpp"
-#include "scripted/scripted_devices.hpp"
 #include "stats/stats_numbers.hpp"
 #include "support/session.hpp"
+#include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
 
 namespace zeltran {
 namespace {
 
-using test::Session;
+using test::journalOf;
 
 // Enough races for a model; the truth of 3,000 is the stats tests' part.
 const std::vector<StoredRace>& library() {
@@ -26,17 +24,6 @@ const std::vector<StoredRace>& library() {
         return sim::storedRaces(sim::simulateLibrary(options));
     }();
     return races;
-}
-
-std::string journalOf(const std::vector<std::string>& answers) {
-    Session s;
-    scripted::JournalText store;
-    store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
-    s.keys.type(" ");  // the title screen's key
-    for (const std::string& a : answers) s.answer(a);
-    EXPECT_TRUE(s.run([&] { run.run(); }));
-    return store.text;
 }
 
 struct Written {
