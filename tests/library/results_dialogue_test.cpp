@@ -147,6 +147,14 @@ TEST_F(ResultsDialogue, AfterADeadHeatTheSkippedPlaceIsRefusedAndTheNextTakenTwi
          })
         EXPECT_NE(screens.find(text), std::string::npos) << text;
     EXPECT_LT(screens.find("next place is 3rd..."), screens.find("Finish of 3. LANTERN (S for a scratch)? 3"));
+    // The way back is wiped once the starters are in; the rows keep their places.
+    for (const Screen& frame : s.display.frames()) {
+        if (frame.toText().find("Finish of 4.") == std::string::npos) continue;
+        EXPECT_EQ(frame.toText().find("Enter alone goes back"), std::string::npos) << frame.toText();
+        EXPECT_NE(frame.rowText(7).find("How many horses started in this race? 8"), std::string::npos);
+        EXPECT_NE(frame.rowText(9).find("Finish of 1. LANTERN (S for a scratch)? 1"), std::string::npos)
+            << frame.toText();
+    }
 }
 
 // Race 2 with a dead heat for 1st, a scratch, and a show pool that paid
