@@ -78,7 +78,7 @@ struct HorseName {
     auto operator<=>(const HorseName&) const = default;
 };
 
-// The names of `names`' horses, entry by entry.
+// The rated horses' names in entry order, each with which of its name it is.
 std::vector<HorseName> horseNames(const std::vector<std::string>& names);
 std::vector<std::string> namesOf(const LibraryRace& race);
 // The entries (from 1) of the rated horses named `name`.

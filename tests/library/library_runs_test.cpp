@@ -51,12 +51,12 @@ std::string csvOf(const std::string& journal) {
     return out;
 }
 
-// The export less its six result cells, which is what --csv shows.
+// The export less its six result cells and AvgClass exact, which is what --csv shows.
 std::string withoutResults(const std::string& exported) {
     std::istringstream lines(exported);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        for (int cell = 0; cell < 6; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 7; ++cell) line.erase(line.rfind(','));
         kept += line.ends_with('\r') ? line + "\n" : line + "\r\n";
     }
     return kept;
@@ -88,7 +88,8 @@ TEST(LibraryRuns, ACardRunLiveLandsInTheLibraryWithTheFiguresOfItsReport) {
     const std::string all = exported(library);
     EXPECT_EQ(withoutResults(all), csv);
     EXPECT_EQ(all.substr(0, all.find('\n') + 1), libraryCsvHeader());
-    EXPECT_NE(libraryCsvHeader().find(",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff\r\n"),
+    EXPECT_NE(libraryCsvHeader().find(
+                  ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact\r\n"),
               std::string::npos);
 
     // Each race with the journal lines of its answers: its race number to
@@ -129,8 +130,8 @@ TEST(LibraryRuns, ImportingTheSameJournalAgainReplacesItsRacesAndKeepsTheirResul
     EXPECT_EQ(importCounts(import(journal, imported)), "0 races added, 2 replaced, 0 unfinished");
     EXPECT_EQ(imported.races()[0].results, results);
     EXPECT_EQ(imported.races()[1].results, std::nullopt);
-    EXPECT_NE(exported(imported).find(",2,no,8,,4.80,3.00\r\n"), std::string::npos) << exported(imported);
-    EXPECT_NE(exported(imported).find(",,yes,8,,,\r\n"), std::string::npos) << exported(imported);
+    EXPECT_NE(exported(imported).find(",2,no,8,,4.80,3.00,"), std::string::npos) << exported(imported);
+    EXPECT_NE(exported(imported).find(",,yes,8,,,,"), std::string::npos) << exported(imported);
 }
 
 TEST(LibraryRuns, AnEditedJournalReplacesTheRace) {
@@ -259,7 +260,7 @@ TEST(LibraryRuns, AMendedJournalLeavesEachResultOnItsHorse) {
     EXPECT_EQ(without.race.horses[1].row.name, "OLD TIMER");
     EXPECT_EQ(without.results, (RaceResults{6, {{1, 2, false, {}, 480, 300}, {2, 3, false, {}, {}, 280}}}));
     EXPECT_NE(exported(library).find("OLD TIMER"), std::string::npos);
-    EXPECT_NE(exported(library).find(",3,no,6,,,2.80\r\n"), std::string::npos) << exported(library);
+    EXPECT_NE(exported(library).find(",3,no,6,,,2.80,"), std::string::npos) << exported(library);
 
     // The horse back in the journal: its result with it.
     const JournalImport back = import(journal, library);
