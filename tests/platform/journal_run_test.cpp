@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "journal/journal_reader.hpp"
 #include "journal_answers.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -287,6 +289,9 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     if (::geteuid() == 0) {
         fs::permissions(dir.path(), fs::perms::all);
         command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        // The build may be in a folder only its owner may enter.
+        std::replace(command.begin(), command.end(), std::string(ZELTRAN_BINARY),
+                     runnableByOrdinaryUser(ZELTRAN_BINARY, dir.path()).string());
     }
     Tmux tmux(command, dir.path(), 200, 25);
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();

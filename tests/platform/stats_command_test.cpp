@@ -9,6 +9,7 @@
 #include "platform/model_cache_files.hpp"
 #include "race_simulator.hpp"
 #include "simulated_journals.hpp"
+#include "simulated_library.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
@@ -34,22 +35,9 @@ struct Folder {
     }
 };
 
-void simulate(const fs::path& file, int races) {
-    sim::Options options;
-    options.races = races;
-    options.programRatings = false;
-    SqliteCardLibrary library(file);
-    std::vector<std::pair<RaceKey, RaceResults>> results;
-    for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
-        library.store(race.stored.race);
-        results.emplace_back(keyOf(race.stored.race.card), *race.stored.results);
-    }
-    library.storeResults(results);
-}
-
 TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult stats = f.run({"--stats", "--library", f.library.string()});
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out.rfind("What the figures have been worth: 150 races with results, every race\n", 0), 0u)
@@ -92,7 +80,7 @@ TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
 
 TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     Folder f;
-    simulate(f.library, 120);
+    simulateLibrary(f.library, 120);
     const std::vector<std::string> odds = {"--odds", card, "--library", f.library.string()};
     const CommandResult first = f.run(odds);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -129,7 +117,7 @@ std::string chanceOf(const std::string& text, const std::string& lineStart, cons
 
 TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
     const CommandResult explained = f.run({"--explain", card, "--library", f.library.string()});
     EXPECT_EQ(explained.status, 0) << explained.err;
