@@ -54,6 +54,10 @@ inline const std::string realPauses = pausesDividedBy(1);
 inline std::string printWait(std::chrono::milliseconds wait) {
     return "ZELTRAN_TEST_PRINT_WAIT_MS=" + std::to_string(wait.count());
 }
+// How long the program follows a job the print service took (3 seconds).
+inline std::string printFollow(std::chrono::milliseconds wait) {
+    return "ZELTRAN_TEST_PRINT_FOLLOW_MS=" + std::to_string(wait.count());
+}
 
 // A pane's command whose shell waits for Enter before it runs `script`
 // with `command` as its arguments, so that the pipe of pipeOutput that
