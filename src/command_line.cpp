@@ -65,6 +65,8 @@ struct OptionEntry {
     bool more = false;
     // What a required value is, for the message when it is missing.
     const char* needs = "a file name";
+    // A setting that a second value would silently replace: refused.
+    bool once = false;
 };
 
 // Every option. --help and --version are modes that any other mode gives way to.
@@ -88,9 +90,9 @@ constexpr OptionEntry optionTable[] = {
     {"stats", 0, Value::none, Mode::stats},
     {"odds", 0, Value::required, Mode::odds},
     {"card", 0, Value::required, Mode::card},
-    {"track", 0, Value::required, Mode::run, nullptr, &CommandLine::track, false, "a track's name"},
-    {"since", 0, Value::required, Mode::run, nullptr, &CommandLine::since, false, "a date mm/dd/yy"},
-    {"until", 0, Value::required, Mode::run, nullptr, &CommandLine::until, false, "a date mm/dd/yy"},
+    {"track", 0, Value::required, Mode::run, nullptr, &CommandLine::track, false, "a track's name", true},
+    {"since", 0, Value::required, Mode::run, nullptr, &CommandLine::since, false, "a date mm/dd/yy", true},
+    {"until", 0, Value::required, Mode::run, nullptr, &CommandLine::until, false, "a date mm/dd/yy", true},
     {"sprints", 0, Value::none, Mode::run, &CommandLine::sprints},
     {"routes", 0, Value::none, Mode::run, &CommandLine::routes},
     {"model", 0, Value::none, Mode::run, &CommandLine::model},
@@ -129,6 +131,8 @@ struct Given {
             version = true;
         else if (entry.flag != nullptr)
             line.*entry.flag = true;
+        else if (entry.setting != nullptr && entry.once && line.*entry.setting)
+            fail("--" + std::string(entry.name) + " is given twice: give it once");
         else if (entry.setting != nullptr)
             line.*entry.setting = value;
         else if (entry.mode == Mode::csv && (!value || value->empty()))
@@ -175,6 +179,10 @@ void checkFigures(Given& given) {
     if (line.model && line.csvOut) given.fail("--model shows text; it does not go with --csv");
     if (line.since && !isDate(*line.since)) given.fail("\"--since\" needs a date mm/dd/yy");
     if (line.until && !isDate(*line.until)) given.fail("\"--until\" needs a date mm/dd/yy");
+    if (line.since && line.until && isDate(*line.since) && isDate(*line.until) &&
+        dayNumber(*line.since) > dayNumber(*line.until))
+        given.fail("--since " + fullDate(static_cast<long>(dayNumber(*line.since))) + " is after --until " +
+                   fullDate(static_cast<long>(dayNumber(*line.until))) + ": no race could be taken");
 }
 
 // The options that do not go together, one message each.

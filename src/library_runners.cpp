@@ -77,8 +77,10 @@ int runImport(const CommandLine& line) {
             const fs::path name = fs::absolute(file, absoluteError);
             const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
             std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
+            for (const std::string& kept : import.keptAside) std::printf("%s: %s\n", shown.c_str(), kept.c_str());
+            // An import cut short has told what it stored.
+            std::fflush(stdout);
             if (import.problem) {
-                std::fflush(stdout);
                 std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
                 status = exitFailed;
             }

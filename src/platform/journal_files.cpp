@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/user_folders.hpp"
+
 namespace zeltran {
 namespace {
 
@@ -173,21 +175,7 @@ void JournalFile::stop() {
 }
 
 std::optional<fs::path> journalFolder(const char* xdgStateHome, const char* home) {
-    if (xdgStateHome && xdgStateHome[0] == '/') return fs::path(xdgStateHome) / "zeltran";
-    if (home && home[0] != '\0') return fs::path(home) / ".local" / "state" / "zeltran";
-    return std::nullopt;
-}
-
-bool makeJournalFolder(const fs::path& folder) {
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return true;
-    errno = ENOTDIR;
-    return false;
+    return userFolder(xdgStateHome, home, ".local/state");
 }
 
 std::string journalName(const std::tm& startedAt, int attempt) {
@@ -200,7 +188,7 @@ std::string journalName(const std::tm& startedAt, int attempt) {
 }
 
 std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, std::string header) {
-    if (!makeJournalFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
+    if (!makePrivateFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
     std::tm local{};
     if (!::localtime_r(&startedAt, &local)) return nullptr;
     const auto names = [folder, local](int attempt) {

@@ -73,10 +73,6 @@ bool journalInUse(const std::filesystem::path& path);
 // $HOME/.local/state/zeltran; nothing without either.
 std::optional<std::filesystem::path> journalFolder(const char* xdgStateHome, const char* home);
 
-// Creates the folder and any missing parent with mode 0700; true when it
-// is there as a folder.
-bool makeJournalFolder(const std::filesystem::path& folder);
-
 // "2026-12-21_02-03-59.journal"; a second run in the same second gets
 // "-2" before the extension, and so on.
 std::string journalName(const std::tm& startedAt, int attempt = 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/library_rows.hpp"
+#include "replay/library_import.hpp"
 
 namespace zeltran {
 
@@ -27,10 +28,18 @@ void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::i
         race.lastLine = lines_.lastLine();
     }
     try {
-        library_.store(race);
+        const std::vector<Stored> stored = library_.storeRaces({&race, 1});
+        // A race handicapped again in the run: what its last version left aside.
+        keptAside_[keyOf(card)] = keptAsideLines(card, stored.front());
     } catch (const LibraryFault& fault) {
         if (std::find(faults_.begin(), faults_.end(), fault.message) == faults_.end()) faults_.push_back(fault.message);
     }
+}
+
+std::vector<std::string> LibraryTap::keptAside() const {
+    std::vector<std::string> lines;
+    for (const auto& [key, race] : keptAside_) lines.insert(lines.end(), race.begin(), race.end());
+    return lines;
 }
 
 }  // namespace zeltran

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
 
     // What went wrong, each message once; the run is not disturbed by it.
     const std::vector<std::string>& faults() const { return faults_; }
+    // A line for each result the races stored left to no horse, race by race.
+    std::vector<std::string> keptAside() const;
 
 private:
     CardLibrary& library_;
@@ -42,6 +45,7 @@ private:
     std::optional<CountedJournalStore> counted_;
     bool replaying_ = false;
     std::vector<std::string> faults_;
+    std::map<RaceKey, std::vector<std::string>> keptAside_;
 };
 
 }  // namespace zeltran

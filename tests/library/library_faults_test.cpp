@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "library/library_fixtures.hpp"
+#include "library/library_schema.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
@@ -44,6 +45,9 @@ struct Spoiled {
 };
 
 TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
+    const std::string newerText = "a card library of a newer version of the program (version " +
+                                  std::to_string(libraryVersion() + 1) + "; this one knows up to " +
+                                  std::to_string(libraryVersion()) + "); the file is left as it is";
     const Spoiled cases[] = {
         {"a text file",
          [](const fs::path& file) { test::writeFile(file, "track,date,race\r\nSARATOGA,08/14/26,1\r\n"); },
@@ -54,9 +58,11 @@ TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
              test::executeOn(file, "CREATE TABLE accounts (id INTEGER); INSERT INTO accounts VALUES (1)");
          },
          "not a card library; the file is left as it is"},
-        {"a library of a newer version", [](const fs::path& file) { test::executeOn(file, "PRAGMA user_version = 2"); },
-         "a card library of a newer version of the program (version 2; this one knows up to 1); "
-         "the file is left as it is"},
+        {"a library of a newer version",
+         [](const fs::path& file) {
+             test::executeOn(file, "PRAGMA user_version = " + std::to_string(libraryVersion() + 1));
+         },
+         newerText.c_str()},
         {"a page of races overwritten",
          [](const fs::path& file) {
              std::string bytes = test::readFile(file);

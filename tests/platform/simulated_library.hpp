@@ -9,7 +9,8 @@
 
 namespace zeltran::test {
 
-inline void simulateLibrary(const std::filesystem::path& file, int races) {
+// The results of the first `incomplete` races leave out their last horse.
+inline void simulateLibrary(const std::filesystem::path& file, int races, int incomplete = 0) {
     sim::Options options;
     options.races = races;
     options.programRatings = false;
@@ -18,6 +19,7 @@ inline void simulateLibrary(const std::filesystem::path& file, int races) {
     for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
         library.store(race.stored.race);
         results.emplace_back(keyOf(race.stored.race.card), *race.stored.results);
+        if (static_cast<int>(results.size()) <= incomplete) results.back().second.horses.pop_back();
     }
     library.storeResults(results);
 }
