@@ -64,7 +64,7 @@ int runImport(const CommandLine& line) {
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     int status = exitOk;
-    for (const std::string& file : line.journals) {
+    for (const std::string& file : line.files) {
         const FileRead read = readJournalFile(file);
         const std::string shown = printable(file);
         if (!read.bytes) {

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "console/answer_journal.hpp"
+#include "console/printable.hpp"
 #include "race/ability_race.hpp"
 #include "race/distances.hpp"
 #include "race/records.hpp"
@@ -297,6 +298,13 @@ CardAnswers cardAnswers(const PpCard& card, int pcrRaces) {
 CardAnswerSource::CardAnswerSource(const CardAnswers& card) : card_(card) {
     for (const RaceAnswers& r : card.races)
         if (r.typed()) races_.push_back(&r);
+}
+
+std::string CardAnswerSource::where() const {
+    if (!raceStarted_) return {};
+    std::string text = "race " + std::to_string(race().raceNumber);
+    if (horseStarted_) text += ", " + printable(race().horses[horse_].name);
+    return text;
 }
 
 bool CardAnswerSource::firstTime(JournalKey key) {

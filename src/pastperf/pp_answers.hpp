@@ -118,6 +118,9 @@ public:
     std::optional<std::string> answer(JournalKey key);
     // The last another-race question has had its answer.
     bool finished() const { return finished_; }
+    // Where the questions are: "race 3, ROUTE RUNNER", "race 3", or empty
+    // before the first race.
+    std::string where() const;
 
 private:
     const RaceAnswers& race() const { return *races_[race_]; }

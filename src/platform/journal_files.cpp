@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "platform/user_folders.hpp"
@@ -218,7 +220,11 @@ std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
     return paths;
 }
 
-FileRead readJournalFile(const fs::path& path) {
+namespace {
+
+// A plain file's bytes, at most `most` of them; nothing more than `largest`
+// bytes is read at all.
+FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::size_t most) {
     // No wait on a pipe or a device given in its place.
     const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {std::nullopt, std::strerror(errno)};
@@ -228,13 +234,13 @@ FileRead readJournalFile(const fs::path& path) {
         read.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         read.error = "not a plain file";
-    } else if (st.st_size > largestJournal) {
+    } else if (largest && st.st_size > *largest) {
         read.error = "too large for a card journal";
     } else {
         std::string bytes;
         char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        while (bytes.size() < most) {
+            const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) read.error = std::strerror(errno);
             if (n <= 0) break;
@@ -245,6 +251,12 @@ FileRead readJournalFile(const fs::path& path) {
     ::close(fd);
     return read;
 }
+
+}  // namespace
+
+FileRead readJournalFile(const fs::path& path) { return readPlainFile(path, largestJournal, SIZE_MAX); }
+
+FileRead readFileStart(const fs::path& path, std::size_t most) { return readPlainFile(path, std::nullopt, most); }
 
 bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     if (fd_ < 0) return false;

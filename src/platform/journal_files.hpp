@@ -3,6 +3,7 @@
 // per run named by its start time, appends that reach the disk before the
 // answer is used, and the reading and mending a resume needs. A journal
 // open to append is held by its run: no other run can take it as well.
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -91,5 +92,7 @@ struct FileRead {
     std::string error;
 };
 FileRead readJournalFile(const std::filesystem::path& path);
+// The first `most` bytes of a plain file of any size (a data file).
+FileRead readFileStart(const std::filesystem::path& path, std::size_t most);
 
 }  // namespace zeltran

@@ -9,6 +9,7 @@
 #include "platform/model_cache_files.hpp"
 #include "race_simulator.hpp"
 #include "simulated_journals.hpp"
+#include "simulated_library.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
@@ -34,24 +35,9 @@ struct Folder {
     }
 };
 
-// The results of the first `incomplete` races leave out their last horse.
-void simulate(const fs::path& file, int races, int incomplete = 0) {
-    sim::Options options;
-    options.races = races;
-    options.programRatings = false;
-    SqliteCardLibrary library(file);
-    std::vector<std::pair<RaceKey, RaceResults>> results;
-    for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
-        library.store(race.stored.race);
-        results.emplace_back(keyOf(race.stored.race.card), *race.stored.results);
-        if (static_cast<int>(results.size()) <= incomplete) results.back().second.horses.pop_back();
-    }
-    library.storeResults(results);
-}
-
 TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult stats = f.run({"--stats", "--library", f.library.string()});
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out.rfind("What the figures have been worth: 150 races with results, every race\n", 0), 0u)
@@ -80,7 +66,7 @@ TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
 // left out of the figures and the model, and counted on a line of their own.
 TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
     Folder f;
-    simulate(f.library, 150, 3);
+    simulateLibrary(f.library, 150, 3);
     const fs::path complete = f.dir.path() / "complete.sqlite";
     {
         SqliteCardLibrary from(f.library);
@@ -129,7 +115,7 @@ TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
 
 TEST(StatsCommand, AJournalWithNoFinishedRaceIsAnError) {
     Folder f;
-    simulate(f.library, 120);
+    simulateLibrary(f.library, 120);
     const std::string journal = readFile(card);
     const fs::path cut = f.dir.path() / "cut.journal";
     writeFile(cut, journal.substr(0, journal.find('\n', journal.find("race-number: 3")) + 1));
@@ -145,7 +131,7 @@ TEST(StatsCommand, AJournalWithNoFinishedRaceIsAnError) {
 
 TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     Folder f;
-    simulate(f.library, 120);
+    simulateLibrary(f.library, 120);
     const std::vector<std::string> odds = {"--odds", card, "--library", f.library.string()};
     const CommandResult first = f.run(odds);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -184,7 +170,7 @@ std::string chanceOf(const std::string& text, const std::string& lineStart, cons
 
 TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
     const CommandResult explained = f.run({"--explain", card, "--library", f.library.string()});
     EXPECT_EQ(explained.status, 0) << explained.err;
