@@ -1,12 +1,15 @@
 #include "output/csv_text.hpp"
 
+#include "console/printable.hpp"
+
 namespace zeltran {
 
-std::string csvField(std::string_view text) {
+std::string csvField(std::string_view raw) {
+    // Nothing a card library holds may act on a terminal that shows the file.
+    const std::string text = printableCell(raw);
     // A field that starts with a byte order mark is quoted too: at the start
     // of a file a reader takes the mark for the file's and drops it.
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos && !text.starts_with("\xef\xbb\xbf"))
-        return std::string(text);
+    if (text.find_first_of(",\"") == std::string_view::npos && !text.starts_with("\xef\xbb\xbf")) return text;
     std::string field = "\"";
     for (const char c : text) {
         if (c == '"') field += '"';

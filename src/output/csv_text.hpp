@@ -8,8 +8,8 @@
 
 namespace zeltran {
 
-// The field as it stands, or in double quotes (each quote doubled) when it
-// holds a comma, a quote or a line end.
+// The field with its control characters as \xHH (printableCell), in double
+// quotes (each quote doubled) when it holds a comma or a quote.
 std::string csvField(std::string_view text);
 
 // A text cell as a spreadsheet should show it: one that begins with =, +,

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 // Far more than the answers of a long card; a file this big is something else.
 constexpr off_t largestJournal = off_t{16} * 1024 * 1024;
+// Twice the results of the simulator's 100,000 races (32 MB).
+constexpr off_t largestResultsFile = off_t{64} * 1024 * 1024;
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -230,7 +232,9 @@ std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
     return paths;
 }
 
-FileRead readJournalFile(const fs::path& path) {
+namespace {
+
+FileRead readPlainFile(const fs::path& path, off_t largest, const char* tooLarge) {
     // No wait on a pipe or a device given in its place.
     const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {std::nullopt, std::strerror(errno)};
@@ -240,8 +244,8 @@ FileRead readJournalFile(const fs::path& path) {
         read.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         read.error = "not a plain file";
-    } else if (st.st_size > largestJournal) {
-        read.error = "too large for a card journal";
+    } else if (st.st_size > largest) {
+        read.error = tooLarge;
     } else {
         std::string bytes;
         char buffer[65536];
@@ -256,6 +260,16 @@ FileRead readJournalFile(const fs::path& path) {
     }
     ::close(fd);
     return read;
+}
+
+}  // namespace
+
+FileRead readJournalFile(const fs::path& path) {
+    return readPlainFile(path, largestJournal, "too large for a card journal");
+}
+
+FileRead readResultsFile(const fs::path& path) {
+    return readPlainFile(path, largestResultsFile, "too large for a results file (over 64 MB)");
 }
 
 bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {

@@ -95,5 +95,7 @@ struct FileRead {
     std::string error;
 };
 FileRead readJournalFile(const std::filesystem::path& path);
+// A results file for --import-results, which may be larger than a journal.
+FileRead readResultsFile(const std::filesystem::path& path);
 
 }  // namespace zeltran

@@ -38,10 +38,19 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
         race.journal = journalName;
         race.firstLine = lines.firstLine();
         race.lastLine = lines.lastLine();
-        ++(library.store(race) == StoreOutcome::added ? import.added : import.replaced);
+        if (import.fault) {
+            ++import.notStored;
+            return;
+        }
+        try {
+            ++(library.store(race) == StoreOutcome::added ? import.added : import.replaced);
+        } catch (const LibraryFault& fault) {
+            import.fault = fault.message;
+            ++import.notStored;
+        }
     };
     const ReplayRun run = replayJournalRaces(read, settingsFile, stored);
-    import.unfinished = racesBegun(read, run.linesTaken) - import.added - import.replaced;
+    import.unfinished = racesBegun(read, run.linesTaken) - import.added - import.replaced - import.notStored;
     // A journal of a run that was stopped simply ends: its races are all there is.
     if (run.end && run.end->kind != ReplayEnd::Kind::done) import.problem = replayEndText(*run.end);
     return import;
@@ -49,7 +58,8 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
 
 std::string importCounts(const JournalImport& import) {
     return std::to_string(import.added) + (import.added == 1 ? " race" : " races") + " added, " +
-           std::to_string(import.replaced) + " replaced, " + std::to_string(import.unfinished) + " unfinished";
+           std::to_string(import.replaced) + " replaced, " + std::to_string(import.unfinished) + " unfinished" +
+           (import.notStored > 0 ? ", " + std::to_string(import.notStored) + " not stored" : std::string());
 }
 
 void exportLibrary(CardLibrary& library, const WriteText& out) {

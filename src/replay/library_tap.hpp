@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_reader.hpp"
@@ -32,8 +33,9 @@ public:
 
     void raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);
 
-    // What went wrong, each message once; the run is not disturbed by it.
-    const std::vector<std::string>& faults() const { return faults_; }
+    // What went wrong, each message once with the number of races it kept
+    // out; the run is not disturbed by it.
+    std::vector<std::string> faults() const;
 
 private:
     CardLibrary& library_;
@@ -41,7 +43,7 @@ private:
     RaceLines lines_;
     std::optional<CountedJournalStore> counted_;
     bool replaying_ = false;
-    std::vector<std::string> faults_;
+    std::vector<std::pair<std::string, int>> faults_;
 };
 
 }  // namespace zeltran

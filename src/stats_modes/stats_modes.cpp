@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/printable.hpp"
 #include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
@@ -46,7 +47,8 @@ std::string scopeText(const StatsRequest& request) {
     } else if (!request.untilText.empty()) {
         add("to " + request.untilText);
     }
-    return scope.empty() ? "every race" : scope;
+    // The track is the command line's, as typed: it must not act on the terminal.
+    return scope.empty() ? "every race" : printable(scope);
 }
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
