@@ -76,6 +76,9 @@ LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view 
 
 LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error) {
     const int systemErrno = error.systemErrno();
+    // SQLite cannot make its -wal there, and says it cannot open the file.
+    const bool opening = error.primary() == SQLITE_CANTOPEN || error.primary() == SQLITE_IOERR;
+    if ((opening || systemErrno == EROFS) && onReadOnlyFileSystem(path)) return readOnlyLibrary(path);
     switch (error.primary()) {
         case SQLITE_NOTADB: return notALibrary(path);
         case SQLITE_CORRUPT: return damagedLibrary(path, error.what());

@@ -1,5 +1,7 @@
 #include "output/csv_text.hpp"
 
+#include <algorithm>
+
 #include "console/printable.hpp"
 
 namespace zeltran {
@@ -46,23 +48,21 @@ CsvRead readCsv(std::string_view text) {
         bool ended = false;
         while (!ended) {
             if (at < text.size() && text[at] == '"') {
-                // A quoted field: up to the quote that is not doubled.
-                for (++at;; ++at) {
-                    if (at >= text.size()) {
+                // A quoted field: up to the quote that is not doubled, taken
+                // a run at a time (a results file may be large).
+                for (++at;;) {
+                    const std::size_t quote = text.find('"', at);
+                    if (quote == std::string_view::npos) {
                         read.badLine = record.line;
                         return read;
                     }
-                    if (text[at] == '"') {
-                        if (at + 1 < text.size() && text[at + 1] == '"') {
-                            field += '"';
-                            ++at;
-                            continue;
-                        }
-                        ++at;
-                        break;
-                    }
-                    if (text[at] == '\n') ++line;
-                    field += text[at];
+                    const std::string_view run = text.substr(at, quote - at);
+                    line += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+                    field += run;
+                    at = quote + 1;
+                    if (at >= text.size() || text[at] != '"') break;
+                    field += '"';
+                    ++at;
                 }
                 if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {
                     read.badLine = line;

@@ -41,6 +41,15 @@ std::string faultOf(const fs::path& file, SqliteCardLibrary::Use use) {
     return "no fault";
 }
 
+// How many races a reader finds, or why it finds none.
+std::string racesRead(const fs::path& file) {
+    try {
+        return std::to_string(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size()) + " races";
+    } catch (const LibraryFault& fault) {
+        return fault.message;
+    }
+}
+
 // The files of the folder, by name.
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -67,7 +76,8 @@ TEST(LibraryFiles, AFolderADeviceOrAPipeIsRefusedBeforeAnythingIsMadeBesideIt) {
         for (const auto use : {SqliteCardLibrary::Use::write, SqliteCardLibrary::Use::read}) {
             SCOPED_TRACE(std::string(name) + (use == SqliteCardLibrary::Use::write ? " to write" : " to read"));
             const fs::path file = dir.path() / name;
-            EXPECT_EQ(faultOf(file, use), file.string() + ": " + what + ", not a card library file; it is left as it is");
+            EXPECT_EQ(faultOf(file, use),
+                      file.string() + ": " + what + ", not a card library file; it is left as it is");
         }
     }
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"device", "folder", "pipe"}));
@@ -89,7 +99,7 @@ TEST(LibraryFiles, ALibraryMadeThroughALinkToNoFileIsPrivate) {
     struct stat info {};
     ASSERT_EQ(::stat((dir.path() / "disk" / "cards.sqlite").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(SqliteCardLibrary(link, SqliteCardLibrary::Use::read).races().size(), 2u);
+    EXPECT_EQ(racesRead(link), "2 races");
 }
 
 // A read-only file, or a writable one in a folder that is not: SQLite's
@@ -102,15 +112,15 @@ TEST(LibraryFiles, AReadOnlyLibraryIsReadWithoutFilesLeftBesideIt) {
     const fs::path folder = dir.path() / "read-only folder";
     fs::create_directory(folder);
     const fs::path inReadOnlyFolder = libraryWithRaces(folder / "cards.sqlite");
-    fs::permissions(inReadOnlyFolder, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                          ~fs::perms::others_exec);
+    fs::permissions(inReadOnlyFolder,
+                    fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string before = test::readFile(readOnlyFile) + test::readFile(inReadOnlyFolder);
     test::asOrdinaryUser(dir.path(), [&] {
         for (const fs::path& file : {readOnlyFile, inReadOnlyFolder}) {
             SCOPED_TRACE(file.string());
-            EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 6u);
+            EXPECT_EQ(racesRead(file), "6 races");
             EXPECT_FALSE(besideIt(file, "-wal"));
             EXPECT_FALSE(besideIt(file, "-shm"));
         }
@@ -125,7 +135,7 @@ TEST(LibraryFiles, AReaderOfALibraryNobodyHasOpenLeavesNoFileBesideIt) {
     test::TempDir dir;
     const fs::path file = libraryWithRaces(dir.path() / "cards.sqlite");
     const std::string before = test::readFile(file);
-    EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 6u);
+    EXPECT_EQ(racesRead(file), "6 races");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"cards.sqlite"});
     EXPECT_EQ(test::readFile(file), before);
 }
@@ -138,9 +148,9 @@ TEST(LibraryFiles, AReaderSeesWhatAWriterStillHoldingItHasStored) {
     SqliteCardLibrary writer(file);
     writer.store(sampleRace(7, 4));
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
-    EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 7u);
+    EXPECT_EQ(racesRead(file), "7 races");
     writer.store(sampleRace(8, 4));
-    EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 8u);
+    EXPECT_EQ(racesRead(file), "8 races");
 }
 
 // A -wal copied in beside a library it does not belong to: a reader that
@@ -156,11 +166,8 @@ TEST(LibraryFiles, AReaderNeverCheckpointsAWalBesideTheLibraryIntoIt) {
         for (std::int16_t race = 3; race <= 12; ++race) writer.store(sampleRace(race, 12));
         fs::copy_file(other.string() + "-wal", file.string() + "-wal");
     }
-    try {
-        SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races();
-    } catch (const LibraryFault&) {
-        // What the pages of another file read as is no matter here.
-    }
+    // What the pages of another file read as is no matter here.
+    racesRead(file);
     EXPECT_EQ(test::readFile(file), before);
 }
 

@@ -28,8 +28,12 @@ TEST(CsvTextTest, ControlCharactersAreWrittenAsEscapesAndUtf8AsItIs) {
         {std::string("nul\0", 4), "nul\\x00"},
         {"del\x7f", "del\\x7f"},
         // C1 controls: CSI alone and in UTF-8; a byte that is no UTF-8.
-        {"\x9b" "2J", "\\x9b2J"},
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+        {"\x9b"
+         "2J",
+         "\\x9b2J"},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
         {"caf\xe9", "caf\\xe9"},
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"\xc0\xaf", "\\xc0\\xaf"},
