@@ -16,14 +16,14 @@ run: release
 
 release:
 	@./scripts/deps.sh $(BUILD_PACKAGES)
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF
+	cmake --preset release -B $(RELEASE_DIR)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 test:
 	@./scripts/deps.sh $(TEST_PACKAGES)
 	cmake --preset debug
-	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(TEST_JOBS)
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(TEST_JOBS)
 
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's
@@ -33,8 +33,8 @@ test:
 bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTRAN_TESTS=OFF -DZELTRAN_BENCH=ON
-	cmake --build build/bench -j $(JOBS) --target zeltran race_benchmark library_benchmark stats_benchmark zeltran_simulate_library
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	python3 bench/terminal_bench.py build/bench/src/zeltran
 	./build/bench/bench/race_benchmark
 	ZELTRAN_CARD_JOURNAL=$(CURDIR)/build/bench/card.journal ./build/bench/bench/race_benchmark
@@ -54,10 +54,12 @@ fuzz-long:
 	FUZZ_TIME=$(or $(FUZZ_TIME),600) ./scripts/fuzz.sh
 
 # The habits CI keeps: every target but the fuzzers built with GCC's
-# conversion warnings as errors, then clang-tidy's checks over src/.
+# conversion warnings as errors, clang-tidy's checks over src/, and the
+# house format of every tracked C++ file.
 habits:
 	./scripts/check_conversion.sh
 	./scripts/check_tidy.sh
+	./scripts/check_format.sh
 
 # `make install DESTDIR=/tmp/stage` stages the files under that folder.
 install: release

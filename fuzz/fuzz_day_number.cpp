@@ -1,5 +1,6 @@
 // dayNumber: either InvalidDate or a whole day count in the allowed years,
-// checked against the standard calendar for dates built from the input.
+// checked against the standard calendar for dates built from the input,
+// and fullDate giving such a date back in full.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -54,6 +55,8 @@ void checkBuiltDate(const std::uint8_t* data) {
     if (valid) {
         check(*number - dayNumber("01/01/1753") ==
               static_cast<float>(calendarDays(year, month, day) - calendarDays(1753, 1, 1)));
+        check(fullDate(static_cast<long>(*number)) ==
+              twoDigits(month) + "/" + twoDigits(day) + "/" + std::to_string(year));
     }
 }
 

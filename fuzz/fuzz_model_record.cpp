@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = zeltran::modelOfRecord(zeltran::modelRecord(*model, "stamp"), "stamp");
     check(again.has_value());
     check(again->coefficients == model->coefficients && again->standardErrors == model->standardErrors &&
-          again->seen == model->seen && again->races == model->races && again->logLikelihood == model->logLikelihood);
+          again->seen == model->seen && again->races == model->races &&
+          again->incompleteRaces == model->incompleteRaces && again->logLikelihood == model->logLikelihood);
     return 0;
 }

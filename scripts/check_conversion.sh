@@ -10,5 +10,5 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 ./scripts/deps.sh g++ cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev libgtest-dev libbenchmark-dev python3
 cmake --preset conversion >/dev/null
-cmake --build build/conversion -j "$JOBS"
+cmake --build --preset conversion -j "$JOBS"
 echo "conversion: every target builds with -Wconversion -Wsign-conversion"

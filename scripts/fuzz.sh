@@ -10,7 +10,8 @@ root=$(pwd)
 FUZZ_TIME=${FUZZ_TIME:-20}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-./scripts/deps.sh clang cmake ninja-build libncurses-dev libeigen3-dev
+# The fuzz build configures the whole project: the card library needs SQLite's headers.
+./scripts/deps.sh clang cmake ninja-build libncurses-dev libsqlite3-dev libeigen3-dev
 
 # libFuzzer and the sanitizers come with clang's runtime, which Debian
 # packages apart from clang, under a name of the clang version: ask the
@@ -38,7 +39,7 @@ if ! has_fuzzer; then
     fi
 fi
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$JOBS" --target zeltran_fuzz
+cmake --build --preset fuzz -j "$JOBS"
 
 out="$root/build/fuzz"
 mkdir -p "$out/artifacts"

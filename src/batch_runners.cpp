@@ -35,16 +35,23 @@ std::optional<fs::path> stateFolder() { return journalFolder(std::getenv("XDG_ST
 
 namespace {
 
-int runBatch(BatchKind kind, const std::string& file, const RaceChances& chances = {}) {
-    const FileRead read = readJournalFile(file);
-    if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", printable(file).c_str(), read.error.c_str());
-        return exitFailed;
-    }
+// The journal's bytes; nothing, said on standard error, when it cannot be read.
+std::optional<std::string> journalBytes(const std::string& file) {
+    FileRead read = readJournalFile(file);
+    if (!read.bytes) std::fprintf(stderr, "zeltran: %s: %s\n", printable(file).c_str(), read.error.c_str());
+    return std::move(read.bytes);
+}
+
+int runBatch(BatchKind kind, const std::string& file, const std::string& bytes, const RaceChances& chances = {}) {
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
-    const int status = writeBatch(kind, file, *read.bytes, settingsFile, writeOut, writeErr, chances);
+    const int status = writeBatch(kind, file, bytes, settingsFile, writeOut, writeErr, chances);
     return flushOut() ? status : exitFailed;
+}
+
+int runBatch(BatchKind kind, const std::string& file) {
+    const std::optional<std::string> bytes = journalBytes(file);
+    return bytes ? runBatch(kind, file, *bytes) : exitFailed;
 }
 
 }  // namespace
@@ -52,12 +59,15 @@ int runBatch(BatchKind kind, const std::string& file, const RaceChances& chances
 int runReport(const CommandLine& line) { return runBatch(BatchKind::report, line.file); }
 int runCsv(const CommandLine& line) { return runBatch(BatchKind::csv, line.file); }
 // The ranking orders the horses by fair chance too when the card library
-// has a model; one it cannot read is said, and the rest explained.
+// has a model; one it cannot read is said, and the rest explained. The
+// journal is read first: without it there is nothing to fit a model for.
 int runExplain(const CommandLine& line) {
+    const std::optional<std::string> bytes = journalBytes(line.file);
+    if (!bytes) return exitFailed;
     std::optional<OddsModel> model;
     if (!line.noLibrary) model = libraryOddsModel(line);
-    if (!model || !tooFewForModel(*model).empty()) return runBatch(BatchKind::explain, line.file);
-    return runBatch(BatchKind::explain, line.file,
+    if (!model || !tooFewForModel(*model).empty()) return runBatch(BatchKind::explain, line.file, *bytes);
+    return runBatch(BatchKind::explain, line.file, *bytes,
                     [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
                         return tableChances(*model, card, table, ratedCount);
                     });

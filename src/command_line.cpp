@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/printable.hpp"
+#include "numbers/answer.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
 
@@ -23,6 +24,7 @@ const std::string_view usageText =
     "       zeltran [--library FILE] --stats [--track NAME] [--since DATE]\n"
     "               [--until DATE] [--sprints | --routes] [--csv | --model]\n"
     "       zeltran [--library FILE] --odds JOURNAL [--csv] | --card JOURNAL\n"
+    "       zeltran [--library FILE | --no-library] [--pp-races N] --pp FILE...\n"
     "       zeltran -h | --help | -V | --version\n"
     "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
     "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
@@ -46,7 +48,11 @@ const std::string_view usageText =
     "  --stats          what each figure's top horses have won and paid\n"
     "  --model          with --stats: the odds model and how well it foretells\n"
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
-    "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n";
+    "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "From past-performance files (the comma-delimited single-file layout):\n"
+    "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
+    "                   its races into the library\n"
+    "  --pp-races N     how many past races the PCR totals use (1 to 10, 5)\n";
 
 namespace {
 
@@ -65,6 +71,8 @@ struct OptionEntry {
     bool more = false;
     // What a required value is, for the message when it is missing.
     const char* needs = "a file name";
+    // A setting that a second value would silently replace: refused.
+    bool once = false;
 };
 
 // Every option. --help and --version are modes that any other mode gives way to.
@@ -88,12 +96,14 @@ constexpr OptionEntry optionTable[] = {
     {"stats", 0, Value::none, Mode::stats},
     {"odds", 0, Value::required, Mode::odds},
     {"card", 0, Value::required, Mode::card},
-    {"track", 0, Value::required, Mode::run, nullptr, &CommandLine::track, false, "a track's name"},
-    {"since", 0, Value::required, Mode::run, nullptr, &CommandLine::since, false, "a date mm/dd/yy"},
-    {"until", 0, Value::required, Mode::run, nullptr, &CommandLine::until, false, "a date mm/dd/yy"},
+    {"track", 0, Value::required, Mode::run, nullptr, &CommandLine::track, false, "a track's name", true},
+    {"since", 0, Value::required, Mode::run, nullptr, &CommandLine::since, false, "a date mm/dd/yy", true},
+    {"until", 0, Value::required, Mode::run, nullptr, &CommandLine::until, false, "a date mm/dd/yy", true},
     {"sprints", 0, Value::none, Mode::run, &CommandLine::sprints},
     {"routes", 0, Value::none, Mode::run, &CommandLine::routes},
     {"model", 0, Value::none, Mode::run, &CommandLine::model},
+    {"pp", 0, Value::required, Mode::pastPerformances, nullptr, nullptr, true},
+    {"pp-races", 0, Value::required, Mode::run, nullptr, &CommandLine::ppRacesGiven, false, "a number from 1 to 10"},
 };
 
 // getopt_long's code for an entry of the table: past every character.
@@ -129,6 +139,8 @@ struct Given {
             version = true;
         else if (entry.flag != nullptr)
             line.*entry.flag = true;
+        else if (entry.setting != nullptr && entry.once && line.*entry.setting)
+            fail("--" + std::string(entry.name) + " is given twice: give it once");
         else if (entry.setting != nullptr)
             line.*entry.setting = value;
         else if (entry.mode == Mode::csv && (!value || value->empty()))
@@ -137,7 +149,7 @@ struct Given {
             modes.push_back(entry.mode);
             last = &entry;
             if (value && entry.more)
-                line.journals.push_back(*value);
+                line.files.push_back(*value);
             else if (value)
                 line.file = *value;
         }
@@ -146,7 +158,7 @@ struct Given {
     // An argument that is no option.
     void other(std::string_view arg) {
         if (last != nullptr && last->more)
-            line.journals.emplace_back(arg);
+            line.files.emplace_back(arg);
         else
             fail(unknownArgument(arg));
     }
@@ -175,6 +187,23 @@ void checkFigures(Given& given) {
     if (line.model && line.csvOut) given.fail("--model shows text; it does not go with --csv");
     if (line.since && !isDate(*line.since)) given.fail("\"--since\" needs a date mm/dd/yy");
     if (line.until && !isDate(*line.until)) given.fail("\"--until\" needs a date mm/dd/yy");
+    if (line.since && line.until && isDate(*line.since) && isDate(*line.until) &&
+        dayNumber(*line.since) > dayNumber(*line.until))
+        given.fail("--since " + fullDate(static_cast<long>(dayNumber(*line.since))) + " is after --until " +
+                   fullDate(static_cast<long>(dayNumber(*line.until))) + ": no race could be taken");
+}
+
+// --pp-races: with --pp, and a number of races it can use.
+void checkPastPerformances(Given& given, bool pp) {
+    CommandLine& line = given.line;
+    if (!line.ppRacesGiven) return;
+    if (!pp) given.fail("--pp-races goes with --pp");
+    const IntegerAnswer races = integerAnswer(*line.ppRacesGiven);
+    if (races.status != NumberStatus::ok || races.value < 1 || races.value > 10 ||
+        line.ppRacesGiven->find_first_not_of("0123456789") != std::string::npos)
+        given.fail("\"--pp-races\" needs a number from 1 to 10");
+    else
+        line.ppRaces = races.value;
 }
 
 // The options that do not go together, one message each.
@@ -185,11 +214,13 @@ void checkTogether(Given& given) {
     const bool journals = std::find(modes.begin(), modes.end(), Mode::journals) != modes.end();
     const bool library = std::any_of(modes.begin(), modes.end(), libraryMode);
     const bool figures = std::any_of(modes.begin(), modes.end(), statsMode);
+    const bool pp = std::find(modes.begin(), modes.end(), Mode::pastPerformances) != modes.end();
     if (journals && (modes.size() > 1 || line.journal || line.noJournal))
         given.fail("--journals goes alone: it lists the journals and runs none");
     else if (modes.size() > 1)
         given.fail(
-            figures ? "--stats, --odds and --card are used one at a time, and not with another mode"
+            pp        ? "--pp goes alone: not with another mode"
+            : figures ? "--stats, --odds and --card are used one at a time, and not with another mode"
             : library
                 ? "--import, --export, --results and --import-results are used one at a time, and not with another mode"
             : explain ? "--explain goes alone: not with --resume, --report or --csv"
@@ -197,12 +228,13 @@ void checkTogether(Given& given) {
     const bool batch = !modes.empty() && modes.front() != Mode::resume;
     if (line.journal && line.noJournal) given.fail("--journal and --no-journal do not go together");
     if ((line.journal || line.noJournal) && batch)
-        given.fail(figures   ? "--stats, --odds and --card keep no journal"
+        given.fail(pp        ? "--pp keeps a journal of its own for each card; --journal and --no-journal do not apply"
+                   : figures ? "--stats, --odds and --card keep no journal"
                    : library ? "--import, --export, --results and --import-results keep no journal"
                    : explain ? "--explain keeps no journal"
                              : "--report and --csv keep no journal");
     if (line.library && line.noLibrary) given.fail("--library and --no-library do not go together");
-    if ((line.library || line.noLibrary) && batch && !library && !figures && !explain)
+    if ((line.library || line.noLibrary) && batch && !library && !figures && !explain && !pp)
         given.fail("--report, --csv and --journals use no card library");
     if (line.noLibrary && figures)
         given.fail("--stats, --odds and --card read the card library; --no-library does not apply");
@@ -214,6 +246,7 @@ void checkTogether(Given& given) {
     if (line.noJournal && !batch && !modes.empty())
         given.fail("--resume goes on in the journal it replays; --no-journal does not apply");
     checkFigures(given);
+    checkPastPerformances(given, pp);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace zeltran {
 
 // A mode is one entry of the option table and one of the mode table; the
-// last one is card.
+// last one is pastPerformances.
 enum class Mode {
     run,
     help,
@@ -27,13 +27,14 @@ enum class Mode {
     stats,
     odds,
     card,
+    pastPerformances,
 };
 
 struct CommandLine {
     Mode mode = Mode::run;
-    std::string problem;                // for Mode::unknown, the whole message line
-    std::string file;                   // of --resume, --report, --csv, --explain, --import-results, --odds, --card
-    std::vector<std::string> journals;  // of --import
+    std::string problem;             // for Mode::unknown, the whole message line
+    std::string file;                // of --resume, --report, --csv, --explain, --import-results, --odds, --card
+    std::vector<std::string> files;  // of --import and --pp
     std::optional<std::string> journal;
     bool noJournal = false;
     std::optional<std::string> library;
@@ -47,6 +48,9 @@ struct CommandLine {
     bool routes = false;
     bool model = false;
     bool csvOut = false;
+    // --pp: how many past races the PCR totals use.
+    std::optional<std::string> ppRacesGiven;
+    int ppRaces = 5;
 };
 
 extern const std::string_view usageText;

@@ -64,7 +64,7 @@ int runImport(const CommandLine& line) {
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     int status = exitOk;
-    for (const std::string& file : line.journals) {
+    for (const std::string& file : line.files) {
         const FileRead read = readJournalFile(file);
         const std::string shown = printable(file);
         if (!read.bytes) {
@@ -75,9 +75,9 @@ int runImport(const CommandLine& line) {
         std::error_code absoluteError;
         const fs::path name = fs::absolute(file, absoluteError);
         const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
-        // Each journal told as it is done: an import cut short has said
-        // what it stored.
         std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
+        for (const std::string& kept : import.keptAside) std::printf("%s: %s\n", shown.c_str(), kept.c_str());
+        // An import cut short has told what it stored.
         std::fflush(stdout);
         if (import.fault) {
             std::fprintf(stderr, "zeltran: %s; %d %s of %s %s not stored\n", import.fault->c_str(), import.notStored,

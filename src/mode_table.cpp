@@ -50,6 +50,7 @@ constexpr ModeRunner modeTable[] = {
     {Mode::stats, runStats},
     {Mode::odds, runOdds},
     {Mode::card, runCard},
+    {Mode::pastPerformances, runPastPerformances},
 };
 
 // In the order of the modes, one each: a mode without its runner does not compile.
@@ -60,7 +61,7 @@ constexpr bool everyModeInPlace() {
     return true;
 }
 static_assert(everyModeInPlace());
-static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::card) + 1);
+static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::pastPerformances) + 1);
 
 }  // namespace
 

@@ -38,6 +38,8 @@ int runCard(const CommandLine& line);
 // The odds model of the card library, from the cache folder or fitted;
 // none, with the message said, when the library cannot be read.
 std::optional<OddsModel> libraryOddsModel(const CommandLine& line);
+// Past-performance files, each card typed through the dialogue.
+int runPastPerformances(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
 

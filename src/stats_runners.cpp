@@ -43,14 +43,8 @@ StatsRequest statsRequest(const CommandLine& line) {
     StatsRequest request;
     if (line.track) request.filter.track = upperCase(*line.track);
     // The command line has read them as dates.
-    if (line.since) {
-        request.filter.since = static_cast<std::int32_t>(dayNumber(*line.since));
-        request.sinceText = *line.since;
-    }
-    if (line.until) {
-        request.filter.until = static_cast<std::int32_t>(dayNumber(*line.until));
-        request.untilText = *line.until;
-    }
+    if (line.since) request.filter.since = static_cast<std::int32_t>(dayNumber(*line.since));
+    if (line.until) request.filter.until = static_cast<std::int32_t>(dayNumber(*line.until));
     if (line.sprints) request.filter.length = RaceFilter::Length::sprints;
     if (line.routes) request.filter.length = RaceFilter::Length::routes;
     request.csv = line.csvOut;

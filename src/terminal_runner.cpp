@@ -276,6 +276,7 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     if (!library.error.empty()) std::fprintf(stderr, "zeltran: %s\n", library.error.c_str());
     if (tap) {
         for (const std::string& fault : tap->faults()) std::fprintf(stderr, "zeltran: %s\n", fault.c_str());
+        for (const std::string& kept : tap->keptAside()) std::fprintf(stderr, "zeltran: %s\n", kept.c_str());
     }
     return status;
 }

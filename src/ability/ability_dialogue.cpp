@@ -53,7 +53,7 @@ std::optional<Next> refuseDistance(Console& console, std::int16_t code, TargetKi
 }
 
 bool variantPasses(Console& console, std::int16_t trackVariant) {
-    if (trackVariant >= 9 && trackVariant <= 40) return true;
+    if (trackVariant >= lowestUsableVariant && trackVariant <= highestUsableVariant) return true;
     console.printLine();
     console.tabTo(10);
     console.printLine("*** That was a bizarre track condition -- better use another race ***");

@@ -130,10 +130,6 @@ std::optional<Decimal> sixFurlongValue(std::int16_t distanceCode, Decimal endTim
     return secFifthsOf(row->valueFifths);
 }
 
-Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime) {
-    return sixFurlongValue(distanceCode, endTime).value_or(endTime);
-}
-
 Decimal routeAllowance(std::int16_t distanceCode) {
     if (distanceCode < 8 || distanceCode > 13) return Decimal();
     return Decimal::fromTenPower(2LL * routeAllowanceFifths[static_cast<std::size_t>(distanceCode - 7)], 1);

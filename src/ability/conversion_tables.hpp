@@ -19,11 +19,9 @@ struct TimeRow {
 // The table for a distance code (2, 3, 5, 6); empty for every other code.
 std::span<const TimeRow> sixFurlongTable(std::int16_t distanceCode);
 
-// The 6-furlong time (seconds and fifths) for an end time of that code.
-// A time that is no key, or a code with no table, comes back unchanged;
-// keys match on whole fifths, so a time that is not whole fifths never does.
-Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime);
-// The value of the row whose key is the end time; nothing without one.
+// The 6-furlong time (seconds and fifths) of the row whose key is the end
+// time of that code; nothing without one, or for a code with no table.
+// Keys match on whole fifths, so a time that is not whole fifths never does.
 std::optional<Decimal> sixFurlongValue(std::int16_t distanceCode, Decimal endTime);
 
 // The seconds between a mile and the route of the code (8 to 13); 0 else.

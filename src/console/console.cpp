@@ -101,7 +101,7 @@ void Console::eraseBack() {
     screen_.locate(row, col);
 }
 
-std::string Console::readLine() {
+std::optional<std::string> Console::readLine(bool leavable) {
     std::string line;
     refresh();
     for (;;) {
@@ -110,6 +110,10 @@ std::string Console::readLine() {
         if (key == keyEnter || key == '\r') {
             screen_.newLine();
             return line;
+        }
+        if (key == keyEscape && leavable) {
+            screen_.newLine();
+            return std::nullopt;
         }
         if (key == keyBackspace || key == keyDelete) {
             if (!line.empty()) {
@@ -128,29 +132,34 @@ std::string Console::readLine() {
     }
 }
 
-// A replayed answer appears as if it had been typed.
-std::string Console::answerLine(AnswerKey key) {
+// A replayed answer appears as if it had been typed. A kept answer that
+// Enter alone gave goes to the journal as if it had been typed too.
+std::optional<std::string> Console::answerLine(AnswerKey key, const Leavable* ways) {
     if (journal_) {
         if (std::optional<std::string> replayed = journal_->replayed(key.name)) {
             printText(*replayed);
             screen_.newLine();
-            return std::move(*replayed);
+            return replayed;
         }
     }
-    std::string line = readLine();
-    if (journal_) journal_->record(key.name, line);
+    std::optional<std::string> line = readLine(ways != nullptr);
+    if (!line) return line;
+    if (line->empty() && ways && ways->kept) *line = *ways->kept;
+    if (journal_) journal_->record(key.name, *line);
     return line;
 }
 
 template <typename Accept>
-void Console::ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, Accept accept) {
+bool Console::ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, const Leavable* ways, Accept accept) {
     for (;;) {
         printText(prompt);
+        if (ways && ways->kept) printText(" [" + *ways->kept + "]");
         if (addQuestionMark) printText("? ");
-        const std::string line = answerLine(key);
-        const std::optional<std::string> item = answerItem(line);
+        const std::optional<std::string> line = answerLine(key, ways);
+        if (!line || (line->empty() && ways && ways->enterLeaves)) return false;
+        const std::optional<std::string> item = answerItem(*line);
         const NumberStatus status = item ? accept(*item) : NumberStatus::bad;
-        if (status == NumberStatus::ok) return;
+        if (status == NumberStatus::ok) return true;
         if (journal_) {
             journal_->refused(key.name, !item                              ? "it holds more than one item"
                                         : status == NumberStatus::overflow ? "it is a number out of range"
@@ -162,28 +171,53 @@ void Console::ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, 
     }
 }
 
-std::string Console::askText(AnswerKey key, std::string_view prompt, bool addQuestionMark) {
-    std::string answer;
-    ask(key, prompt, addQuestionMark, [&](const std::string& item) {
+namespace {
+
+// What ask is told to accept: any item as text, or a 16-bit integer.
+auto textInto(std::string& answer) {
+    return [&answer](const std::string& item) {
         answer = item;
         return NumberStatus::ok;
-    });
+    };
+}
+
+auto integerInto(std::int16_t& answer) {
+    return [&answer](const std::string& item) {
+        const IntegerAnswer result = integerAnswer(item);
+        answer = result.value;
+        return result.status;
+    };
+}
+
+}  // namespace
+
+std::string Console::askText(AnswerKey key, std::string_view prompt, bool addQuestionMark) {
+    std::string answer;
+    ask(key, prompt, addQuestionMark, nullptr, textInto(answer));
+    return answer;
+}
+
+std::optional<std::string> Console::askTextOrLeave(AnswerKey key, std::string_view prompt, const Leavable& ways) {
+    std::string answer;
+    if (!ask(key, prompt, true, &ways, textInto(answer))) return std::nullopt;
     return answer;
 }
 
 std::int16_t Console::askInteger(AnswerKey key, std::string_view prompt) {
     std::int16_t answer = 0;
-    ask(key, prompt, true, [&](const std::string& item) {
-        const IntegerAnswer result = integerAnswer(item);
-        answer = result.value;
-        return result.status;
-    });
+    ask(key, prompt, true, nullptr, integerInto(answer));
+    return answer;
+}
+
+std::optional<std::int16_t> Console::askIntegerOrLeave(AnswerKey key, std::string_view prompt, const Leavable& ways) {
+    std::int16_t answer = 0;
+    if (!ask(key, prompt, true, &ways, integerInto(answer))) return std::nullopt;
     return answer;
 }
 
 float Console::askReal(AnswerKey key, std::string_view prompt, std::string* typed) {
     float answer = 0;
-    ask(key, prompt, true, [&](const std::string& item) {
+    ask(key, prompt, true, nullptr, [&](const std::string& item) {
         const RealAnswer result = realAnswer(item);
         answer = result.value;
         if (typed) *typed = item;

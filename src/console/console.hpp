@@ -24,6 +24,15 @@ struct AnswerKey {
     std::string_view name;
 };
 
+// What a question of the results dialogue takes beside its answer (the
+// handicapping dialogue's questions take none of it): Esc leaves it.
+struct Leavable {
+    // The answer Enter alone gives, shown in brackets after the prompt.
+    std::optional<std::string> kept;
+    // Enter alone leaves the question too, when nothing is kept.
+    bool enterLeaves = false;
+};
+
 class Console {
 public:
     explicit Console(Devices devices);
@@ -65,6 +74,9 @@ public:
     // `typed`, when given, gets the answer as it was typed: "22.20" keeps
     // the digit that its value drops.
     float askReal(AnswerKey key, std::string_view prompt, std::string* typed = nullptr);
+    // As askText and askInteger, but nothing when the question is left.
+    std::optional<std::string> askTextOrLeave(AnswerKey key, std::string_view prompt, const Leavable& ways = {});
+    std::optional<std::int16_t> askIntegerOrLeave(AnswerKey key, std::string_view prompt, const Leavable& ways = {});
     // Wipes the question row, waits a second and asks there at column 12.
     std::string askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
 
@@ -75,10 +87,11 @@ public:
     void refresh();
 
 private:
+    // False when the question was left; only a Leavable one can be.
     template <typename Accept>
-    void ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, Accept accept);
-    std::string answerLine(AnswerKey key);
-    std::string readLine();
+    bool ask(AnswerKey key, std::string_view prompt, bool addQuestionMark, const Leavable* ways, Accept accept);
+    std::optional<std::string> answerLine(AnswerKey key, const Leavable* ways);
+    std::optional<std::string> readLine(bool leavable);
     int nextKey();
     void eraseBack();
 

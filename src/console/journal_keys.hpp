@@ -5,6 +5,7 @@
 // here, and a test holds the README and the man page to this list.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace zeltran {
@@ -194,5 +195,12 @@ static_assert(journalKeysInOrder());
 static_assert(journalKeys.back().id == JournalKey::anotherResults, "an id without its entry");
 
 constexpr std::string_view keyName(JournalKey id) { return journalKeys[static_cast<std::size_t>(id)].key; }
+
+// The id of a key's name; nothing for a name that is no key.
+constexpr std::optional<JournalKey> journalKeyNamed(std::string_view name) {
+    for (const JournalKeyEntry& entry : journalKeys)
+        if (entry.key == name) return entry.id;
+    return std::nullopt;
+}
 
 }  // namespace zeltran

@@ -7,6 +7,7 @@ constexpr int keyEnter = '\n';
 constexpr int keyBackspace = 8;
 constexpr int keyDelete = 127;    // many terminals send it for Backspace
 constexpr int keyClearLine = 21;  // Ctrl-U
+constexpr int keyEscape = 27;     // leaves a question that can be left
 constexpr int keyOther = 256;
 
 }  // namespace zeltran

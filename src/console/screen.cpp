@@ -48,10 +48,6 @@ void Screen::put(std::uint8_t ch) {
     ++generation_;
 }
 
-void Screen::putText(const std::string& text) {
-    for (const char c : text) put(static_cast<std::uint8_t>(c));
-}
-
 void Screen::newLine() {
     col_ = 1;
     if (row_ == bottom_) {

@@ -54,7 +54,6 @@ public:
     // One character at the cursor. The wrap after column 80 waits for the
     // next character, so a full row ended by newLine takes one row.
     void put(std::uint8_t ch);
-    void putText(const std::string& text);
     // Column 1 of the next row; the viewport scrolls up at its bottom row.
     void newLine();
 

@@ -52,11 +52,4 @@ std::string explainRace(const ExplainedRace& race) {
     return textOf(lines);
 }
 
-std::string explainCard(const std::vector<ExplainedRace>& races) {
-    if (races.empty()) return {};
-    std::string text = explainTitle(races.front().card);
-    for (const ExplainedRace& race : races) text += explainRace(race);
-    return text;
-}
-
 }  // namespace zeltran

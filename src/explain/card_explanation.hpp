@@ -31,7 +31,4 @@ struct ExplainedRace {
 std::string explainTitle(const RaceCard& card);
 std::string explainRace(const ExplainedRace& race);
 
-// The title and every race.
-std::string explainCard(const std::vector<ExplainedRace>& races);
-
 }  // namespace zeltran

@@ -50,7 +50,12 @@ void CardJournal::endReplay(const ReplayEnd& end) {
 }
 
 std::optional<std::string> CardJournal::replayed(std::string_view key) {
-    if (!replaying_) return std::nullopt;
+    std::optional<std::string> answer = replaying_ ? replayedAnswer(key) : std::nullopt;
+    if (!answer && asked_) asked_(key);
+    return answer;
+}
+
+std::optional<std::string> CardJournal::replayedAnswer(std::string_view key) {
     ReplayEnd end;
     end.expected = std::string(key);
     if (next_ >= recorded_.entries.size()) {

@@ -69,6 +69,9 @@ public:
     // Called once, when the first question comes that the journal does not
     // answer; from then on the user types. It may throw to end the run.
     void onReplayEnd(std::function<void(const ReplayEnd&)> ended) { ended_ = std::move(ended); }
+    // Told of each question the user is to answer, before the answer is
+    // read: a run whose keys come from a script types the answer there.
+    void onLiveQuestion(std::function<void(std::string_view key)> asked) { asked_ = std::move(asked); }
 
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
@@ -100,6 +103,8 @@ public:
 
 private:
     void endReplay(const ReplayEnd& end);
+    // The next line's answer when it answers this question; else the replay ends.
+    std::optional<std::string> replayedAnswer(std::string_view key);
 
     JournalStore* store_;
     JournalRead recorded_;
@@ -111,6 +116,7 @@ private:
     std::string refusedWhy_;
     bool replaying_;
     std::function<void(const ReplayEnd&)> ended_;
+    std::function<void(std::string_view key)> asked_;
 };
 
 }  // namespace zeltran

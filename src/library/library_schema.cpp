@@ -6,7 +6,7 @@ namespace {
 // Payoffs are in cents for $2; marks are the characters the table shows;
 // a horse of too few races has no ESI, FSI, AvgClass or PCR (NULL).
 // A race's results are its starters (none until they are typed) and a line
-// per horse, kept by entry so that a race stored again keeps them.
+// per horse.
 constexpr std::string_view version1 = R"sql(
 CREATE TABLE races (
     id INTEGER PRIMARY KEY,
@@ -54,7 +54,33 @@ CREATE TABLE results (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::string_view migrations[] = {version1};
+// Results kept by horse: the name as the table shows it and which horse of
+// that name (`twin`, from 1 in entry order), so that a race stored again
+// with a horse dropped or moved leaves every result on its horse, and one
+// whose horse is gone waits for it. A result of version 1 goes to the horse
+// at its entry; one of an entry the race no longer had belonged to none.
+constexpr std::string_view version2 = R"sql(
+CREATE TABLE results_by_horse (
+    race_id INTEGER NOT NULL REFERENCES races (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    twin INTEGER NOT NULL,
+    finish INTEGER,
+    scratched INTEGER NOT NULL,
+    win_cents INTEGER,
+    place_cents INTEGER,
+    show_cents INTEGER,
+    PRIMARY KEY (race_id, name, twin)
+) WITHOUT ROWID;
+INSERT INTO results_by_horse
+    SELECT r.race_id, h.name,
+           (SELECT count(*) FROM horses o WHERE o.race_id = h.race_id AND o.name = h.name AND o.entry <= h.entry),
+           r.finish, r.scratched, r.win_cents, r.place_cents, r.show_cents
+    FROM results r JOIN horses h ON h.race_id = r.race_id AND h.entry = r.entry;
+DROP TABLE results;
+ALTER TABLE results_by_horse RENAME TO results;
+)sql";
+
+constexpr std::string_view migrations[] = {version1, version2};
 
 }  // namespace
 

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <ctime>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,27 +137,199 @@ Mark markOf(std::string_view text) {
     return Mark::unrated;
 }
 
-void insertHorses(SqliteDb& db, std::int64_t raceId, const std::vector<LibraryHorse>& horses) {
-    Statement insert(db,
-                     "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
-                     " ability_time, ability_seconds, ability_bracketed, comments)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    int entry = 0;
-    for (const LibraryHorse& horse : horses) {
-        const HorseResults& r = horse.row.results;
-        insert.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
-        if (r.ratingsWorkedOut) {
-            insert.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
-        } else {
-            for (int column = 4; column <= 7; ++column) insert.bindNull(column);
+// The statements of storing races, prepared once for a whole batch. A race
+// stored as it is already changes no row: its stored_at stays, and a
+// journal imported again leaves the library as it was.
+class RaceWriter {
+public:
+    explicit RaceWriter(SqliteDb& db)
+        : db_(db),
+          insertRace_(db,
+                      "INSERT INTO races (track, race_day, race_number, date_text, distance_code, furlongs,"
+                      " distance_text, journal, first_line, last_line, stored_at)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          updateRace_(db,
+                      "UPDATE races SET date_text = ?1, distance_code = ?2, furlongs = ?3, distance_text = ?4,"
+                      " journal = ?5, first_line = ?6, last_line = ?7 WHERE id = ?8 AND"
+                      " (date_text, distance_code, furlongs, distance_text, journal, first_line, last_line)"
+                      " IS NOT (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+          storedAt_(db, "UPDATE races SET stored_at = ? WHERE id = ?"),
+          putHorse_(db,
+                    "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
+                    " ability_time, ability_seconds, ability_bracketed, comments)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    " ON CONFLICT (race_id, entry) DO UPDATE SET name = excluded.name, esi = excluded.esi,"
+                    " fsi = excluded.fsi, avg_class = excluded.avg_class, pcr = excluded.pcr,"
+                    " pcr_bracketed = excluded.pcr_bracketed, rec = excluded.rec, rl = excluded.rl,"
+                    " str = excluded.str, ability_time = excluded.ability_time,"
+                    " ability_seconds = excluded.ability_seconds, ability_bracketed = excluded.ability_bracketed,"
+                    " comments = excluded.comments"
+                    " WHERE (horses.name, horses.esi, horses.fsi, horses.avg_class, horses.pcr,"
+                    " horses.pcr_bracketed, horses.rec, horses.rl, horses.str, horses.ability_time,"
+                    " horses.ability_seconds, horses.ability_bracketed, horses.comments)"
+                    " IS NOT (excluded.name, excluded.esi, excluded.fsi, excluded.avg_class, excluded.pcr,"
+                    " excluded.pcr_bracketed, excluded.rec, excluded.rl, excluded.str, excluded.ability_time,"
+                    " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments)"),
+          dropHorses_(db, "DELETE FROM horses WHERE race_id = ? AND entry > ?"),
+          resultNames_(db, "SELECT name, twin FROM results WHERE race_id = ? ORDER BY name, twin"),
+          namesIn_(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry"),
+          rename_(db, "UPDATE OR IGNORE results SET name = ?, twin = ? WHERE race_id = ? AND name = ? AND twin = ?") {}
+
+    Stored store(std::int64_t id, const LibraryRace& race) {
+        const std::int64_t changesBefore = db_.totalChanges();
+        updateRace_.bind(1, race.card.dateText).bind(2, race.card.distanceCode);
+        updateRace_.bind(3, plainReal(race.card.furlongs)).bind(4, race.card.distanceText);
+        updateRace_.bind(5, race.journal).bind(6, race.firstLine).bind(7, race.lastLine).bind(8, id);
+        updateRace_.run();
+        updateRace_.reset();
+        const std::vector<std::string> before = namesIn(id);
+        putHorses(id, race.horses);
+        followMendedNames(id, before, namesOf(race));
+        if (db_.totalChanges() != changesBefore) {
+            storedAt_.bind(1, now()).bind(2, id).run();
+            storedAt_.reset();
         }
-        insert.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl)).bind(11, markText(r.str));
-        insert.bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
-        insert.bind(14, r.abilityInBrackets).bind(15, r.comments);
-        insert.run();
-        insert.reset();
+        return {StoreOutcome::replaced, keptAside(id, race)};
     }
+
+    Stored add(const RaceKey& key, const LibraryRace& race) {
+        insertRace_.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber).bind(4, race.card.dateText);
+        insertRace_.bind(5, race.card.distanceCode).bind(6, plainReal(race.card.furlongs));
+        insertRace_.bind(7, race.card.distanceText).bind(8, race.journal).bind(9, race.firstLine);
+        insertRace_.bind(10, race.lastLine).bind(11, now());
+        insertRace_.run();
+        insertRace_.reset();
+        putHorses(db_.lastInsertRowId(), race.horses);
+        return {StoreOutcome::added, {}};
+    }
+
+private:
+    static std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+    void putHorses(std::int64_t raceId, const std::vector<LibraryHorse>& horses) {
+        int entry = 0;
+        for (const LibraryHorse& horse : horses) {
+            const HorseResults& r = horse.row.results;
+            putHorse_.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
+            if (r.ratingsWorkedOut) {
+                putHorse_.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
+            } else {
+                for (int column = 4; column <= 7; ++column) putHorse_.bindNull(column);
+            }
+            putHorse_.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl));
+            putHorse_.bind(11, markText(r.str)).bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
+            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments);
+            putHorse_.run();
+            putHorse_.reset();
+        }
+        dropHorses_.bind(1, raceId).bind(2, entry).run();
+        dropHorses_.reset();
+    }
+
+    std::vector<std::string> namesIn(std::int64_t raceId) {
+        std::vector<std::string> names;
+        namesIn_.bind(1, raceId);
+        while (namesIn_.step()) names.push_back(namesIn_.text(0));
+        namesIn_.reset();
+        return names;
+    }
+
+    // A name mended in the journal is the same horse: the race has as many
+    // horses as before, and at this entry stands a name it did not have in
+    // place of one it no longer has. A result already kept for the new
+    // name stays; the other is then kept aside.
+    void followMendedNames(std::int64_t raceId, const std::vector<std::string>& before,
+                           const std::vector<std::string>& after) {
+        if (before.size() != after.size()) return;
+        const std::vector<HorseName> from = horseNames(before);
+        const std::vector<HorseName> to = horseNames(after);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i] || std::find(after.begin(), after.end(), before[i]) != after.end() ||
+                std::find(before.begin(), before.end(), after[i]) != before.end())
+                continue;
+            rename_.bind(1, to[i].name).bind(2, to[i].twin).bind(3, raceId).bind(4, from[i].name);
+            rename_.bind(5, from[i].twin).run();
+            rename_.reset();
+        }
+    }
+
+    std::vector<HorseName> keptAside(std::int64_t raceId, const LibraryRace& race) {
+        const std::vector<HorseName> names = horseNames(namesOf(race));
+        std::vector<HorseName> aside;
+        resultNames_.bind(1, raceId);
+        while (resultNames_.step()) {
+            HorseName horse{resultNames_.text(0), static_cast<int>(resultNames_.integer(1))};
+            if (std::find(names.begin(), names.end(), horse) == names.end()) aside.push_back(std::move(horse));
+        }
+        resultNames_.reset();
+        return aside;
+    }
+
+    SqliteDb& db_;
+    Statement insertRace_;
+    Statement updateRace_;
+    Statement storedAt_;
+    Statement putHorse_;
+    Statement dropHorses_;
+    Statement resultNames_;
+    Statement namesIn_;
+    Statement rename_;
+};
+
+// The entry of the horse a result is kept for; none when the race has no
+// such horse now.
+std::optional<std::int16_t> entryOf(const LibraryRace& race, std::string_view name, std::int64_t twin) {
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        if (race.horses[i].row.name == name && ++seen == twin) return static_cast<std::int16_t>(i + 1);
+    }
+    return std::nullopt;
 }
+
+// A race's results, each on the horse it was typed for. A horse typed
+// against but given no result has none after a whole race; the results of
+// horses the race was not typed against (kept aside) are left as they are.
+class ResultsWriter {
+public:
+    explicit ResultsWriter(SqliteDb& db)
+        : wholeStarters_(db, "UPDATE races SET starters = ? WHERE id = ?"),
+          moreStarters_(db, "UPDATE races SET starters = max(coalesce(starters, 0), ?) WHERE id = ?"),
+          put_(db,
+               "INSERT INTO results (race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents)"
+               " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (race_id, name, twin) DO UPDATE SET"
+               " finish = excluded.finish, scratched = excluded.scratched, win_cents = excluded.win_cents,"
+               " place_cents = excluded.place_cents, show_cents = excluded.show_cents"),
+          drop_(db, "DELETE FROM results WHERE race_id = ? AND name = ? AND twin = ?") {}
+
+    void write(std::int64_t id, const std::vector<HorseName>& horses, const RaceResults& race, ResultsCover cover) {
+        Statement& starters = cover == ResultsCover::wholeRace ? wholeStarters_ : moreStarters_;
+        starters.bind(1, race.starters).bind(2, id).run();
+        starters.reset();
+        std::vector<bool> given(horses.size());
+        for (const HorseResult& horse : race.horses) {
+            if (horse.entry < 1 || static_cast<std::size_t>(horse.entry) > horses.size())
+                throw std::invalid_argument("a result for entry " + std::to_string(horse.entry) + " of a race of " +
+                                            std::to_string(horses.size()) + " rated horses");
+            const HorseName& name = horses[static_cast<std::size_t>(horse.entry) - 1];
+            given[static_cast<std::size_t>(horse.entry) - 1] = true;
+            put_.bind(1, id).bind(2, name.name).bind(3, name.twin).bind(4, horse.finish).bind(5, horse.scratched);
+            put_.bind(6, horse.win).bind(7, horse.place).bind(8, horse.show).run();
+            put_.reset();
+        }
+        if (cover != ResultsCover::wholeRace) return;
+        for (std::size_t i = 0; i < horses.size(); ++i) {
+            if (given[i]) continue;
+            drop_.bind(1, id).bind(2, horses[i].name).bind(3, horses[i].twin).run();
+            drop_.reset();
+        }
+    }
+
+private:
+    Statement wholeStarters_;
+    Statement moreStarters_;
+    Statement put_;
+    Statement drop_;
+};
 
 std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
     Statement find(db, "SELECT id FROM races WHERE track = ? AND race_day = ? AND race_number = ?");
@@ -278,44 +452,20 @@ void SqliteCardLibrary::migrate() {
     transaction.commit();
 }
 
-StoreOutcome SqliteCardLibrary::store(const LibraryRace& race) {
+std::vector<Stored> SqliteCardLibrary::storeRaces(std::span<const LibraryRace> races) {
     try {
         SqliteDb& db = *db_;
         Transaction transaction(db);
-        const RaceKey key = keyOf(race.card);
-        const std::optional<std::int64_t> found = raceIdOf(db, key);
-        std::int64_t id = 0;
-        if (found) {
-            id = *found;
-            Statement update(db,
-                             "UPDATE races SET date_text = ?, distance_code = ?, furlongs = ?, distance_text = ?,"
-                             " journal = ?, first_line = ?, last_line = ?, stored_at = ? WHERE id = ?");
-            update.bind(1, race.card.dateText).bind(2, race.card.distanceCode);
-            update.bind(3, plainReal(race.card.furlongs)).bind(4, race.card.distanceText);
-            update.bind(5, race.journal).bind(6, race.firstLine).bind(7, race.lastLine);
-            update.bind(8, static_cast<std::int64_t>(std::time(nullptr))).bind(9, id);
-            update.run();
-            Statement(db, "DELETE FROM horses WHERE race_id = ?").bind(1, id).run();
-            // Results of entries the race no longer has would belong to no horse.
-            Statement(db, "DELETE FROM results WHERE race_id = ? AND entry > ?")
-                .bind(1, id)
-                .bind(2, static_cast<std::int64_t>(race.horses.size()))
-                .run();
-        } else {
-            Statement insert(db,
-                             "INSERT INTO races (track, race_day, race_number, date_text, distance_code, furlongs,"
-                             " distance_text, journal, first_line, last_line, stored_at)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            insert.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber).bind(4, race.card.dateText);
-            insert.bind(5, race.card.distanceCode).bind(6, plainReal(race.card.furlongs));
-            insert.bind(7, race.card.distanceText).bind(8, race.journal).bind(9, race.firstLine);
-            insert.bind(10, race.lastLine).bind(11, static_cast<std::int64_t>(std::time(nullptr)));
-            insert.run();
-            id = db.lastInsertRowId();
+        RaceWriter writer(db);
+        std::vector<Stored> stored;
+        stored.reserve(races.size());
+        for (const LibraryRace& race : races) {
+            const RaceKey key = keyOf(race.card);
+            const std::optional<std::int64_t> found = raceIdOf(db, key);
+            stored.push_back(found ? writer.store(*found, race) : writer.add(key, race));
         }
-        insertHorses(db, id, race.horses);
         transaction.commit();
-        return found ? StoreOutcome::replaced : StoreOutcome::added;
+        return stored;
     } catch (const SqliteError& error) {
         fail(error);
     }
@@ -390,20 +540,31 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             r.comments = horseRows.text(13);
             raceOf(horseRows.integer(0)).race.horses.push_back(std::move(horse));
         }
+        // A result goes to the horse of its name; one whose horse the race
+        // no longer has is kept aside, for no horse.
         Statement resultRows(db,
-                             "SELECT race_id, entry, finish, scratched, win_cents, place_cents, show_cents FROM results"
-                             " ORDER BY race_id, entry");
+                             "SELECT race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents"
+                             " FROM results ORDER BY race_id");
         while (resultRows.step()) {
-            std::optional<RaceResults>& results = raceOf(resultRows.integer(0)).results;
-            if (!results) continue;
+            StoredRace& stored = raceOf(resultRows.integer(0));
+            if (!stored.results) continue;
+            const std::optional<std::int16_t> entry =
+                entryOf(stored.race, resultRows.textView(1), resultRows.integer(2));
+            if (!entry) continue;
             HorseResult horse;
-            horse.entry = static_cast<std::int16_t>(resultRows.integer(1));
-            horse.finish = resultRows.optionalInteger<std::int16_t>(2);
-            horse.scratched = resultRows.integer(3) != 0;
-            horse.win = resultRows.optionalInteger<Cents>(4);
-            horse.place = resultRows.optionalInteger<Cents>(5);
-            horse.show = resultRows.optionalInteger<Cents>(6);
-            results->horses.push_back(horse);
+            horse.entry = *entry;
+            horse.finish = resultRows.optionalInteger<std::int16_t>(3);
+            horse.scratched = resultRows.integer(4) != 0;
+            horse.win = resultRows.optionalInteger<Cents>(5);
+            horse.place = resultRows.optionalInteger<Cents>(6);
+            horse.show = resultRows.optionalInteger<Cents>(7);
+            stored.results->horses.push_back(horse);
+        }
+        for (StoredRace& stored : races) {
+            if (stored.results) {
+                std::sort(stored.results->horses.begin(), stored.results->horses.end(),
+                          [](const HorseResult& a, const HorseResult& b) { return a.entry < b.entry; });
+            }
         }
         return races;
     } catch (const SqliteError& error) {
@@ -418,27 +579,36 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
     }
 }
 
+void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, ResultsCover cover) {
+    try {
+        SqliteDb& db = *db_;
+        Transaction transaction(db);
+        ResultsWriter writer(db);
+        for (const TypedResults& race : results) {
+            const std::optional<std::int64_t> id = raceIdOf(db, race.key);
+            if (!id) throw missingRace(path_, race.key);
+            writer.write(*id, horseNames(race.names), race.results, cover);
+        }
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        throw nothingStored(libraryFault(path_, error));
+    }
+}
+
 void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) {
     try {
         SqliteDb& db = *db_;
         Transaction transaction(db);
-        Statement starters(db, "UPDATE races SET starters = ? WHERE id = ?");
-        Statement clear(db, "DELETE FROM results WHERE race_id = ?");
-        Statement insert(db,
-                         "INSERT INTO results (race_id, entry, finish, scratched, win_cents, place_cents, show_cents)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        ResultsWriter writer(db);
+        Statement names(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry");
         for (const auto& [key, race] : results) {
             const std::optional<std::int64_t> id = raceIdOf(db, key);
             if (!id) throw missingRace(path_, key);
-            starters.bind(1, race.starters).bind(2, *id).run();
-            starters.reset();
-            clear.bind(1, *id).run();
-            clear.reset();
-            for (const HorseResult& horse : race.horses) {
-                insert.bind(1, *id).bind(2, horse.entry).bind(3, horse.finish).bind(4, horse.scratched);
-                insert.bind(5, horse.win).bind(6, horse.place).bind(7, horse.show).run();
-                insert.reset();
-            }
+            std::vector<std::string> now;
+            names.bind(1, *id);
+            while (names.step()) now.push_back(names.text(0));
+            names.reset();
+            writer.write(*id, horseNames(now), race, ResultsCover::wholeRace);
         }
         transaction.commit();
     } catch (const SqliteError& error) {

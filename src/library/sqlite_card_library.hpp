@@ -24,8 +24,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    StoreOutcome store(const LibraryRace& race) override;
+    std::vector<Stored> storeRaces(std::span<const LibraryRace> races) override;
     std::vector<StoredRace> races() override;
+    void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override;
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
 
 private:

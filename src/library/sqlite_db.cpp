@@ -66,6 +66,8 @@ bool SqliteDb::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; 
 
 std::int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+std::int64_t SqliteDb::totalChanges() const { return sqlite3_total_changes64(db_); }
+
 Statement::Statement(SqliteDb& db, std::string_view sql) : db_(db) {
     db_.check(sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &statement_, nullptr));
 }
@@ -106,6 +108,8 @@ void Statement::reset() {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
 }
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 

@@ -48,6 +48,8 @@ public:
     // True when SQLite opened the file read-only although writing was asked.
     bool readOnly() const;
     std::int64_t lastInsertRowId() const;
+    // Rows inserted, changed or deleted since the connection was opened.
+    std::int64_t totalChanges() const;
     // Throws SqliteError for a result code other than those that mean success.
     void check(int code) const;
 
@@ -79,6 +81,7 @@ public:
     void run();
     void reset();
 
+    int columnCount() const;
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;

@@ -1,6 +1,7 @@
 #include "numbers/conversions.hpp"
 
 #include <cfloat>
+#include <cstdio>
 
 #include "numbers/faults.hpp"
 #include "numbers/number_text.hpp"
@@ -40,6 +41,16 @@ long daysSinceOrigin(int year, int month, int day) {
     const long daysBefore = 365L * y + y / 4 - y / 100 + y / 400;
     constexpr long daysBefore1753 = 365L * 1752 + 1752 / 4 - 1752 / 100 + 1752 / 400;
     return daysBefore - daysBefore1753 + days;
+}
+
+// Howard Hinnant's days_from_civil and civil_from_days, with days counted
+// from 1 March of year 0 in 400-year eras.
+long daysFromEpoch(long year, int month, int day) {
+    year -= month <= 2;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yearOfEra = year - era * 400;
+    const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
 }
 
 [[noreturn]] void invalidDate() { throw InvalidDate("Invalid date"); }
@@ -92,6 +103,21 @@ float dayNumber(std::string_view text) {
     if (month < 1 || month > 12) invalidDate();
     if (day < 1 || day > daysInMonth(year, month)) invalidDate();
     return static_cast<float>(daysSinceOrigin(year, month, day));
+}
+
+std::string fullDate(long dayNumber) {
+    const long days = dayNumber - 1 + daysFromEpoch(1753, 1, 1);
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long shifted = (5 * dayOfYear + 2) / 153;
+    const long day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    const long month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const long year = yearOfEra + era * 400 + (month <= 2);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02ld/%02ld/%04ld", month, day, year);
+    return text;
 }
 
 }  // namespace zeltran

@@ -20,4 +20,8 @@ float numberValue(std::string_view text);
 // Throws InvalidDate for any text that is no valid date.
 float dayNumber(std::string_view text);
 
+// The date of a day number as mm/dd/yyyy, the century shown: "08/14/24"
+// was read as 08/14/1924. Every message that names a date shows it so.
+std::string fullDate(long dayNumber);
+
 }  // namespace zeltran

@@ -118,12 +118,6 @@ long long Decimal::floorWhole() const {
     return static_cast<long long>(whole < lo ? lo : (whole > hi ? hi : whole));
 }
 
-bool Decimal::isMultipleOfTenPower(int negativeDigits) const {
-    Units step = one;
-    for (int i = 0; i < negativeDigits; ++i) step /= 10;
-    return step != 0 && units_ % step == 0;
-}
-
 std::int16_t Decimal::roundToInt16() const {
     const Units whole = divideHalfEven(units_, one);
     if (!fitsInt16(whole)) throw ArithmeticFault("Overflow");

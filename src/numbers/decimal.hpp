@@ -59,8 +59,6 @@ public:
     // The same as an integer, held at the long long range.
     long long floorWhole() const;
     bool isWhole() const { return units_ % one == 0; }
-    // The value times 10^digits when that is a whole number.
-    bool isMultipleOfTenPower(int negativeDigits) const;
 
     // Nearest whole number, halves to even; ArithmeticFault outside 16 bits.
     std::int16_t roundToInt16() const;

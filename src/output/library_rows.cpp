@@ -42,7 +42,8 @@ LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int1
 
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = resultsCsvHeaderCells();
-    for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff"})
+    for (const char* cell :
+         {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff", "AvgClass exact"})
         cells.emplace_back(cell);
     return csvRow(cells);
 }
@@ -53,6 +54,9 @@ std::string libraryCsvRows(const StoredRace& race) {
     for (const LibraryHorse& horse : race.race.horses) {
         std::vector<std::string> cells = resultsCsvCells(race.race.card, horse.row, ++entry);
         for (std::string& cell : resultCells(race.results, entry)) cells.push_back(std::move(cell));
+        // Last, so that every column before keeps its place.
+        const HorseResults& r = horse.row.results;
+        cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
         rows += csvRow(cells);
     }
     return rows;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<FaultCode, 7> badNameCodes{badFileNameOrNumber, badFileMode,         badRecordNumber, badFileName,
                                                 permissionDenied,    pathFileAccessError, pathNotFound};
-constexpr std::array<FaultCode, 5> diskCodes{deviceIoError, diskFull, deviceUnavailable, diskNotReady, diskMediaError};
 constexpr int messageColumn = 12;
 constexpr std::int16_t retriesPerRun = 3;
 
@@ -50,8 +49,6 @@ void skipOutput(Console& console, std::string_view text) {
 bool isBadNameFault(FaultCode code) {
     return std::find(badNameCodes.begin(), badNameCodes.end(), code) != badNameCodes.end();
 }
-
-bool isDiskFault(FaultCode code) { return std::find(diskCodes.begin(), diskCodes.end(), code) != diskCodes.end(); }
 
 FaultOutcome onPrinterFault(Console& console, FaultCode code, OutputFaultCounts& counts) {
     if (code == noPrinterFault) {

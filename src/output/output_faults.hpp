@@ -13,9 +13,8 @@ enum class FaultOutcome {
     giveUp,  // printer: on to the save question; file: on to the another-race question
 };
 
-// Names the file system refused, and faults of the disk itself.
+// Names the file system refused; any other file fault is the disk's.
 bool isBadNameFault(FaultCode code);
-bool isDiskFault(FaultCode code);
 
 // 25 (hardware) and 27 (out of paper) are retried three times a run; any
 // other printer code is taken as a hardware fault. noPrinterFault and

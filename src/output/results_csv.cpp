@@ -1,5 +1,6 @@
 #include "output/results_csv.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,14 @@ std::vector<std::string> resultsCsvHeaderCells() {
 
 std::string resultsCsvHeader() { return csvRow(resultsCsvHeaderCells()); }
 
+std::string avgClassText(float avgClass) { return figure("+#.#", avgClass); }
+
+std::string exactSingleText(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
 std::string abilityTimeSeconds(const RaceCard& card, const HorseResults& results) {
     return secondsOf(figure("##.#", results.abilityTime), targetKindOf(card) == TargetKind::route);
 }
@@ -84,9 +93,10 @@ std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& r
     const auto rating = [&](std::string_view format, double value) {
         return r.ratingsWorkedOut ? figure(format, value) : std::string();
     };
+    const std::string avgClass = r.ratingsWorkedOut ? avgClassText(r.avgClass) : std::string();
     return {spreadsheetText(card.track),   spreadsheetText(card.dateText), std::to_string(card.raceNumber),
             lengthText(card.distanceText), std::to_string(number),         spreadsheetText(row.name),
-            rating("###", r.esi),          rating("###", r.fsi),           rating("+#.#", r.avgClass),
+            rating("###", r.esi),          rating("###", r.fsi),           avgClass,
             rating("###", r.pcr),          yesNo(r.ratingInBrackets),      std::string(markText(r.rec)),
             std::string(markText(r.rl)),   std::string(markText(r.str)),   figure("##.#", r.abilityTime),
             abilityTimeSeconds(card, r),   yesNo(r.abilityInBrackets),     spreadsheetText(r.comments)};

@@ -18,6 +18,16 @@ std::vector<std::string> resultsCsvHeaderCells();
 // The cells of one horse's row; `number` is its row in the table.
 std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& row, int number);
 
+// AvgClass as the results table shows it, less the blanks of its column:
+// "+0.3", rounded on the exact value of the single. Every output that
+// shows AvgClass rounded shows it through this.
+std::string avgClassText(float avgClass);
+
+// A stored single as its shortest decimal that reads back as the same
+// single ("0.25", "0.33333334"): what a spreadsheet needs to rank as the
+// program ranks.
+std::string exactSingleText(float value);
+
 // The Ability Time in seconds as its cell shows it ("70.4" for 70 2/5);
 // empty when the time shows none.
 std::string abilityTimeSeconds(const RaceCard& card, const HorseResults& results);

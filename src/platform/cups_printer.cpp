@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <cstring>
 #include <thread>
 
 #include "platform/terminal_signals.hpp"
@@ -85,15 +84,28 @@ struct CupsPrinter::Library {
     void (*deleteIpp)(cups::Ipp*) = nullptr;
 };
 
+// Its words: '+' a request answered, '!' the job taken, and '=' the
+// printer's reasons behind a fault up to a line feed.
 class CupsPrinter::Link {
 public:
     explicit Link(int fd) : fd_(fd) {}
-    void progress() const { say('+'); }
-    void accepted() const { say('!'); }
+    void progress() const { say("+"); }
+    void accepted() const { say("!"); }
+    void faultReasons(std::string_view reasons) const {
+        std::string words = "=";
+        for (const char c : reasons)
+            if (c != '\n') words += c;
+        say(words + "\n");
+    }
 
 private:
-    void say(char word) const {
-        if (::write(fd_, &word, 1) < 0) {}
+    void say(std::string_view words) const {
+        while (!words.empty()) {
+            const ssize_t n = ::write(fd_, words.data(), words.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            words.remove_prefix(static_cast<std::size_t>(n));
+        }
     }
     int fd_;
 };
@@ -149,6 +161,18 @@ bool isPaperReason(std::string_view reason) {
     return reason.starts_with("media-empty") || reason.starts_with("media-needed");
 }
 
+FaultCode faultOfReason(std::string_view reason) { return isPaperReason(reason) ? outOfPaper : deviceFault; }
+
+// Adds the reasons not in `to` yet.
+void addReasons(std::string& to, std::string_view reasons) {
+    while (!reasons.empty()) {
+        const std::string_view reason = nextReason(reasons);
+        if (reason.empty() || hasReason(to, reason)) continue;
+        if (!to.empty()) to += ',';
+        to += reason;
+    }
+}
+
 // The destination and its details, freed on every way out.
 struct DestHold {
     const CupsPrinter::Library& cups;
@@ -195,11 +219,13 @@ cups::Dest* defaultDestination(const CupsPrinter::Library& cups) {
     return dest;
 }
 
-void throwIfNotReady(const cups::Dest& dest) {
-    const std::optional<FaultCode> fault =
-        cupsDestinationFault(optionValue(dest, "printer-state"), optionValue(dest, "printer-state-reasons"),
-                             optionValue(dest, "printer-is-accepting-jobs"));
-    if (fault) throw OutputFault{*fault};
+void throwIfNotReady(const cups::Dest& dest, const CupsPrinter::Link& link) {
+    const std::string_view reasons = optionValue(dest, "printer-state-reasons");
+    const std::optional<FaultCode> fault = cupsDestinationFault(optionValue(dest, "printer-state"), reasons,
+                                                                optionValue(dest, "printer-is-accepting-jobs"));
+    if (!fault) return;
+    link.faultReasons(reasons);
+    throw OutputFault{*fault};
 }
 
 // The job's job-state; nothing when the service does not say.
@@ -225,7 +251,7 @@ std::optional<int> jobState(const CupsPrinter::Library& cups, int jobId) {
 // After the last byte is taken: the job's state and its queue's, asked
 // now and then until the job is settled or `followWait` has passed. A
 // service that stops answering leaves the job as taken.
-void followJob(const CupsPrinter::Library& cups, const DestHold& hold, int jobId, std::string_view reasonsBefore,
+void followJob(const CupsPrinter::Library& cups, const DestHold& hold, int jobId, const CupsReasonsBefore& before,
                std::chrono::milliseconds followWait, const CupsPrinter::Link& link) {
     using Steady = std::chrono::steady_clock;
     const Steady::time_point deadline = Steady::now() + followWait;
@@ -240,24 +266,26 @@ void followJob(const CupsPrinter::Library& cups, const DestHold& hold, int jobId
         now.dest = cups.getNamedDest(cups::httpDefault, hold.dest->name, hold.dest->instance);
         link.progress();
         if (now.dest == nullptr) return;
-        const CupsJobCheck check = cupsJobCheck(*state, optionValue(*now.dest, "printer-state"),
-                                                optionValue(*now.dest, "printer-state-reasons"), reasonsBefore);
+        const std::string_view reasons = optionValue(*now.dest, "printer-state-reasons");
+        const bool over = Steady::now() >= deadline;
+        const CupsJobCheck check = cupsJobCheck(*state, optionValue(*now.dest, "printer-state"), reasons, before, over);
         if (check.fault) {
             // Held on a stopped queue, it would come out on top of the retry.
             cups.cancelDestJob(cups::httpDefault, hold.dest, jobId);
+            link.faultReasons(reasons);
             throw OutputFault{*check.fault};
         }
-        if (check.settled || Steady::now() >= deadline) return;
+        if (check.settled || over) return;
     }
 }
 
 // The whole job, as one request after another, then followed.
-void sendJob(const CupsPrinter::Library& cups, const std::string& job, std::chrono::milliseconds followWait,
-             const CupsPrinter::Link& link) {
+void sendJob(const CupsPrinter::Library& cups, const std::string& job, std::string_view faultReasons,
+             std::chrono::milliseconds followWait, const CupsPrinter::Link& link) {
     DestHold hold{cups};
     hold.dest = defaultDestination(cups);
-    throwIfNotReady(*hold.dest);
-    const std::string reasonsBefore(optionValue(*hold.dest, "printer-state-reasons"));
+    throwIfNotReady(*hold.dest, link);
+    const std::string reasonsAtSending(optionValue(*hold.dest, "printer-state-reasons"));
     link.progress();
     hold.info = cups.copyDestInfo(cups::httpDefault, hold.dest);
     if (hold.info == nullptr) throw OutputFault{deviceFault};
@@ -288,7 +316,7 @@ void sendJob(const CupsPrinter::Library& cups, const std::string& job, std::chro
         throw OutputFault{deviceFault};
     }
     link.accepted();
-    followJob(cups, hold, jobId, reasonsBefore, followWait, link);
+    followJob(cups, hold, jobId, {reasonsAtSending, faultReasons}, followWait, link);
 }
 
 }  // namespace
@@ -307,7 +335,7 @@ std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::strin
 }
 
 CupsJobCheck cupsJobCheck(int jobState, std::string_view printerState, std::string_view reasons,
-                          std::string_view reasonsBefore) {
+                          const CupsReasonsBefore& before, bool followOver) {
     if (jobState == jobCompleted || jobState == jobCanceled) return {true, std::nullopt};
     // Whether the queue takes more jobs is no matter now: this one is taken.
     if (const std::optional<FaultCode> stopped = cupsDestinationFault(printerState, reasons, {}))
@@ -316,10 +344,19 @@ CupsJobCheck cupsJobCheck(int jobState, std::string_view printerState, std::stri
     // earlier job left it there: a backend's reasons can outlive its job.
     for (std::string_view rest = reasons; !rest.empty();) {
         const std::string_view reason = nextReason(rest);
-        if (reason.ends_with("-error") && !hasReason(reasonsBefore, reason))
-            return {true, isPaperReason(reason) ? outOfPaper : deviceFault};
+        if (reason.ends_with("-error") && !hasReason(before.atSending, reason)) return {true, faultOfReason(reason)};
     }
     if (jobState == jobAborted) return {true, deviceFault};
+    // The reason of a fault before, still there, is that fault again once the
+    // job has had its time: a printer that was mended prints in that time,
+    // whatever reason its backend left standing.
+    if (followOver) {
+        for (std::string_view rest = reasons; !rest.empty();) {
+            const std::string_view reason = nextReason(rest);
+            if ((reason.ends_with("-error") || isPaperReason(reason)) && hasReason(before.ofFaults, reason))
+                return {true, faultOfReason(reason)};
+        }
+    }
     return {};
 }
 
@@ -385,6 +422,8 @@ void CupsPrinter::inChild(const std::function<FaultCode(const Link& link)>& work
     using Steady = std::chrono::steady_clock;
     Steady::time_point deadline = Steady::now() + requestWait_;
     bool taken = false;
+    std::string said;  // the reasons behind a fault
+    bool inReasons = false;
     enum class End { childDone, noAnswer, runEnding } end = End::childDone;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
@@ -403,10 +442,24 @@ void CupsPrinter::inChild(const std::function<FaultCode(const Link& link)>& work
             break;
         }
         if (waits[0].revents == 0) continue;
-        char words[16];
+        char words[256];
         const ssize_t n = ::read(fds[0], words, sizeof words);
         if (n > 0) {
-            if (std::memchr(words, '!', static_cast<std::size_t>(n)) != nullptr) {
+            bool accepted = false;
+            for (const char word : std::string_view(words, static_cast<std::size_t>(n))) {
+                if (inReasons) {
+                    if (word == '\n')
+                        inReasons = false;
+                    else
+                        said += word;
+                } else if (word == '=') {
+                    inReasons = true;
+                    said.clear();
+                } else if (word == '!') {
+                    accepted = true;
+                }
+            }
+            if (accepted) {
                 taken = true;
                 deadline = Steady::now() + followWait_ + followGrace;
             } else if (!taken) {
@@ -429,17 +482,18 @@ void CupsPrinter::inChild(const std::function<FaultCode(const Link& link)>& work
             break;
         case End::runEnding: code = noPrinterFault; break;
     }
+    if (code == outOfPaper || code == deviceFault) addReasons(faultReasons_, said);
     if (code != 0) throw OutputFault{code};
 }
 
 void CupsPrinter::begin() {
     job_.clear();
     const Library& cups = library();
-    inChild([&](const Link&) -> FaultCode {
+    inChild([&](const Link& link) -> FaultCode {
         try {
             DestHold hold{cups};
             hold.dest = defaultDestination(cups);
-            throwIfNotReady(*hold.dest);
+            throwIfNotReady(*hold.dest, link);
             return 0;
         } catch (const OutputFault& fault) {
             return fault.code;
@@ -453,13 +507,15 @@ void CupsPrinter::end() {
     const Library& cups = library();
     inChild([&](const Link& link) -> FaultCode {
         try {
-            sendJob(cups, job_, followWait_, link);
+            sendJob(cups, job_, faultReasons_, followWait_, link);
             return 0;
         } catch (const OutputFault& fault) {
             return fault.code;
         }
     });
     job_.clear();
+    // Through without a fault: what reasons stand now are left over.
+    faultReasons_.clear();
 }
 
 }  // namespace zeltran

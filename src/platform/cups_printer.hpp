@@ -22,7 +22,7 @@ public:
     // for a printer that takes the bytes and then stops to show it.
     explicit CupsPrinter(std::string libraryName = "libcups.so.2",
                          std::chrono::milliseconds requestWait = printServiceWait(std::chrono::seconds(5)),
-                         std::chrono::milliseconds followWait = std::chrono::seconds(3));
+                         std::chrono::milliseconds followWait = printFollowWait(std::chrono::seconds(3)));
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -35,7 +35,9 @@ public:
     // Kept until end(), which sends the report as one job and follows it
     // until it is printed, its queue stops or reports a new error, or
     // `followWait` has passed. A job that fails, or whose queue stops, is
-    // cancelled and gives 25, or 27 out of paper.
+    // cancelled and gives 25, or 27 out of paper. So is one not printed in
+    // that time while a reason behind an earlier fault still stands: the
+    // printer still out of paper at the retry.
     void writeLine(std::string_view text) override;
     void end() override;
 
@@ -61,6 +63,10 @@ private:
     std::function<bool()> ending_;
     std::unique_ptr<Library> library_;
     std::string job_;
+    // The printer's reasons at the faults met since a hard copy last went
+    // through without one; any other reason a later job finds standing was
+    // there before the trouble, left over from another job.
+    std::string faultReasons_;
 };
 
 // What a destination's printer-state, printer-state-reasons and
@@ -69,15 +75,21 @@ private:
 std::optional<FaultCode> cupsDestinationFault(std::string_view state, std::string_view reasons,
                                               std::string_view accepting);
 
+// The printer's reasons before a job, as printer-state-reasons lists.
+struct CupsReasonsBefore {
+    std::string_view atSending;  // when the job was sent
+    std::string_view ofFaults;   // at the faults since a hard copy last went through
+};
+
 // A job the service has taken, as its job-state (an IPP enum) and its
 // printer's printer-state and printer-state-reasons tell it, beside the
-// reasons the printer had before the job was sent.
+// reasons before it; `followOver` once the job has had its time.
 struct CupsJobCheck {
     bool settled = false;            // nothing more to wait for
     std::optional<FaultCode> fault;  // why the job will not print as it is
     bool operator==(const CupsJobCheck&) const = default;
 };
 CupsJobCheck cupsJobCheck(int jobState, std::string_view printerState, std::string_view reasons,
-                          std::string_view reasonsBefore);
+                          const CupsReasonsBefore& before, bool followOver);
 
 }  // namespace zeltran

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
+
+#include "platform/user_folders.hpp"
 
 namespace zeltran {
 namespace {
@@ -175,21 +179,7 @@ void JournalFile::stop() {
 }
 
 std::optional<fs::path> journalFolder(const char* xdgStateHome, const char* home) {
-    if (xdgStateHome && xdgStateHome[0] == '/') return fs::path(xdgStateHome) / "zeltran";
-    if (home && home[0] != '\0') return fs::path(home) / ".local" / "state" / "zeltran";
-    return std::nullopt;
-}
-
-bool makeJournalFolder(const fs::path& folder) {
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return true;
-    errno = ENOTDIR;
-    return false;
+    return userFolder(xdgStateHome, home, ".local/state");
 }
 
 std::string journalName(const std::tm& startedAt, int attempt) {
@@ -202,7 +192,7 @@ std::string journalName(const std::tm& startedAt, int attempt) {
 }
 
 std::unique_ptr<JournalFile> createRunJournal(const fs::path& folder, std::time_t startedAt, std::string header) {
-    if (!makeJournalFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
+    if (!makePrivateFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
     std::tm local{};
     if (!::localtime_r(&startedAt, &local)) return nullptr;
     const auto names = [folder, local](int attempt) {
@@ -234,7 +224,10 @@ std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
 
 namespace {
 
-FileRead readPlainFile(const fs::path& path, off_t largest, const char* tooLarge) {
+// A plain file's bytes, at most `most` of them; nothing more than `largest`
+// bytes is read at all, and `tooLarge` says why.
+FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::size_t most,
+                       const char* tooLarge = "") {
     // No wait on a pipe or a device given in its place.
     const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {std::nullopt, std::strerror(errno)};
@@ -244,13 +237,13 @@ FileRead readPlainFile(const fs::path& path, off_t largest, const char* tooLarge
         read.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         read.error = "not a plain file";
-    } else if (st.st_size > largest) {
+    } else if (largest && st.st_size > *largest) {
         read.error = tooLarge;
     } else {
         std::string bytes;
         char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        while (bytes.size() < most) {
+            const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) read.error = std::strerror(errno);
             if (n <= 0) break;
@@ -265,12 +258,14 @@ FileRead readPlainFile(const fs::path& path, off_t largest, const char* tooLarge
 }  // namespace
 
 FileRead readJournalFile(const fs::path& path) {
-    return readPlainFile(path, largestJournal, "too large for a card journal");
+    return readPlainFile(path, largestJournal, SIZE_MAX, "too large for a card journal");
 }
 
 FileRead readResultsFile(const fs::path& path) {
-    return readPlainFile(path, largestResultsFile, "too large for a results file (over 64 MB)");
+    return readPlainFile(path, largestResultsFile, SIZE_MAX, "too large for a results file (over 64 MB)");
 }
+
+FileRead readFileStart(const fs::path& path, std::size_t most) { return readPlainFile(path, std::nullopt, most); }
 
 bool JournalFile::replaceTail(std::size_t keep, std::string_view tail) {
     if (fd_ < 0) return false;

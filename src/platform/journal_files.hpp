@@ -3,6 +3,7 @@
 // per run named by its start time, appends that reach the disk before the
 // answer is used, and the reading and mending a resume needs. A journal
 // open to append is held by its run: no other run can take it as well.
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -73,10 +74,6 @@ bool journalInUse(const std::filesystem::path& path);
 // $HOME/.local/state/zeltran; nothing without either.
 std::optional<std::filesystem::path> journalFolder(const char* xdgStateHome, const char* home);
 
-// Creates the folder and any missing parent with mode 0700; true when it
-// is there as a folder.
-bool makeJournalFolder(const std::filesystem::path& folder);
-
 // "2026-12-21_02-03-59.journal"; a second run in the same second gets
 // "-2" before the extension, and so on.
 std::string journalName(const std::tm& startedAt, int attempt = 1);
@@ -97,5 +94,7 @@ struct FileRead {
 FileRead readJournalFile(const std::filesystem::path& path);
 // A results file for --import-results, which may be larger than a journal.
 FileRead readResultsFile(const std::filesystem::path& path);
+// The first `most` bytes of a plain file of any size (a data file).
+FileRead readFileStart(const std::filesystem::path& path, std::size_t most);
 
 }  // namespace zeltran

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/user_folders.hpp"
+
 namespace zeltran {
 namespace {
 
@@ -36,22 +38,12 @@ std::string fileStamp(const fs::path& file) {
            std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
 }
 
-bool makeFolder(const fs::path& folder) {
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    std::error_code error;
-    return fs::is_directory(folder, error);
-}
-
 }  // namespace
 
 std::optional<fs::path> modelCachePath(const fs::path& library, const char* xdgCacheHome, const char* home) {
-    if (xdgCacheHome && xdgCacheHome[0] == '/') return fs::path(xdgCacheHome) / "zeltran" / pathName(library);
-    if (home && home[0] != '\0') return fs::path(home) / ".cache" / "zeltran" / pathName(library);
-    return std::nullopt;
+    const std::optional<fs::path> folder = userFolder(xdgCacheHome, home, ".cache");
+    if (!folder) return std::nullopt;
+    return *folder / pathName(library);
 }
 
 std::string libraryStamp(const fs::path& library) {
@@ -76,7 +68,7 @@ std::optional<std::string> readModelCache(const fs::path& cache) {
 }
 
 bool writeModelCache(const fs::path& cache, std::string_view record) {
-    if (!makeFolder(cache.parent_path())) return false;
+    if (!makePrivateFolder(cache.parent_path())) return false;
     const fs::path fresh = cache.string() + ".new-" + std::to_string(::getpid());
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;

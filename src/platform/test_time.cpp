@@ -29,10 +29,17 @@ std::chrono::milliseconds printServiceWait(std::chrono::milliseconds normal) {
     const auto ms = variable("ZELTRAN_TEST_PRINT_WAIT_MS", 1, 3'600'000);
     return ms ? std::chrono::milliseconds(*ms) : normal;
 }
+
+std::chrono::milliseconds printFollowWait(std::chrono::milliseconds normal) {
+    const auto ms = variable("ZELTRAN_TEST_PRINT_FOLLOW_MS", 1, 3'600'000);
+    return ms ? std::chrono::milliseconds(*ms) : normal;
+}
 #else
 std::int64_t pauseDivisor() { return 1; }
 
 std::chrono::milliseconds printServiceWait(std::chrono::milliseconds normal) { return normal; }
+
+std::chrono::milliseconds printFollowWait(std::chrono::milliseconds normal) { return normal; }
 #endif
 
 }  // namespace zeltran

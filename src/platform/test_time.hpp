@@ -16,4 +16,8 @@ std::int64_t pauseDivisor();
 // silent, in real milliseconds. Else `normal`.
 std::chrono::milliseconds printServiceWait(std::chrono::milliseconds normal);
 
+// ZELTRAN_TEST_PRINT_FOLLOW_MS=M: how long a job the print service took
+// is followed, in real milliseconds. Else `normal`.
+std::chrono::milliseconds printFollowWait(std::chrono::milliseconds normal);
+
 }  // namespace zeltran

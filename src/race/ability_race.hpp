@@ -34,6 +34,10 @@ struct AbilityChoice {
     TypedPoint typedEnd;
 };
 
+// The Track Variants the Ability Time takes; any other is a bizarre track.
+constexpr std::int16_t lowestUsableVariant = 9;
+constexpr std::int16_t highestUsableVariant = 40;
+
 // A distance code above 6 on the race card means a route target.
 enum class TargetKind { sprint, route };
 

@@ -4,7 +4,9 @@
 // the modes see only this.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "race/records.hpp"
@@ -66,7 +68,46 @@ struct StoredRace {
     std::optional<RaceResults> results;
 };
 
+// A horse as its result is kept: its name as the table shows it, and
+// which of the race's rated horses of that name it is (1 for the first
+// entered), so that two horses of one name stay apart.
+struct HorseName {
+    std::string name;
+    int twin = 1;
+
+    auto operator<=>(const HorseName&) const = default;
+};
+
+// The rated horses' names in entry order, each with which of its name it is.
+std::vector<HorseName> horseNames(const std::vector<std::string>& names);
+std::vector<std::string> namesOf(const LibraryRace& race);
+// The entries (from 1) of the rated horses named `name`.
+std::vector<int> entriesNamed(const LibraryRace& race, std::string_view name);
+
 enum class StoreOutcome { added, replaced };
+
+struct Stored {
+    StoreOutcome outcome = StoreOutcome::added;
+    // Results of horses the race no longer has: kept, given to no horse,
+    // until a horse of that name comes back.
+    std::vector<HorseName> keptAside;
+};
+
+// Results typed or imported against a race as it was read: `names` are
+// its rated horses in entry order then, so that each result goes to its
+// horse by name even when the race was stored again since.
+struct TypedResults {
+    RaceKey key;
+    std::vector<std::string> names;
+    RaceResults results;
+};
+
+TypedResults typedResults(const LibraryRace& race, RaceResults results);
+
+enum class ResultsCover {
+    wholeRace,    // every horse typed against: the starters and each horse's result are replaced
+    namedHorses,  // the horses given only; the starters never fewer than stored
+};
 
 // Why the library could not do what it was asked; the message names the file.
 struct LibraryFault {
@@ -76,13 +117,17 @@ struct LibraryFault {
 class CardLibrary {
 public:
     virtual ~CardLibrary() = default;
-    // The race in one transaction; a race already there is replaced and
-    // keeps its results. Throws LibraryFault, and then nothing changed.
-    virtual StoreOutcome store(const LibraryRace& race) = 0;
+    // The races in one transaction; a race already there is replaced and
+    // its results stay on their horses by name. Throws LibraryFault, and
+    // then nothing changed.
+    virtual std::vector<Stored> storeRaces(std::span<const LibraryRace> races) = 0;
+    StoreOutcome store(const LibraryRace& race) { return storeRaces({&race, 1}).front().outcome; }
     // Every race, by track, day and race number, with its results.
     virtual std::vector<StoredRace> races() = 0;
-    // The results of these races in one transaction, replacing what they had.
-    // Throws LibraryFault for a race that is not there; then nothing changed.
+    // The results of these races in one transaction. Throws LibraryFault
+    // for a race that is not there; then nothing changed.
+    virtual void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) = 0;
+    // Whole races' results, by entry in the races as they are now.
     virtual void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "race/race_results.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace zeltran {
 
@@ -45,6 +47,27 @@ std::optional<int> readWholeNumber(std::string_view text) {
 std::optional<std::string> payoffRefusal(Cents payoff) {
     if (payoff < lowestPayoff) return "A $2 payoff is at least $2.10";
     if (payoff > highestPayoff) return "A $2 payoff is at most $9,999.00";
+    return std::nullopt;
+}
+
+std::optional<std::string> tiedPlacesRefusal(std::span<const int> others, int position, int starters) {
+    std::vector<int> all(others.begin(), others.end());
+    all.push_back(position);
+    for (const int tied : all) {
+        const auto horses = static_cast<int>(std::count(all.begin(), all.end(), tied));
+        if (horses < 2) continue;
+        const int next = tied + horses;
+        const std::string deadHeat = std::to_string(horses) + " horses " + ordinal(tied) + " in a dead heat";
+        for (const int skipped : all) {
+            if (skipped <= tied || skipped >= next) continue;
+            if (skipped == position) return "After " + deadHeat + " the next place is " + ordinal(next);
+            return "A dead heat of " + std::to_string(horses) + " for " + ordinal(tied) + " leaves no " +
+                   ordinal(skipped) + ": another horse finished " + ordinal(skipped);
+        }
+        if (next - 1 > starters)
+            return "A race of " + std::to_string(starters) + " starters has no dead heat of " + std::to_string(horses) +
+                   " for " + ordinal(tied);
+    }
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // The rules of a race's results as they are typed or imported: payoffs in
 // dollars for $2, the pools a finish is paid in, and the words for them.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ std::optional<int> readWholeNumber(std::string_view text);
 
 // Why a payoff is refused; nothing when it is within the bounds.
 std::optional<std::string> payoffRefusal(Cents payoff);
+
+// Why a horse cannot have finished `position` beside the finishes the other
+// horses of its race have: tied horses take as many places as there are of
+// them (two horses 1st: the next is 3rd; three 2nd: the next is 5th), and
+// those places are within the race's starters. Nothing when it can.
+std::optional<std::string> tiedPlacesRefusal(std::span<const int> others, int position, int starters);
 
 // "1st", "2nd", "3rd", "4th", "11th", "21st".
 std::string ordinal(int position);

@@ -1,114 +1,20 @@
 #include "rating/performance_class.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "numbers/faults.hpp"
 #include "numbers/values.hpp"
+#include "numbers/wide.hpp"
 #include "race/distances.hpp"
 #include "race/horse_work.hpp"
 
 namespace zeltran {
 namespace {
 
-// Two limbs' worth, for the carries (a GCC and Clang extension).
+// The magnitudes of the narrow arithmetic below (a GCC and Clang extension).
 __extension__ typedef unsigned __int128 DoubleLimb;
-
-// A two's-complement integer wide enough for the PCR held exactly: a 16-bit
-// total times a single scaled to a common power of two needs about 300 bits
-// at the extremes of the single range.
-class Wide {
-public:
-    static Wide of(long long value) {
-        Wide w;
-        const auto fill = value < 0 ? ~std::uint64_t{0} : std::uint64_t{0};
-        w.limbs_.fill(fill);
-        w.limbs_[0] = static_cast<std::uint64_t>(value);
-        return w;
-    }
-
-    Wide shiftedLeft(int bits) const {
-        Wide w = Wide::of(0);
-        const int whole = bits / 64;
-        const int part = bits % 64;
-        for (int i = size - 1; i >= whole; --i) {
-            std::uint64_t v = limbs_[static_cast<std::size_t>(i - whole)] << part;
-            if (part != 0 && i - whole - 1 >= 0) v |= limbs_[static_cast<std::size_t>(i - whole - 1)] >> (64 - part);
-            w.limbs_[static_cast<std::size_t>(i)] = v;
-        }
-        return w;
-    }
-
-    friend Wide operator+(const Wide& a, const Wide& b) {
-        Wide w;
-        unsigned carry = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const DoubleLimb sum = static_cast<DoubleLimb>(a.limbs_[i]) + b.limbs_[i] + carry;
-            w.limbs_[i] = static_cast<std::uint64_t>(sum);
-            carry = static_cast<unsigned>(sum >> 64);
-        }
-        return w;
-    }
-    friend Wide operator-(const Wide& a) {
-        Wide w;
-        for (std::size_t i = 0; i < size; ++i) w.limbs_[i] = ~a.limbs_[i];
-        return w + Wide::of(1);
-    }
-    friend Wide operator-(const Wide& a, const Wide& b) { return a + (-b); }
-
-    // Products modulo 2^bits are the two's-complement products.
-    friend Wide operator*(const Wide& a, long long k) {
-        if (k < 0) return -(a * -k);
-        Wide w;
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const DoubleLimb p = static_cast<DoubleLimb>(a.limbs_[i]) * static_cast<std::uint64_t>(k) + carry;
-            w.limbs_[i] = static_cast<std::uint64_t>(p);
-            carry = static_cast<std::uint64_t>(p >> 64);
-        }
-        return w;
-    }
-
-    // A value that is not negative, shifted right.
-    Wide shiftedRight(int bits) const {
-        Wide w = Wide::of(0);
-        const auto whole = static_cast<std::size_t>(bits / 64);
-        const int part = bits % 64;
-        for (std::size_t i = 0; i + whole < size; ++i) {
-            std::uint64_t v = limbs_[i + whole] >> part;
-            if (part != 0 && i + whole + 1 < size) v |= limbs_[i + whole + 1] << (64 - part);
-            w.limbs_[i] = v;
-        }
-        return w;
-    }
-    bool fitsOneLimb() const {
-        for (std::size_t i = 1; i < size; ++i)
-            if (limbs_[i] != 0) return false;
-        return true;
-    }
-
-    bool bit(int i) const { return (limbs_[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1) != 0; }
-    void setBit(int i) { limbs_[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64); }
-    std::uint64_t lowLimb() const { return limbs_[0]; }
-    static constexpr int width = 64 * 6;
-
-    bool isNegative() const { return (limbs_[size - 1] >> 63) != 0; }
-    bool isZero() const {
-        for (std::uint64_t limb : limbs_)
-            if (limb != 0) return false;
-        return true;
-    }
-    friend bool operator==(const Wide& a, const Wide& b) = default;
-    friend bool operator<(const Wide& a, const Wide& b) { return (a - b).isNegative(); }
-    friend bool operator<=(const Wide& a, const Wide& b) { return !(b < a); }
-
-private:
-    static constexpr std::size_t size = 6;
-    std::array<std::uint64_t, size> limbs_{};
-};
 
 // round(numerator / denominator) to a 16-bit integer, halves to even.
 std::int16_t roundQuotient(Wide numerator, Wide denominator) {
@@ -118,49 +24,14 @@ std::int16_t roundQuotient(Wide numerator, Wide denominator) {
         denominator = -denominator;
     }
     // Outside this window the quotient cannot round into 16 bits.
-    long long low = -32769;
-    long long high = 32768;
+    const long long low = -32769;
+    const long long high = 32768;
     if (numerator < denominator * low || denominator * (high + 1) <= numerator) throw ArithmeticFault("Overflow");
-    // The floor of the quotient: the largest q with q * denominator <= numerator.
-    while (low < high) {
-        const long long mid = low + (high - low + 1) / 2;
-        if (denominator * mid <= numerator)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    long long q = low;
+    long long q = floorWithin(numerator, denominator, low, high);
     const Wide twiceRest = (numerator - denominator * q) * 2;
     if (denominator < twiceRest || (twiceRest == denominator && q % 2 != 0)) ++q;
     if (!fitsInt16(q)) throw ArithmeticFault("Overflow");
     return static_cast<std::int16_t>(q);
-}
-
-// Quotient and remainder of two values that are not negative.
-std::pair<Wide, Wide> divided(const Wide& numerator, const Wide& denominator) {
-    Wide q = Wide::of(0);
-    Wide rest = Wide::of(0);
-    for (int i = Wide::width - 2; i >= 0; --i) {
-        rest = rest.shiftedLeft(1);
-        if (numerator.bit(i)) rest = rest + Wide::of(1);
-        if (denominator <= rest) {
-            rest = rest - denominator;
-            q.setBit(i);
-        }
-    }
-    return {q, rest};
-}
-
-std::string digitsOf(Wide value) {
-    if (value.fitsOneLimb()) return std::to_string(value.lowLimb());
-    std::string digits;
-    do {
-        auto [q, rest] = divided(value, Wide::of(10));
-        digits += static_cast<char>('0' + rest.lowLimb());
-        value = q;
-    } while (!value.isZero());
-    std::reverse(digits.begin(), digits.end());
-    return digits;
 }
 
 // value / 2^scale, exactly, cut after four decimals.
@@ -184,21 +55,14 @@ FourDecimals fourDecimalsOf(Wide numerator, Wide denominator, std::int16_t round
     cut.negative = !numerator.isZero() && numerator.isNegative() != denominator.isNegative();
     if (numerator.isNegative()) numerator = -numerator;
     if (denominator.isNegative()) denominator = -denominator;
-    // The largest q with q * denominator <= numerator * 10^4.
+    // The largest q with q * denominator <= numerator * 10^4, near the rounded quotient.
     const Wide scaled = numerator * 10000;
     const long long nearest = rounded < 0 ? -static_cast<long long>(rounded) : rounded;
-    long long low = nearest > 0 ? (nearest - 1) * 10000 : 0;
-    long long high = (nearest + 1) * 10000;
-    while (low < high) {
-        const long long mid = low + (high - low + 1) / 2;
-        if (denominator * mid <= scaled)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    cut.whole = std::to_string(low / 10000);
-    cut.decimals = static_cast<int>(low % 10000);
-    cut.endsThere = denominator * low == scaled;
+    const long long cutQuotient =
+        floorWithin(scaled, denominator, nearest > 0 ? (nearest - 1) * 10000 : 0, (nearest + 1) * 10000);
+    cut.whole = std::to_string(cutQuotient / 10000);
+    cut.decimals = static_cast<int>(cutQuotient % 10000);
+    cut.endsThere = denominator * cutQuotient == scaled;
     return cut;
 }
 

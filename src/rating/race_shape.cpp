@@ -126,11 +126,4 @@ StrMark raceShapeStr(const RecentRace& r, float cardFurlongs, ShapeMark rl, cons
     return result;
 }
 
-RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask) {
-    const RaceShapeComments comments = raceShapeComments(recent);
-    const RlMark rl = raceShapeRL(recent, cardFurlongs, comments, ask);
-    const StrMark str = raceShapeStr(recent, cardFurlongs, rl.mark, ask);
-    return {comments.text(), rl.mark, str.mark, {comments.trace, rl.trace, str.trace}};
-}
-
 }  // namespace zeltran

@@ -1,10 +1,10 @@
 #pragma once
 // The comments, RL and Str of the horse's most recent race.
 //
-// A dialogue can call raceShapeMarks once, or run the three steps itself
-// (comments, RL, Str) to clear the screen between them. The questions are
-// asked through the callback only when a mark depends on them, each at most
-// once: E and D from raceShapeRL, F from raceShapeStr.
+// Three steps in order, comments, RL and Str, so that a dialogue can clear
+// the screen between them. The questions are asked through the callback
+// only when a mark depends on them, each at most once: E and D from
+// raceShapeRL, F from raceShapeStr.
 //
 // Lengths and leads are compared as the exact decimals typed; the close
 // margin T is 3 lengths after a sprint (recent race code 6 or lower) and 5
@@ -49,13 +49,6 @@ struct StrMark {
     StrTrace trace;
 };
 
-struct RaceShapeMarks {
-    std::string comments;
-    ShapeMark rl = ShapeMark::unrated;   // plus, neutral or minus
-    ShapeMark str = ShapeMark::unrated;  // plus, neutral or minus
-    RaceShapeTrace trace;
-};
-
 // The "ig,", "sg," and "w," codes. Asks nothing.
 RaceShapeComments raceShapeComments(const RecentRace& recent);
 
@@ -65,8 +58,5 @@ RlMark raceShapeRL(const RecentRace& recent, float cardFurlongs, const RaceShape
 
 // Str, given the RL just set; may ask F.
 StrMark raceShapeStr(const RecentRace& recent, float cardFurlongs, ShapeMark rl, const AskRaceShape& ask);
-
-// All three in order: comments, RL, Str.
-RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask);
 
 }  // namespace zeltran

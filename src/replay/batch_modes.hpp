@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/write_text.hpp"
+
 namespace zeltran {
 
 class SettingsFile;
@@ -13,8 +15,6 @@ struct RaceCard;
 struct HorseTable;
 
 enum class BatchKind { report, csv, explain };
-
-using WriteText = std::function<void(std::string_view)>;
 
 // Each rated horse's chance by an odds model, for the ranking of an
 // explanation.

@@ -1,6 +1,8 @@
 #include "replay/journal_replay.hpp"
 
+#ifdef ZELTRAN_TEST_SEAMS
 #include <atomic>
+#endif
 
 #include "console/console.hpp"
 #include "journal/replay_devices.hpp"
@@ -9,7 +11,9 @@
 namespace zeltran {
 namespace {
 
+#ifdef ZELTRAN_TEST_SEAMS
 std::atomic<std::size_t> replaysMade{0};
+#endif
 
 // Ends the program where the journal ends.
 struct ReplayStopped {
@@ -18,7 +22,9 @@ struct ReplayStopped {
 
 ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed,
                     std::size_t replayLimit, const RateHorse& rate) {
+#ifdef ZELTRAN_TEST_SEAMS
     ++replaysMade;
+#endif
     CardJournal replay(nullptr, journal, replayLimit);
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
@@ -53,7 +59,9 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
     return runReplay(journal, settingsFile, told, replayLimit, rate);
 }
 
+#ifdef ZELTRAN_TEST_SEAMS
 std::size_t journalReplaysMade() { return replaysMade; }
+#endif
 
 ReplayRun replayJournalRaces(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed) {
     return runReplay(journal, settingsFile, raceReplayed, SIZE_MAX, rateHorse);

@@ -24,8 +24,11 @@ struct ReplayRun {
 ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, const RaceRated& raceRated = {},
                         std::size_t replayLimit = SIZE_MAX, const RateHorse& rate = rateHorse);
 
-// How many replays this process has made: a resume plans from one.
+#ifdef ZELTRAN_TEST_SEAMS
+// How many replays this process has made (test builds only): the tests see
+// that a resume plans from one.
 std::size_t journalReplaysMade();
+#endif
 
 // As replayJournal, and each race is told with the journal line of the
 // last answer taken before its results table.

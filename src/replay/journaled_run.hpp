@@ -32,6 +32,9 @@ public:
     // the store (the settings are read by then), and written before them.
     void setJournalHeader(std::function<std::string()> header) { store_.header = std::move(header); }
 
+    // Each question the user is to answer, before the answer is read.
+    void onLiveQuestion(std::function<void(std::string_view key)> asked) { journal_.onLiveQuestion(std::move(asked)); }
+
     // Each race whose results table is shown is told to `raceRated`.
     RunEnd run(const RaceRated& raceRated = {});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/library_rows.hpp"
+#include "replay/library_import.hpp"
 
 namespace zeltran {
 
@@ -27,7 +28,9 @@ void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::i
         race.lastLine = lines_.lastLine();
     }
     try {
-        library_.store(race);
+        const std::vector<Stored> stored = library_.storeRaces({&race, 1});
+        // A race handicapped again in the run: what its last version left aside.
+        keptAside_[keyOf(card)] = keptAsideLines(card, stored.front());
     } catch (const LibraryFault& fault) {
         const auto same = [&](const auto& told) { return told.first == fault.message; };
         if (const auto told = std::find_if(faults_.begin(), faults_.end(), same); told != faults_.end()) {
@@ -45,6 +48,12 @@ std::vector<std::string> LibraryTap::faults() const {
                        (races == 1 ? " race of this run was not stored" : " races of this run were not stored"));
     }
     return told;
+}
+
+std::vector<std::string> LibraryTap::keptAside() const {
+    std::vector<std::string> lines;
+    for (const auto& [key, race] : keptAside_) lines.insert(lines.end(), race.begin(), race.end());
+    return lines;
 }
 
 }  // namespace zeltran

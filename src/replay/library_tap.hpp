@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ public:
     // What went wrong, each message once with the number of races it kept
     // out; the run is not disturbed by it.
     std::vector<std::string> faults() const;
+    // A line for each result the races stored left to no horse, race by race.
+    std::vector<std::string> keptAside() const;
 
 private:
     CardLibrary& library_;
@@ -44,6 +47,7 @@ private:
     std::optional<CountedJournalStore> counted_;
     bool replaying_ = false;
     std::vector<std::pair<std::string, int>> faults_;
+    std::map<RaceKey, std::vector<std::string>> keptAside_;
 };
 
 }  // namespace zeltran

@@ -52,18 +52,24 @@ std::vector<std::size_t> racesWithoutResults(const std::vector<StoredRace>& race
     return pending;
 }
 
-// A race named by its track, date and number; nothing when the library has none such.
+// A race named by its track, date and number; nothing when the library has
+// none such, or the user goes back (Esc).
 std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredRace>& races) {
     console.clearViewport();
     console.tabTo(20);
     RaceKey key;
-    key.track = upperCase(console.askText(JournalKey::resultsTrack, "Track where race was run"));
+    const std::optional<std::string> track =
+        console.askTextOrLeave(JournalKey::resultsTrack, "Track where race was run");
+    if (!track) return std::nullopt;
+    key.track = upperCase(*track);
     console.printLine();
     for (;;) {
         console.tabTo(20);
-        const std::string date = console.askText(JournalKey::resultsDate, "Date of race (mm/dd/yy)");
+        const std::optional<std::string> date =
+            console.askTextOrLeave(JournalKey::resultsDate, "Date of race (mm/dd/yy)");
+        if (!date) return std::nullopt;
         try {
-            key.raceDay = static_cast<std::int32_t>(dayNumber(date));
+            key.raceDay = static_cast<std::int32_t>(dayNumber(*date));
             break;
         } catch (const InvalidDate&) {
             refuse(console, "You MUST enter a date in the proper format (mm/dd/yy)...");
@@ -71,7 +77,9 @@ std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredR
     }
     console.printLine();
     console.tabTo(20);
-    key.raceNumber = console.askInteger(JournalKey::resultsRaceNumber, "Race number");
+    const std::optional<std::int16_t> number = console.askIntegerOrLeave(JournalKey::resultsRaceNumber, "Race number");
+    if (!number) return std::nullopt;
+    key.raceNumber = *number;
     for (std::size_t i = 0; i < races.size(); ++i)
         if (keyOf(races[i].race.card) == key) return i;
     refuse(console, "That race is not in the card library...");
@@ -113,25 +121,68 @@ std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRa
     }
 }
 
-std::int16_t askStarters(Console& console) {
+// A horse as its questions name it: its entry, for two of one name.
+std::string entryName(const LibraryRace& race, std::size_t i) {
+    return std::to_string(i + 1) + ". " + race.horses[i].row.name;
+}
+
+// The answer of each question that Enter alone keeps: the results stored,
+// or those typed before an `n` at the summary. Nothing for a new race.
+using Kept = std::optional<RaceResults>;
+
+const HorseResult* keptHorse(const Kept& kept, std::size_t i) {
+    if (!kept) return nullptr;
+    for (const HorseResult& horse : kept->horses)
+        if (horse.entry == static_cast<std::int16_t>(i + 1)) return &horse;
+    return nullptr;
+}
+
+void wipeRow(Console& console, int row) {
+    console.locate(row, 1);
+    console.printText(std::string(Screen::cols - 1, ' '));
+    console.locate(row, 1);
+}
+
+// Nothing when the user goes back to the list.
+std::optional<std::int16_t> askStarters(Console& console, const Kept& kept) {
+    Leavable ways;
+    if (kept) ways.kept = std::to_string(kept->starters);
+    ways.enterLeaves = true;
     for (;;) {
+        // The way back on the row under the question, while it is asked;
+        // the row below the cursor, which a scroll may have moved up.
+        console.printLine();
         console.tabTo(10);
-        const std::int16_t starters = console.askInteger(JournalKey::starters, "How many horses started in this race");
-        if (starters >= 1 && starters <= 99) return starters;
+        console.printText(kept ? "Enter keeps what is in brackets; Esc goes back to the list of races."
+                               : "Enter alone goes back to the list of races, and Esc at any question.");
+        const int hintRow = console.screen().cursorRow();
+        console.locate(hintRow - 1, 10);
+        const std::optional<std::int16_t> starters =
+            console.askIntegerOrLeave(JournalKey::starters, "How many horses started in this race", ways);
+        if (!starters) return std::nullopt;
+        wipeRow(console, hintRow);
+        if (*starters >= 1 && *starters <= 99) return starters;
         refuse(console, "A race has from 1 to 99 starters...");
     }
 }
 
-// Each rated horse's finish, or its scratch.
-void askFinishes(Console& console, const LibraryRace& race, RaceResults& results) {
+// Each rated horse's finish, or its scratch; false when the user goes back.
+bool askFinishes(Console& console, const LibraryRace& race, const Kept& kept, RaceResults& results) {
     int ran = 0;
+    std::vector<int> finishes;  // of the horses before this one
     for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        const std::string& name = race.horses[i].row.name;
+        const std::string name = entryName(race, i);
         HorseResult& horse = results.horses[i];
+        const HorseResult* before = keptHorse(kept, i);
+        Leavable ways;
+        if (before && before->scratched) ways.kept = "S";
+        if (before && before->finish) ways.kept = std::to_string(*before->finish);
         for (;;) {
             console.tabTo(10);
-            const std::string answer =
-                upperCase(console.askText(JournalKey::finish, "Finish of " + name + " (S for a scratch)"));
+            const std::optional<std::string> typed =
+                console.askTextOrLeave(JournalKey::finish, "Finish of " + name + " (S for a scratch)", ways);
+            if (!typed) return false;
+            const std::string answer = upperCase(*typed);
             if (answer == "S") {
                 horse.scratched = true;
                 break;
@@ -151,33 +202,51 @@ void askFinishes(Console& console, const LibraryRace& race, RaceResults& results
                                     " horses started: the others were scratched (S)...");
                 continue;
             }
+            if (const std::optional<std::string> refusal = tiedPlacesRefusal(finishes, *position, results.starters)) {
+                refuse(console, *refusal + "...");
+                continue;
+            }
             const auto other = std::find_if(results.horses.begin(), results.horses.begin() + static_cast<long>(i),
                                             [&](const HorseResult& h) { return h.finish == position; });
             if (other != results.horses.begin() + static_cast<long>(i)) {
-                const std::string& otherName =
-                    race.horses[static_cast<std::size_t>(other - results.horses.begin())].row.name;
+                const auto otherEntry = static_cast<std::size_t>(other - results.horses.begin());
+                const HorseResult* otherBefore = keptHorse(kept, otherEntry);
+                Leavable tie;
+                if (before && otherBefore && before->finish == position && otherBefore->finish == position)
+                    tie.kept = "y";
                 console.tabTo(10);
-                const bool deadHeat = isYes(console.askText(
-                    JournalKey::deadHeat, otherName + " finished " + ordinal(*position) + " too: a dead heat (y/n)"));
-                if (!deadHeat) {
+                const std::optional<std::string> deadHeat = console.askTextOrLeave(
+                    JournalKey::deadHeat,
+                    entryName(race, otherEntry) + " finished " + ordinal(*position) + " too: a dead heat (y/n)", tie);
+                if (!deadHeat) return false;
+                if (!isYes(*deadHeat)) {
                     refuse(console, "Two horses cannot share a place without a dead heat...");
                     continue;
                 }
             }
             horse.finish = static_cast<std::int16_t>(*position);
+            finishes.push_back(*position);
             ++ran;
             break;
         }
     }
+    return true;
 }
 
-std::optional<Cents> askPayoff(Console& console, Pool pool, const std::string& name) {
+// A payoff, or none; nothing when the user goes back. Enter alone keeps a
+// stored payoff, so `N` says the pool paid none.
+std::optional<std::optional<Cents>> askPayoff(Console& console, Pool pool, const std::string& name,
+                                              std::optional<Cents> before) {
+    Leavable ways;
+    if (before) ways.kept = dollarsText(*before);
+    const std::string prompt =
+        "$2 " + std::string(poolName(pool)) + " payoff of " + name + (before ? " (N if none)" : " (nothing if none)");
     for (;;) {
         console.tabTo(10);
-        const std::string answer = console.askText(
-            JournalKey::payoff, "$2 " + std::string(poolName(pool)) + " payoff of " + name + " (nothing if none)");
-        if (answer.empty()) return std::nullopt;
-        const std::optional<Cents> payoff = readDollars(answer);
+        const std::optional<std::string> answer = console.askTextOrLeave(JournalKey::payoff, prompt, ways);
+        if (!answer) return std::nullopt;
+        if (answer->empty() || (before && upperCase(*answer) == "N")) return std::optional<Cents>();
+        const std::optional<Cents> payoff = readDollars(*answer);
         if (!payoff) {
             refuse(console, "Type the payoff in dollars and cents, as 12.40...");
         } else if (const std::optional<std::string> refusal = payoffRefusal(*payoff)) {
@@ -188,26 +257,36 @@ std::optional<Cents> askPayoff(Console& console, Pool pool, const std::string& n
     }
 }
 
-// The payoffs of the horses that finished in the money, the winner first.
-void askPayoffs(Console& console, const LibraryRace& race, RaceResults& results) {
+// The payoffs of the horses that finished in the money, the winner first;
+// false when the user goes back.
+bool askPayoffs(Console& console, const LibraryRace& race, const Kept& kept, RaceResults& results) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < results.horses.size(); ++i)
         if (results.horses[i].finish && *results.horses[i].finish <= 3) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return *results.horses[a].finish < *results.horses[b].finish;
     });
-    if (order.empty()) return;
+    if (order.empty()) return true;
     console.clearViewport();
     console.tabTo(10);
     console.printLine("The $2 payoffs of the horses that finished in the money:");
     console.printLine();
     for (const std::size_t i : order) {
         HorseResult& horse = results.horses[i];
-        const std::pair<Pool, std::optional<Cents>*> pools[] = {
-            {Pool::win, &horse.win}, {Pool::place, &horse.place}, {Pool::show, &horse.show}};
-        for (const auto& [pool, payoff] : pools)
-            if (pays(pool, *horse.finish)) *payoff = askPayoff(console, pool, race.horses[i].row.name);
+        const HorseResult* keptOfHorse = keptHorse(kept, i);
+        const HorseResult before = keptOfHorse ? *keptOfHorse : HorseResult{};
+        const std::tuple<Pool, std::optional<Cents>*, std::optional<Cents>> pools[] = {
+            {Pool::win, &horse.win, before.win},
+            {Pool::place, &horse.place, before.place},
+            {Pool::show, &horse.show, before.show}};
+        for (const auto& [pool, payoff, stored] : pools) {
+            if (!pays(pool, *horse.finish)) continue;
+            const std::optional<std::optional<Cents>> answer = askPayoff(console, pool, entryName(race, i), stored);
+            if (!answer) return false;
+            *payoff = *answer;
+        }
     }
+    return true;
 }
 
 std::string finishText(const RaceResults& results, const HorseResult& horse) {
@@ -218,12 +297,15 @@ std::string finishText(const RaceResults& results, const HorseResult& horse) {
     return ordinal(*horse.finish) + (shared > 1 ? " (dh)" : "");
 }
 
-// Right-aligned in a column of 10.
-std::string column(const std::string& text) { return std::string(text.size() < 10 ? 10 - text.size() : 0, ' ') + text; }
+// Right-aligned in a column of `width`.
+std::string column(const std::string& text, std::size_t width = 10) {
+    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
 
 std::string money(const std::optional<Cents>& cents) { return column(cents ? dollarsText(*cents) : std::string()); }
 
-bool confirmed(Console& console, const LibraryRace& race, const RaceResults& results) {
+// True when the user confirms, false for `n`; nothing when the user goes back.
+std::optional<bool> confirmed(Console& console, const LibraryRace& race, const RaceResults& results) {
     const bool wholeScreen = race.horses.size() > summaryInFrame;
     if (wholeScreen) {
         console.resetViewport();
@@ -235,25 +317,29 @@ bool confirmed(Console& console, const LibraryRace& race, const RaceResults& res
     console.printLine(raceTitle(race.card));
     console.printLine();
     console.tabTo(6);
-    console.printLine(padded("Horse", 20) + "  " + padded("Finish", 12) + column("Win") + column("Place") +
+    console.printLine("    " + padded("Horse", 20) + "  " + padded("Finish", 12) + column("Win") + column("Place") +
                       column("Show"));
     for (std::size_t i = 0; i < race.horses.size(); ++i) {
         const HorseResult& horse = results.horses[i];
         console.tabTo(6);
-        console.printLine(padded(race.horses[i].row.name, 20) + "  " + padded(finishText(results, horse), 12) +
-                          money(horse.win) + money(horse.place) + money(horse.show));
+        console.printLine(column(std::to_string(i + 1), 2) + ". " + padded(race.horses[i].row.name, 20) + "  " +
+                          padded(finishText(results, horse), 12) + money(horse.win) + money(horse.place) +
+                          money(horse.show));
     }
     console.printLine();
     console.tabTo(6);
     console.printLine("Starters: " + std::to_string(results.starters));
     console.printLine();
     console.tabTo(20);
-    const bool correct = !isNo(console.askText(JournalKey::resultsCorrect, "Is all of this information correct (y/n)"));
+    const std::optional<std::string> answer =
+        console.askTextOrLeave(JournalKey::resultsCorrect, "Is all of this information correct (y/n)");
     if (wholeScreen) drawBannerFrame(console);
-    return correct;
+    if (!answer) return std::nullopt;
+    return !isNo(*answer);
 }
 
-RaceResults askResults(Console& console, const LibraryRace& race) {
+// The race's results as confirmed; nothing when the user goes back.
+std::optional<RaceResults> askResults(Console& console, const LibraryRace& race, Kept kept) {
     for (;;) {
         RaceResults results;
         for (std::size_t i = 0; i < race.horses.size(); ++i)
@@ -262,11 +348,16 @@ RaceResults askResults(Console& console, const LibraryRace& race) {
         console.tabTo(10);
         console.printLine(raceTitle(race.card));
         console.printLine();
-        results.starters = askStarters(console);
+        const std::optional<std::int16_t> starters = askStarters(console, kept);
+        if (!starters) return std::nullopt;
+        results.starters = *starters;
         console.printLine();
-        askFinishes(console, race, results);
-        askPayoffs(console, race, results);
-        if (confirmed(console, race, results)) return results;
+        if (!askFinishes(console, race, kept, results) || !askPayoffs(console, race, kept, results))
+            return std::nullopt;
+        const std::optional<bool> correct = confirmed(console, race, results);
+        if (!correct) return std::nullopt;
+        if (*correct) return results;
+        kept = results;
     }
 }
 
@@ -280,7 +371,10 @@ void enterResults(Console& console, CardLibrary& library) {
         const std::optional<std::size_t> picked = pickRace(console, races);
         if (!picked) break;
         const LibraryRace& race = races[*picked].race;
-        library.storeResults({{keyOf(race.card), askResults(console, race)}});
+        const std::optional<RaceResults> results = askResults(console, race, races[*picked].results);
+        if (!results) continue;
+        // Against the race as it was read: the race may be stored again meanwhile.
+        library.storeResults({typedResults(race, *results)}, ResultsCover::wholeRace);
         console.clearViewport();
         console.tabTo(10);
         console.printLine("The results are in the card library.");

@@ -9,7 +9,9 @@
 
 namespace zeltran {
 
-// The header line the file begins with.
+// The columns of the header line the file begins with, in any order; an
+// `entry` column (the horse's place in the order entered, from 1) may
+// follow, to tell two rated horses of one name apart.
 constexpr std::string_view resultsCsvColumns = "track,date,race,horse,finish,win,place,show";
 
 struct ResultsImport {
@@ -19,8 +21,10 @@ struct ResultsImport {
 };
 
 // Horses are matched by name, in capitals, to the rated horses of their
-// race in `library`. A race's starters are the horses that finished, or
-// its highest position when that is more. Throws LibraryFault.
+// race in `library`. Only the horses named get results; the race's others
+// keep theirs. A race's starters are those stored, or more when the
+// results after the file imply more: the horses that finished, or the
+// highest position. Throws LibraryFault.
 ResultsImport importResults(std::string_view csv, CardLibrary& library);
 
 }  // namespace zeltran

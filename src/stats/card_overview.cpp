@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numbers/conversions.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/model_text.hpp"
 #include "stats/odds_text.hpp"
@@ -79,8 +80,8 @@ bool figuresDisagree(const StatsRace& race, const OddsModel* model) {
 std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model) {
     std::vector<std::string> lines;
     if (card.empty()) return lines;
-    lines.push_back(pageLine("Card overview: " + card.front().track + " " + card.front().dateText + ", " +
-                             countText(static_cast<long long>(card.size())) + (card.size() == 1 ? " race" : " races")));
+    lines.push_back(pageLine("Card overview: " + card.front().track + " " + fullDate(card.front().raceDay) + ", " +
+                             counted(static_cast<long long>(card.size()), "race")));
     const OddsModel* odds = usable(model);
     if (odds) {
         lines.push_back(modelLine(*odds));
@@ -130,8 +131,10 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
         for (std::size_t i = 0; i < disagree.size(); ++i) {
             list += (i == 0 ? "" : i + 1 == disagree.size() ? " and " : ", ") + disagree[i];
         }
-        lines.push_back(fitted(
-            "The figures disagree in race" + std::string(disagree.size() == 1 ? " " : "s ") + list + ".", pageWidth));
+        for (std::string& line :
+             pageLines("The figures disagree in race" + std::string(disagree.size() == 1 ? " " : "s ") + list + ".")) {
+            lines.push_back(std::move(line));
+        }
     }
     lines.push_back("Early speed: ranked 1 to 3 by ESI, with RL + in the last race.");
     return lines;

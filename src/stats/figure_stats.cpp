@@ -67,7 +67,11 @@ FigureStats figureStats(const std::vector<StatsRace>& races) {
     std::vector<Tally> tallies(allFigures.size() * rankedPlaces * splits);
     Tally topTwo;
     double pickShare = 0;
+    int pickRaces = 0;  // a field of none has no pick
     for (const StatsRace& race : races) {
+        const ResultsState results = resultsState(race);
+        if (results == ResultsState::incomplete) ++stats.incompleteRaces;
+        if (results != ResultsState::complete) continue;
         ++stats.races;
         int running = 0;
         int ratedWinners = 0;
@@ -84,7 +88,10 @@ FigureStats figureStats(const std::vector<StatsRace>& races) {
         if (ratedWinners == 0) ++stats.unratedWinnerRaces;
         stats.fieldStarters += field;
         stats.winners += winners;
-        if (field > 0) pickShare += static_cast<double>(winners) / field;
+        if (field > 0) {
+            pickShare += 1.0 / field;
+            ++pickRaces;
+        }
 
         const bool known = payoffsKnown(race);
         if (!known) ++stats.racesWithoutPayoff;
@@ -104,7 +111,7 @@ FigureStats figureStats(const std::vector<StatsRace>& races) {
             if (firsts[h] >= 2) topTwo.add(race.horses[h], known);
         }
     }
-    if (stats.races > 0) stats.randomPickPct = 100 * pickShare / stats.races;
+    if (pickRaces > 0) stats.randomPickPct = 100 * pickShare / pickRaces;
 
     constexpr BracketSplit order[splits] = {BracketSplit::all, BracketSplit::yes, BracketSplit::no};
     for (std::size_t f = 0; f < allFigures.size(); ++f) {

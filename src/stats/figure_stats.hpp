@@ -34,12 +34,13 @@ struct RankLine {
 };
 
 struct FigureStats {
-    int races = 0;               // with results
+    int races = 0;               // with complete results
+    int incompleteRaces = 0;     // with some results, not all: left out
     int unratedWinnerRaces = 0;  // no rated starter won
     int scratches = 0;           // rated horses scratched, left out
     int fieldStarters = 0;       // every horse that ran, rated or not
     int winners = 0;             // a dead heat for the win counts two
-    // A random pick's win %: the mean over the races of winners / starters.
+    // A random pick's win %: the mean over the races of 1 / starters.
     std::optional<double> randomPickPct;
     // Races where a rated winner has no payoff: left out of the returns.
     int racesWithoutPayoff = 0;
@@ -54,7 +55,8 @@ struct FigureStats {
 constexpr int fewRacesForStats = 30;
 constexpr int rankedPlaces = 3;
 
-// Over races that have results (racesWithResults).
+// Over races that have results (racesWithResults); those whose results are
+// incomplete are only counted.
 FigureStats figureStats(const std::vector<StatsRace>& races);
 
 }  // namespace zeltran

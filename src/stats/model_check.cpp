@@ -126,7 +126,7 @@ CheckedModel checked(const std::vector<StatsRace>& races, const std::vector<Trie
 std::optional<ModelCheck> checkModel(const std::vector<StatsRace>& races) {
     std::vector<StatsRace> usable;
     for (const StatsRace& race : races) {
-        if (race.hasResults && fitUse(race) == FitUse::fitted) usable.push_back(race);
+        if (resultsState(race) == ResultsState::complete && fitUse(race) == FitUse::fitted) usable.push_back(race);
     }
     if (static_cast<int>(usable.size()) < racesForOddsLine) return std::nullopt;
     std::stable_sort(usable.begin(), usable.end(), [](const StatsRace& a, const StatsRace& b) {

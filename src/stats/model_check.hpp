@@ -35,7 +35,7 @@ struct ModelCheck {
     CheckedModel topPcr;
 };
 
-// Over races with results whose winner was rated (FitUse::fitted), by day;
+// Over races with complete results whose winner was rated (FitUse::fitted), by day;
 // none with fewer than racesForOddsLine of them.
 std::optional<ModelCheck> checkModel(const std::vector<StatsRace>& races);
 

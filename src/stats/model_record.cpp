@@ -8,7 +8,7 @@
 namespace zeltran {
 namespace {
 
-constexpr std::string_view firstLine = "zeltran odds model 1";
+constexpr std::string_view firstLine = "zeltran odds model 2";
 
 std::string exact(double value) {
     char text[40];
@@ -22,7 +22,8 @@ std::string modelRecord(const OddsModel& model, std::string_view stamp) {
     std::string record = std::string(firstLine) + "\n";
     record += "stamp " + std::string(stamp) + "\n";
     record += "races " + std::to_string(model.races) + " " + std::to_string(model.unratedWinnerRaces) + " " +
-              std::to_string(model.oneStarterRaces) + " " + std::to_string(model.iterations) + "\n";
+              std::to_string(model.oneStarterRaces) + " " + std::to_string(model.incompleteRaces) + " " +
+              std::to_string(model.iterations) + "\n";
     record += "likelihood " + exact(model.logLikelihood) + " " + exact(model.uniformLogLikelihood) + "\n";
     for (std::size_t c = 0; c < featureCount; ++c) {
         record += "feature " + std::to_string(c) + " " + exact(model.coefficients[c]) + " " +
@@ -39,7 +40,8 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
     OddsModel model;
     std::string word;
     if (!(in >> word) || word != "races") return std::nullopt;
-    if (!(in >> model.races >> model.unratedWinnerRaces >> model.oneStarterRaces >> model.iterations)) {
+    if (!(in >> model.races >> model.unratedWinnerRaces >> model.oneStarterRaces >> model.incompleteRaces >>
+          model.iterations)) {
         return std::nullopt;
     }
     if (!(in >> word) || word != "likelihood") return std::nullopt;
@@ -56,8 +58,8 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
     if (in >> word) return std::nullopt;  // more than a model
     // A record from outside the program may say anything: only a model
     // that could have been fitted.
-    const bool counts =
-        model.races >= 0 && model.unratedWinnerRaces >= 0 && model.oneStarterRaces >= 0 && model.iterations >= 0;
+    const bool counts = model.races >= 0 && model.unratedWinnerRaces >= 0 && model.oneStarterRaces >= 0 &&
+                        model.incompleteRaces >= 0 && model.iterations >= 0;
     bool numbers = std::isfinite(model.logLikelihood) && std::isfinite(model.uniformLogLikelihood);
     for (std::size_t c = 0; c < featureCount; ++c) {
         numbers = numbers && std::isfinite(model.coefficients[c]) && std::isfinite(model.standardErrors[c]) &&

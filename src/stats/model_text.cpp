@@ -5,15 +5,27 @@
 namespace zeltran {
 namespace {
 
+// Never two cells run together: a cell as wide as its column gets a blank.
 std::string right(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
 }
 
 std::string left(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string races(int count) { return countText(count) + (count == 1 ? " race" : " races"); }
+std::string races(int count) { return counted(count, "race"); }
+
+void addLines(std::vector<std::string>& lines, std::string_view sentence) {
+    for (std::string& line : pageLines(sentence)) lines.push_back(std::move(line));
+}
+
+// What the fit left out and why. The races with incomplete results are
+// said by the figures above it.
+std::string leftOutText(const OddsModel& model) {
+    return "Left out: " + races(model.unratedWinnerRaces) + " whose winner was not rated, " +
+           countText(model.oneStarterRaces) + " with one rated starter.";
+}
 
 // -5,423.1
 std::string likelihoodText(double value) {
@@ -26,9 +38,9 @@ std::string likelihoodText(double value) {
 
 void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
     lines.push_back("");
-    lines.push_back("Tried on the newest fifth (" + races(check.triedRaces) + "), fitted on the older four fifths (" +
-                    countText(check.fittedRaces) + ");");
-    lines.push_back("beside it the top PCR alone, given the win share it had in those.");
+    addLines(lines, "Tried on the newest fifth (" + races(check.triedRaces) + "), fitted on the older four fifths (" +
+                        countText(check.fittedRaces) +
+                        "); beside it the top PCR alone, given the win share it had in those.");
     lines.push_back(left("", 24) + right("Model", 12) + right("Top PCR", 12));
     const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
         lines.push_back(left(label, 24) + right(a, 12) + right(b, 12));
@@ -58,19 +70,30 @@ void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
 
 std::vector<std::string> tooFewForModel(const OddsModel& model) {
     if (model.races >= racesForOddsLine) return {};
-    // Two lines, so that every page keeps to 80 columns.
-    return std::vector<std::string>{"No odds line yet: the model needs " + std::to_string(racesForOddsLine) +
-                                        " races with results whose winner was rated.",
-                                    "The library has " + countText(model.races) + ", " +
-                                        countText(racesForOddsLine - model.races) + " more are needed."};
+    const int more = racesForOddsLine - model.races;
+    // Two lines that fit 80 columns at any count below the hundred.
+    std::vector<std::string> lines = {"No odds line yet: the model needs " + std::to_string(racesForOddsLine) +
+                                          " races with results, each with a rated",
+                                      "winner and two or more rated starters. The library has " +
+                                          countText(model.races) + "; " + countText(more) +
+                                          (more == 1 ? " more is needed." : " more are needed.")};
+    // What kept the library's other races with results out, when any did.
+    std::string leftOut;
+    const auto add = [&](int count, const char* why) {
+        if (count > 0) leftOut += (leftOut.empty() ? "Left out: " : ", ") + races(count) + why;
+    };
+    add(model.oneStarterRaces, " with one rated starter");
+    add(model.unratedWinnerRaces, " whose winner was not rated");
+    add(model.incompleteRaces, " with incomplete results");
+    if (!leftOut.empty()) addLines(lines, leftOut + ".");
+    return lines;
 }
 
 std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check) {
     if (std::vector<std::string> few = tooFewForModel(model); !few.empty()) return few;
     std::vector<std::string> lines;
-    lines.push_back("The odds model: a conditional logit fitted on " + races(model.races) + " with results.");
-    lines.push_back("Left out: " + races(model.unratedWinnerRaces) + " whose winner was not rated, " +
-                    countText(model.oneStarterRaces) + " with one rated starter.");
+    addLines(lines, "The odds model: a conditional logit fitted on " + races(model.races) + " with results.");
+    addLines(lines, leftOutText(model));
     lines.push_back("The five figures are standardised within each race; the marks and brackets");
     lines.push_back("are 0 or 1. A positive coefficient raises a horse's chance.");
     lines.push_back("");

@@ -27,7 +27,9 @@ FitData fitData(const std::vector<StatsRace>& races, OddsModel& model) {
     std::vector<double> won;
     FitData data;
     for (const StatsRace& race : races) {
-        if (!race.hasResults) continue;
+        const ResultsState results = resultsState(race);
+        if (results == ResultsState::incomplete) ++model.incompleteRaces;
+        if (results != ResultsState::complete) continue;
         switch (fitUse(race)) {
             case FitUse::unratedWinner: ++model.unratedWinnerRaces; continue;
             case FitUse::oneStarter: ++model.oneStarterRaces; continue;

@@ -28,6 +28,7 @@ struct OddsModel {
     int races = 0;
     int unratedWinnerRaces = 0;
     int oneStarterRaces = 0;
+    int incompleteRaces = 0;  // some results, not all: left out
     // Over the fitted races, without the ridge; uniform: 1 / starters.
     double logLikelihood = 0;
     double uniformLogLikelihood = 0;
@@ -43,7 +44,8 @@ constexpr double ridgePenalty = 0.5;
 // No odds line from fewer fitted races than this.
 constexpr int racesForOddsLine = 100;
 
-// Over races with results; the others are not looked at. Newton's method
+// Over races with complete results; the others are not looked at, but
+// those with incomplete results are counted. Newton's method
 // from b = 0 with step halving; the penalised log-likelihood is concave,
 // so it converges in a few steps.
 OddsModel fitOddsModel(const std::vector<StatsRace>& races);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "numbers/conversions.hpp"
 #include "output/csv_text.hpp"
+#include "output/results_csv.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/model_text.hpp"
 #include "stats/stats_numbers.hpp"
@@ -32,13 +34,15 @@ std::vector<HorseChance> chancesInOrder(const OddsModel& model, const StatsRace&
 }
 
 std::string modelLine(const OddsModel& model) {
-    return "Fair chance: the odds model fitted on " + countText(model.races) + " races of the library.";
+    return "Fair chance: the odds model fitted on " + counted(model.races, "race") + " of the library.";
 }
 
 std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model) {
     if (std::vector<std::string> few = tooFewForModel(model); !few.empty()) return few;
     std::vector<std::string> lines;
-    if (!card.empty()) lines.push_back(pageLine("Fair odds for " + card.front().track + " " + card.front().dateText));
+    if (!card.empty()) {
+        lines.push_back(pageLine("Fair odds for " + card.front().track + " " + fullDate(card.front().raceDay)));
+    }
     lines.push_back(modelLine(model));
     for (const StatsRace& race : card) {
         lines.push_back("");
@@ -68,8 +72,9 @@ std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& mod
             const StatsHorse& h = race.horses[c.horse];
             csv += csvRow({spreadsheetText(race.track), spreadsheetText(race.dateText), std::to_string(race.raceNumber),
                            spreadsheetText(h.name), fixedText(100 * c.chance, 1), fairOdds(c.chance), number(h.esi),
-                           number(h.fsi), fixedText(h.avgClass, 1), number(h.pcr), yesNo(h.ratingBracketed),
-                           std::string(markText(h.rec)), fixedText(h.abilitySeconds, 1), yesNo(h.abilityBracketed)});
+                           number(h.fsi), h.avgClass ? avgClassText(*h.avgClass) : "", number(h.pcr),
+                           yesNo(h.ratingBracketed), std::string(markText(h.rec)), fixedText(h.abilitySeconds, 1),
+                           yesNo(h.abilityBracketed)});
         }
     }
     return csv;

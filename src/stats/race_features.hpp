@@ -27,6 +27,8 @@ enum class Feature : std::size_t {
     noAbilityTime,
 };
 constexpr std::size_t featureCount = 12;
+static_assert(featureCount == static_cast<std::size_t>(Feature::noAbilityTime) + 1,
+              "noAbilityTime is the last feature");
 
 // As the model's table names them.
 constexpr std::array<std::string_view, featureCount> featureNames = {

@@ -19,7 +19,8 @@ struct RaceFilter {
 
 bool matches(const StatsRace& race, const RaceFilter& filter);
 
-// The races with results that the filter takes, in the order given.
+// The races with results that the filter takes, in the order given: those
+// whose results are incomplete too, which the figures count apart.
 std::vector<StatsRace> racesWithResults(std::vector<StatsRace> races, const RaceFilter& filter = {});
 
 }  // namespace zeltran

@@ -1,5 +1,6 @@
 #include "stats/stats_numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,31 @@ std::string pageLine(std::string line) {
     constexpr std::size_t width = 80;
     if (line.size() > width) line = line.substr(0, width - 3) + "...";
     return line;
+}
+
+std::vector<std::string> pageLines(std::string_view text) {
+    constexpr std::size_t width = 80;
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+    for (std::string& l : lines) l = pageLine(std::move(l));
+    return lines;
+}
+
+std::string counted(long long count, std::string_view noun) {
+    return countText(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 std::string countText(long long count) {

@@ -1,6 +1,15 @@
 #include "stats/stats_race.hpp"
 
+#include <algorithm>
+
 namespace zeltran {
+
+ResultsState resultsState(const StatsRace& race) {
+    if (!race.hasResults) return ResultsState::none;
+    const bool all = std::all_of(race.horses.begin(), race.horses.end(),
+                                 [](const StatsHorse& h) { return h.scratched || h.finish.has_value(); });
+    return all ? ResultsState::complete : ResultsState::incomplete;
+}
 
 std::optional<double> figureMerit(const StatsHorse& horse, Figure figure) {
     switch (figure) {

@@ -17,7 +17,7 @@ struct StatsHorse {
     // None for a horse of too few races.
     std::optional<std::int16_t> esi;
     std::optional<std::int16_t> fsi;
-    std::optional<double> avgClass;
+    std::optional<float> avgClass;  // the stored single
     std::optional<std::int16_t> pcr;
     bool ratingBracketed = false;  // ESI, FSI, AvgClass and PCR in brackets
     // The Ability Time in real seconds; none without a time.
@@ -51,6 +51,12 @@ struct StatsRace {
     int starters = 0;
     std::vector<StatsHorse> horses;  // the rated horses, in entry order
 };
+
+// How far a race's results go. A race counts in the figures, the odds
+// model and its check only when they are complete: every rated horse has a
+// finish or a scratch. A horse without a result is no losing start.
+enum class ResultsState { none, incomplete, complete };
+ResultsState resultsState(const StatsRace& race);
 
 enum class Figure { esi, fsi, avgClass, pcr, abilityTime };
 constexpr std::array<Figure, 5> allFigures = {Figure::esi, Figure::fsi, Figure::avgClass, Figure::pcr,

@@ -45,19 +45,61 @@ double fullScale(const FigureStats& stats) {
     return std::max(10.0, std::ceil(highest / 10) * 10);
 }
 
-const std::string columnHeads = "Rank" + std::string(7, ' ') + rightAligned("Starts", 7) + rightAligned("Wins", 7) +
-                                rightAligned("Win %", 6) + rightAligned("95% range", 12) + rightAligned("IV", 6) +
-                                rightAligned("ROI", 7);
+// The columns' widths: each wide enough for its longest cell and a blank
+// before it, so that a library of any size keeps its columns apart; the
+// bars get what is left of the 80 columns, at most barCells.
+struct Columns {
+    std::size_t starts = 7;
+    std::size_t wins = 7;
+    std::size_t winPct = 6;
+    std::size_t range = 12;
+    std::size_t iv = 6;
+    std::size_t roi = 7;
+    int bar = barCells;
 
-std::string rankLineText(const RankLine& line, double scale) {
-    const std::string rank = line.bracketed == BracketSplit::all ? std::to_string(line.rank) : "";
-    std::string text = rightAligned(rank, 4) + " " + leftAligned(splitText(line.bracketed), 6) +
-                       rightAligned(countText(line.starters), 7) + rightAligned(countText(line.winners), 7) +
-                       rightAligned(fixedText(line.winPct, 1), 6) + rightAligned(intervalText(line), 12) +
-                       rightAligned(fixedText(line.impactValue, 2), 6) + rightAligned(fixedText(line.roi, 3), 7);
-    if (line.winPct) text += "  " + blockBar(*line.winPct, scale, barCells);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    explicit Columns(const FigureStats& stats) {
+        const auto fit = [](std::size_t& width, const std::string& cell) { width = std::max(width, cell.size() + 1); };
+        for (const RankLine& line : stats.lines) {
+            fit(starts, countText(line.starters));
+            fit(wins, countText(line.winners));
+            fit(winPct, fixedText(line.winPct, 1));
+            fit(range, intervalText(line));
+            fit(iv, fixedText(line.impactValue, 2));
+            fit(roi, fixedText(line.roi, 3));
+        }
+        const std::size_t text = 11 + starts + wins + winPct + range + iv + roi;
+        bar = text + 2 >= 80 ? 0 : std::min(barCells, static_cast<int>(80 - 2 - text));
+    }
+
+    std::string heads() const {
+        return "Rank" + std::string(7, ' ') + rightAligned("Starts", starts) + rightAligned("Wins", wins) +
+               rightAligned("Win %", winPct) + rightAligned("95% range", range) + rightAligned("IV", iv) +
+               rightAligned("ROI", roi);
+    }
+
+    std::string row(const RankLine& line, double scale) const {
+        const std::string rank = line.bracketed == BracketSplit::all ? std::to_string(line.rank) : "";
+        std::string text = rightAligned(rank, 4) + " " + leftAligned(splitText(line.bracketed), 6) +
+                           rightAligned(countText(line.starters), starts) +
+                           rightAligned(countText(line.winners), wins) +
+                           rightAligned(fixedText(line.winPct, 1), winPct) + rightAligned(intervalText(line), range) +
+                           rightAligned(fixedText(line.impactValue, 2), iv) + rightAligned(fixedText(line.roi, 3), roi);
+        if (line.winPct && bar > 0) text += "  " + blockBar(*line.winPct, scale, bar);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+};
+
+// The title, and the races it took in words: on lines of their own when
+// both do not fit one.
+void addTitle(std::vector<std::string>& lines, int races, std::string_view scope) {
+    const std::string title = "What the figures have been worth: " + countText(races) + " races with results";
+    if (title.size() + 2 + scope.size() <= 80) {
+        lines.push_back(title + ", " + std::string(scope));
+        return;
+    }
+    lines.push_back(title + ",");
+    for (std::string& line : pageLines(scope)) lines.push_back(std::move(line));
 }
 
 }  // namespace
@@ -72,12 +114,9 @@ std::string blockBar(double value, double fullScale, int cells) {
 
 std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope, long long others) {
     std::vector<std::string> lines;
-    const std::string title = "What the figures have been worth: " + countText(stats.races) + " races with results";
-    if (title.size() + 2 + scope.size() <= 80) {
-        lines.push_back(title + ", " + std::string(scope));
-    } else {
-        lines.push_back(title);
-        lines.push_back(pageLine("Of " + std::string(scope)));
+    addTitle(lines, stats.races, scope);
+    if (stats.incompleteRaces > 0) {
+        lines.push_back(counted(stats.incompleteRaces, "race") + " with incomplete results left out");
     }
     if (stats.races == 0 && others > 0) {
         // The library has results; the choice of races left none.
@@ -86,37 +125,45 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
                             : "None of the library's " + countText(others) + " races with results is one of these.");
         return lines;
     }
+    if (stats.races == 0 && stats.incompleteRaces > 0) {
+        lines.push_back("A race counts once each of its rated horses has a finish or a scratch:");
+        lines.push_back("type the rest with --results, or bring them with --import-results.");
+        return lines;
+    }
     if (stats.races == 0) {
         lines.push_back("No race has results yet: type them with --results,");
         lines.push_back("or bring them with --import-results.");
         return lines;
     }
     if (stats.races < fewRacesForStats) {
-        lines.push_back("Only " + countText(stats.races) + (stats.races == 1 ? " race" : " races") +
+        lines.push_back("Only " + counted(stats.races, "race") +
                         " with results: too few for these figures to mean much (" + std::to_string(fewRacesForStats) +
                         " or more).");
     }
     lines.push_back("Races whose winner was not rated: " + countText(stats.unratedWinnerRaces) +
                     "   Scratches left out: " + countText(stats.scratches));
     if (stats.randomPickPct) {
-        lines.push_back("A random pick would have won " + fixedText(stats.randomPickPct, 1) + "% (1 / starters, " +
-                        countText(stats.fieldStarters) + " starters).");
+        for (std::string& line : pageLines("A random pick would have won " + fixedText(stats.randomPickPct, 1) +
+                                           "% (1 / starters, " + countText(stats.fieldStarters) + " starters).")) {
+            lines.push_back(std::move(line));
+        }
     }
     if (stats.racesWithoutPayoff > 0) {
-        lines.push_back("Returns leave out " + countText(stats.racesWithoutPayoff) +
-                        " races whose winner's payoff was not typed.");
+        lines.push_back("Returns leave out " + counted(stats.racesWithoutPayoff, "race") +
+                        " whose winner's payoff was not typed.");
     }
     const double scale = fullScale(stats);
     lines.push_back("ROI: net per dollar on a $2 win bet. Bars: win %, full width " + fixedText(scale, 0) + "%.");
+    const Columns columns(stats);
     std::string_view figure;
     for (const RankLine& line : stats.lines) {
         if (line.figure != figure) {
             figure = line.figure;
             lines.push_back("");
             lines.push_back(heading(figure));
-            lines.push_back(columnHeads);
+            lines.push_back(columns.heads());
         }
-        lines.push_back(rankLineText(line, scale));
+        lines.push_back(columns.row(line, scale));
     }
     return lines;
 }

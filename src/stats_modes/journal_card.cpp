@@ -15,7 +15,13 @@ JournalCard journalCard(std::string_view journalText, SettingsFile& settingsFile
         card.races.push_back(statsRaceOf(libraryRace(race, table, ratedCount), true));
     };
     const ReplayRun run = replayJournalRaces(read, settingsFile, rated);
-    if (run.end && run.end->kind != ReplayEnd::Kind::done) card.problem = replayEndText(*run.end);
+    if (run.runEnd == RunEnd::generalFailure) {
+        card.unfinished = "the run of this journal ended with the general failure; the race it was in is left out";
+    } else if (run.end && run.end->kind == ReplayEnd::Kind::done) {
+        card.unfinished = replayEndText(*run.end);
+    } else if (run.end) {
+        card.problem = replayEndText(*run.end);
+    }
     return card;
 }
 

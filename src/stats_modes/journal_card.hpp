@@ -16,6 +16,9 @@ struct JournalCard {
     std::vector<StatsRace> races;  // whose results table was shown
     // Why the journal could not be replayed to its end ("line 12: ...").
     std::optional<std::string> problem;
+    // Where a journal that fits ends inside its run, as --report says it:
+    // the race it was in, if any, is not on the card.
+    std::optional<std::string> unfinished;
 };
 
 JournalCard journalCard(std::string_view journalText, SettingsFile& settingsFile);

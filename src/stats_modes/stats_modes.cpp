@@ -1,8 +1,10 @@
 #include "stats_modes/stats_modes.hpp"
 
-#include <utility>
+#include <algorithm>
+#include <optional>
 
 #include "console/printable.hpp"
+#include "numbers/conversions.hpp"
 #include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
@@ -24,12 +26,25 @@ void writeLines(const std::vector<std::string>& lines, const WriteText& out) {
     out(text);
 }
 
-// The journal's races, and a message naming the file where it stopped.
-JournalCard cardOf(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-                   const WriteText& err) {
+// The journal's races, with what --report would say of where it stopped
+// on `err`; none, and said so, for a journal with no finished race.
+std::optional<JournalCard> cardOf(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
+                                  const WriteText& err) {
     JournalCard card = journalCard(journalText, settingsFile);
-    if (card.problem) err("zeltran: " + std::string(fileName) + ": " + *card.problem + "\n");
-    return card;
+    const std::string file = "zeltran: " + std::string(fileName) + ": ";
+    if (card.problem) err(file + *card.problem + "\n");
+    if (card.unfinished) err(file + *card.unfinished + "\n");
+    if (!card.races.empty()) return card;
+    // A journal that does not fit has said why.
+    if (!card.problem) err(file + "no race of this journal reached its results table\n");
+    return std::nullopt;
+}
+
+// The lines of tooFewForModel as one message.
+std::string tooFewMessage(const OddsModel& model) {
+    std::string text;
+    for (const std::string& line : tooFewForModel(model)) text += (text.empty() ? "" : " ") + line;
+    return text;
 }
 
 }  // namespace
@@ -37,29 +52,32 @@ JournalCard cardOf(std::string_view fileName, std::string_view journalText, Sett
 std::string scopeText(const StatsRequest& request) {
     std::string scope;
     const auto add = [&](const std::string& part) { scope += (scope.empty() ? "" : ", ") + part; };
-    if (request.filter.track) add(*request.filter.track);
-    if (request.filter.length == RaceFilter::Length::sprints) add("sprints");
-    if (request.filter.length == RaceFilter::Length::routes) add("routes");
-    if (!request.sinceText.empty() && !request.untilText.empty()) {
-        add("from " + request.sinceText + " to " + request.untilText);
-    } else if (!request.sinceText.empty()) {
-        add("from " + request.sinceText);
-    } else if (!request.untilText.empty()) {
-        add("to " + request.untilText);
+    const RaceFilter& filter = request.filter;
+    if (filter.track) add(*filter.track);
+    if (filter.length == RaceFilter::Length::sprints) add("sprints");
+    if (filter.length == RaceFilter::Length::routes) add("routes");
+    if (filter.since && filter.until) {
+        add("from " + fullDate(*filter.since) + " to " + fullDate(*filter.until));
+    } else if (filter.since) {
+        add("from " + fullDate(*filter.since));
+    } else if (filter.until) {
+        add("to " + fullDate(*filter.until));
     }
     // The track is the command line's, as typed: it must not act on the terminal.
     return scope.empty() ? "every race" : printable(scope);
 }
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
-    std::vector<StatsRace> all = statsRacesOf(library);
+    const std::vector<StatsRace> all = statsRacesOf(library);
     const std::vector<StatsRace> races = racesWithResults(all, request.filter);
     const FigureStats stats = figureStats(races);
     if (request.csv) {
         out(statsCsv(stats));
         return;
     }
-    const auto others = races.empty() ? static_cast<long long>(racesWithResults(std::move(all)).size()) : 0;
+    const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
+        return resultsState(race) == ResultsState::complete;
+    });
     writeLines(statsText(stats, scopeText(request), others), out);
     if (!request.model) return;
     out("\n");
@@ -71,17 +89,16 @@ OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsM
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
-    if (csv) out(oddsCsvHeader());
-    const JournalCard card = cardOf(fileName, journalText, settingsFile, err);
+    const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
+    if (!card) return 1;
     if (csv) {
-        if (const std::vector<std::string> few = tooFewForModel(model); !few.empty()) {
-            err("zeltran: " + few.front() + " " + few.back() + "\n");
-        }
-        out(oddsCsvRows(card.races, model));
+        out(oddsCsvHeader());
+        if (!tooFewForModel(model).empty()) err("zeltran: " + tooFewMessage(model) + "\n");
+        out(oddsCsvRows(card->races, model));
     } else {
-        writeLines(oddsText(card.races, model), out);
+        writeLines(oddsText(card->races, model), out);
     }
-    return card.problem ? 1 : 0;
+    return card->problem ? 1 : 0;
 }
 
 std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, const HorseTable& table,
@@ -91,9 +108,10 @@ std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, c
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, const WriteText& out, const WriteText& err) {
-    const JournalCard card = cardOf(fileName, journalText, settingsFile, err);
-    writeLines(cardOverview(card.races, &model), out);
-    return card.problem ? 1 : 0;
+    const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
+    if (!card) return 1;
+    writeLines(cardOverview(card->races, &model), out);
+    return card->problem ? 1 : 0;
 }
 
 }  // namespace zeltran

@@ -1,11 +1,11 @@
 #pragma once
 // --stats, --odds and --card over the races of the card library, read
 // before by the caller; the text or CSV to `out`, messages to `err`.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/race_filter.hpp"
@@ -14,18 +14,14 @@ namespace zeltran {
 
 class SettingsFile;
 
-using WriteText = std::function<void(std::string_view)>;
-
 struct StatsRequest {
     RaceFilter filter;
-    // The filter's ends as typed, for the heading.
-    std::string sinceText;
-    std::string untilText;
     bool csv = false;
     bool model = false;  // the odds model too, fitted on the same races
 };
 
-// "every race", or the filter: "AQU, sprints, from 01/01/26 to 06/30/26".
+// "every race", or the filter, its dates in full so that the century read
+// shows: "AQU, sprints, from 01/01/2026 to 06/30/2026".
 std::string scopeText(const StatsRequest& request);
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out);
@@ -35,7 +31,9 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
 OddsModel libraryModel(const std::vector<StoredRace>& library);
 
 // The exit status: 0, or 1 for a journal that could not be replayed to its
-// end (its races before that are written).
+// end (its races before that are written) or has no finished race (then
+// nothing is written). A journal that ends inside its run is said so on
+// `err`, as --report says it.
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err);
 

@@ -17,6 +17,11 @@ namespace {
 Decimal d(const char* text) { return Decimal::parse(text); }
 Decimal typed(float value) { return toSecFifths(Decimal::ofSingle(value)); }
 
+// The table's value for the end time, or the end time itself when no key matches.
+Decimal sixFurlongEquivalent(std::int16_t distanceCode, Decimal endTime) {
+    return sixFurlongValue(distanceCode, endTime).value_or(endTime);
+}
+
 // The tables as printed: a row per whole second of the key, a column per
 // fifths digit, "" where the key is not in the table.
 struct GridRow {

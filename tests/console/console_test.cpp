@@ -146,6 +146,63 @@ TEST(LineEditing, ControlKeysAreIgnoredWithoutEcho) {
     EXPECT_EQ(s.row(1), "X? abc");
 }
 
+// The questions the results dialogue can leave: the kept answer in
+// brackets, Enter alone for it, Esc (and Enter alone when told) to leave;
+// the handicapping dialogue's questions ignore Esc, as above.
+TEST(LeavableQuestions, KeptAnswersAndTheWaysOut) {
+    struct Case {
+        const char* typed;
+        std::optional<std::string> kept;
+        bool enterLeaves;
+        std::optional<std::string> text;    // askTextOrLeave
+        std::optional<std::int16_t> whole;  // askIntegerOrLeave
+        const char* row;
+    };
+    const Case cases[] = {
+        {"7\n", {}, false, "7", 7, "N? 7"},
+        {"\n", {}, false, "", 0, "N?"},
+        {"\n", {}, true, {}, {}, "N?"},
+        {"\n", "12", true, "12", 12, "N [12]?"},
+        {"9\n", "12", false, "9", 9, "N [12]? 9"},
+        {"\x1b", {}, false, {}, {}, "N?"},
+        {"3\x1b", "12", false, {}, {}, "N [12]? 3"},
+    };
+    for (const Case& c : cases) {
+        for (const bool integer : {false, true}) {
+            Session s;
+            s.keys.type(c.typed);
+            const Leavable ways{c.kept, c.enterLeaves};
+            std::optional<std::string> text;
+            std::optional<std::int16_t> whole;
+            ASSERT_TRUE(s.run([&] {
+                if (integer) {
+                    whole = s.console.askIntegerOrLeave(AnswerKey{"q"}, "N", ways);
+                } else {
+                    text = s.console.askTextOrLeave(AnswerKey{"q"}, "N", ways);
+                }
+            })) << c.typed;
+            if (integer) {
+                EXPECT_EQ(whole, c.whole) << c.typed;
+            } else {
+                EXPECT_EQ(text, c.text) << c.typed;
+            }
+            EXPECT_EQ(s.row(1), c.row) << c.typed;
+            EXPECT_EQ(s.console.screen().cursorRow(), 2) << c.typed;
+        }
+    }
+}
+
+TEST(LeavableQuestions, ABadNumberIsAskedAgainWithItsKeptAnswer) {
+    Session s;
+    s.keys.type("abc\n\n");
+    std::optional<std::int16_t> value;
+    ASSERT_TRUE(s.run([&] { value = s.console.askIntegerOrLeave(AnswerKey{"q"}, "N", Leavable{"8", true}); }));
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(s.row(1), "N [8]? abc");
+    EXPECT_EQ(s.row(3), "Redo from start");
+    EXPECT_EQ(s.row(4), "N [8]?");
+}
+
 TEST(Pauses, KeyDuringTimedPauseEndsItAndStartsTheNextAnswer) {
     Session s;
     s.pressDuringPause('5').answer("2");

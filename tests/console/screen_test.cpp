@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.hpp"
+#include "support/screen_text.hpp"
 
 namespace zeltran {
 namespace {
 
 TEST(Screen, FullRowEndedByNewLineTakesOneRow) {
     Screen s;
-    s.putText(std::string(80, 'x'));
+    test::putText(s, std::string(80, 'x'));
     EXPECT_EQ(s.cursorRow(), 1);
     EXPECT_EQ(s.cursorCol(), 81);  // wrap pending
     s.newLine();
@@ -19,7 +20,7 @@ TEST(Screen, FullRowEndedByNewLineTakesOneRow) {
 
 TEST(Screen, Eighty_firstCharacterWrapsToNextRow) {
     Screen s;
-    s.putText(std::string(81, 'x'));
+    test::putText(s, std::string(81, 'x'));
     EXPECT_EQ(s.cursorRow(), 2);
     EXPECT_EQ(s.cursorCol(), 2);
 }
@@ -27,13 +28,13 @@ TEST(Screen, Eighty_firstCharacterWrapsToNextRow) {
 TEST(Screen, ViewportScrollsInsideItselfAndLeavesOtherRows) {
     Screen s;
     s.locate(1, 1);
-    s.putText("frame top");
+    test::putText(s, "frame top");
     s.locate(25, 1);
-    s.putText("frame bottom");
+    test::putText(s, "frame bottom");
     s.setViewport(5, 19);
     s.clearViewport();
     for (int i = 1; i <= 20; ++i) {
-        s.putText("line " + std::to_string(i));
+        test::putText(s, "line " + std::to_string(i));
         s.newLine();
     }
     EXPECT_EQ(s.rowText(1).substr(0, 9), "frame top");

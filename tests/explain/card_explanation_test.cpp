@@ -38,6 +38,14 @@ std::vector<ExplainedRace> rated(const std::vector<std::string>& answers, const 
     return races;
 }
 
+// The title and every race, as --explain writes them.
+std::string explainCard(const std::vector<ExplainedRace>& races) {
+    if (races.empty()) return {};
+    std::string text = explainTitle(races.front().card);
+    for (const ExplainedRace& race : races) text += explainRace(race);
+    return text;
+}
+
 // RIVER LANTERN of the worked example alone: no note.
 const std::vector<std::string> lanternCard = {
     "belmont", "06/15/94", "3",        "4",  "river lantern",

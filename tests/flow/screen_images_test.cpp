@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen_shots.hpp"
+#include "support/screen_text.hpp"
 #include "support/session.hpp"
 #include "svg_image.hpp"
 
@@ -55,10 +56,10 @@ TEST(ScreenImages, ResultsShotHoldsThreeRatedHorsesAtTheHardCopyQuestion) {
 TEST(ScreenImages, ResultsEntryShotHoldsADeadHeatAndAScratchAtTheSummaryQuestion) {
     const Screen screen = images::resultsEntryScreenShot();
     EXPECT_EQ(rowOf(screen, 5), "     BELMONT  06/15/94  Race 3 (6 furlongs)");
-    EXPECT_EQ(rowOf(screen, 7), "     Horse                 Finish             Win     Place      Show");
-    EXPECT_EQ(rowOf(screen, 8), "     RIVER LANTERN         1st (dh)          5.40      3.60      2.80");
-    EXPECT_EQ(rowOf(screen, 9), "     MIDNIGHT RALLY        scratched");
-    EXPECT_EQ(rowOf(screen, 10), "     SLEEPY HOLLOW         1st (dh)          7.20      4.40      3.20");
+    EXPECT_EQ(rowOf(screen, 7), "         Horse                 Finish             Win     Place      Show");
+    EXPECT_EQ(rowOf(screen, 8), "      1. RIVER LANTERN         1st (dh)          5.40      3.60      2.80");
+    EXPECT_EQ(rowOf(screen, 9), "      2. MIDNIGHT RALLY        scratched");
+    EXPECT_EQ(rowOf(screen, 10), "      3. SLEEPY HOLLOW         1st (dh)          7.20      4.40      3.20");
     EXPECT_EQ(rowOf(screen, 12), "     Starters: 9");
     EXPECT_EQ(rowOf(screen, 14), "                   Is all of this information correct (y/n)?") << screen.toText();
 }
@@ -66,9 +67,9 @@ TEST(ScreenImages, ResultsEntryShotHoldsADeadHeatAndAScratchAtTheSummaryQuestion
 TEST(ScreenImages, SvgEscapesTextAndMergesRuns) {
     Screen screen;
     screen.setColor(lightRed, red);
-    screen.putText("a<b&\"c'");
+    test::putText(screen, "a<b&\"c'");
     screen.setColor(brightWhite, red);
-    screen.putText("  \xCD\xCD");
+    test::putText(screen, "  \xCD\xCD");
     const std::string svg = images::screenToSvg(screen, "<odd & title>");
 
     EXPECT_NE(svg.find("<title>&lt;odd &amp; title&gt;</title>"), std::string::npos);

@@ -45,6 +45,9 @@ struct Spoiled {
 };
 
 TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
+    const std::string newerText = "a card library of a newer version of the program (version " +
+                                  std::to_string(libraryVersion() + 1) + "; this one knows up to " +
+                                  std::to_string(libraryVersion()) + "); the file is left as it is";
     const Spoiled cases[] = {
         {"a text file",
          [](const fs::path& file) { test::writeFile(file, "track,date,race\r\nSARATOGA,08/14/26,1\r\n"); },
@@ -65,9 +68,11 @@ TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
         {"a table of races without a column",
          [](const fs::path& file) { test::executeOn(file, "ALTER TABLE races DROP COLUMN stored_at"); },
          "marked as a card library, but its tables are not those of one; the file is left as it is"},
-        {"a library of a newer version", [](const fs::path& file) { test::executeOn(file, "PRAGMA user_version = 2"); },
-         "a card library of a newer version of the program (version 2; this one knows up to 1); "
-         "the file is left as it is"},
+        {"a library of a newer version",
+         [](const fs::path& file) {
+             test::executeOn(file, "PRAGMA user_version = " + std::to_string(libraryVersion() + 1));
+         },
+         newerText.c_str()},
         {"a page of races overwritten",
          [](const fs::path& file) {
              std::string bytes = test::readFile(file);

@@ -50,6 +50,21 @@ void executeOn(const std::filesystem::path& file, const std::string& sql) {
     db.execute(sql);
 }
 
+std::string libraryRows(const std::filesystem::path& file) {
+    SqliteDb db(file.string(), SqliteDb::Access::readOnly);
+    std::string rows;
+    for (const char* table : {"races", "horses", "results"}) {
+        Statement all(db, "SELECT * FROM " + std::string(table) + " ORDER BY 1, 2, 3");
+        while (all.step()) {
+            rows += table;
+            for (int column = 0; column < all.columnCount(); ++column)
+                rows += "|" + (all.isNull(column) ? std::string("-") : all.text(column));
+            rows += "\n";
+        }
+    }
+    return rows;
+}
+
 }  // namespace zeltran::test
 
 namespace zeltran {

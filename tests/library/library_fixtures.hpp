@@ -16,6 +16,8 @@ LibraryRace sampleRace(std::int16_t number, int horses = 3);
 // PRAGMA values and counts read with a connection of the test's own.
 std::int64_t queryValue(const std::filesystem::path& file, const std::string& sql);
 void executeOn(const std::filesystem::path& file, const std::string& sql);
+// Every row of every table of the library, a line each, NULL as "-".
+std::string libraryRows(const std::filesystem::path& file);
 
 }  // namespace zeltran::test
 

@@ -2,6 +2,7 @@
 // library on a real SQLite file: what goes in is what --csv shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "journal/journal_format.hpp"
@@ -50,12 +51,12 @@ std::string csvOf(const std::string& journal) {
     return out;
 }
 
-// The export less its six result cells, which is what --csv shows.
+// The export less its six result cells and AvgClass exact, which is what --csv shows.
 std::string withoutResults(const std::string& exported) {
     std::istringstream lines(exported);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        for (int cell = 0; cell < 6; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 7; ++cell) line.erase(line.rfind(','));
         kept += line.ends_with('\r') ? line + "\n" : line + "\r\n";
     }
     return kept;
@@ -87,7 +88,8 @@ TEST(LibraryRuns, ACardRunLiveLandsInTheLibraryWithTheFiguresOfItsReport) {
     const std::string all = exported(library);
     EXPECT_EQ(withoutResults(all), csv);
     EXPECT_EQ(all.substr(0, all.find('\n') + 1), libraryCsvHeader());
-    EXPECT_NE(libraryCsvHeader().find(",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff\r\n"),
+    EXPECT_NE(libraryCsvHeader().find(
+                  ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact\r\n"),
               std::string::npos);
 
     // Each race with the journal lines of its answers: its race number to
@@ -128,8 +130,8 @@ TEST(LibraryRuns, ImportingTheSameJournalAgainReplacesItsRacesAndKeepsTheirResul
     EXPECT_EQ(importCounts(import(journal, imported)), "0 races added, 2 replaced, 0 unfinished");
     EXPECT_EQ(imported.races()[0].results, results);
     EXPECT_EQ(imported.races()[1].results, std::nullopt);
-    EXPECT_NE(exported(imported).find(",2,no,8,,4.80,3.00\r\n"), std::string::npos) << exported(imported);
-    EXPECT_NE(exported(imported).find(",,yes,8,,,\r\n"), std::string::npos) << exported(imported);
+    EXPECT_NE(exported(imported).find(",2,no,8,,4.80,3.00,"), std::string::npos) << exported(imported);
+    EXPECT_NE(exported(imported).find(",,yes,8,,,,"), std::string::npos) << exported(imported);
 }
 
 TEST(LibraryRuns, AnEditedJournalReplacesTheRace) {
@@ -216,6 +218,112 @@ TEST(LibraryRuns, AResumedRunStoresTheRaceItFinishesNotTheOnesItReplays) {
     EXPECT_EQ(races[1].race.horses, typedRaces[1].race.horses);
     EXPECT_EQ(races[1].race.firstLine, typedRaces[1].race.firstLine);
     EXPECT_EQ(races[1].race.lastLine, typedRaces[1].race.lastLine);
+}
+
+}  // namespace
+}  // namespace zeltran
+
+namespace zeltran {
+namespace {
+
+// The answers of the two races with a horse of the first left out, as a
+// journal mended to drop it is.
+std::vector<std::string> withoutRouter() {
+    std::vector<std::string> answers = test::twoRaces;
+    const auto router = std::find(answers.begin(), answers.end(), "Router");
+    answers.erase(router, std::find(router, answers.end(), "Old Timer"));
+    return answers;
+}
+
+// A journal mended to drop a horse and imported again: every other result
+// stays on its horse by name, the dropped horse's is kept aside with a
+// line saying so, and it comes back with the horse.
+TEST(LibraryRuns, AMendedJournalLeavesEachResultOnItsHorse) {
+    test::TempDir dir;
+    SqliteCardLibrary scratch(dir.path() / "scratch.sqlite");
+    const std::string journal = typeCard(test::twoRaces, scratch);
+    const std::string mended = typeCard(withoutRouter(), scratch);
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    import(journal, library);
+    const RaceKey race3 = keyOf(library.races()[0].race.card);
+    // LANTERN 2nd, ROUTER 1st, OLD TIMER 3rd.
+    library.storeResults(
+        {{race3,
+          RaceResults{6, {{1, 2, false, {}, 480, 300}, {2, 1, false, 1240, 620, 400}, {3, 3, false, {}, {}, 280}}}}});
+
+    const JournalImport dropped = import(mended, library);
+    EXPECT_EQ(importCounts(dropped), "0 races added, 2 replaced, 0 unfinished");
+    EXPECT_EQ(dropped.keptAside,
+              std::vector<std::string>{"race 3: the result of ROUTER is kept aside: no such horse now"});
+    const StoredRace without = library.races()[0];
+    ASSERT_EQ(without.race.horses.size(), 2u);
+    EXPECT_EQ(without.race.horses[1].row.name, "OLD TIMER");
+    EXPECT_EQ(without.results, (RaceResults{6, {{1, 2, false, {}, 480, 300}, {2, 3, false, {}, {}, 280}}}));
+    EXPECT_NE(exported(library).find("OLD TIMER"), std::string::npos);
+    EXPECT_NE(exported(library).find(",3,no,6,,,2.80,"), std::string::npos) << exported(library);
+
+    // The horse back in the journal: its result with it.
+    const JournalImport back = import(journal, library);
+    EXPECT_EQ(back.keptAside, std::vector<std::string>{});
+    EXPECT_EQ(
+        library.races()[0].results,
+        (RaceResults{6, {{1, 2, false, {}, 480, 300}, {2, 1, false, 1240, 620, 400}, {3, 3, false, {}, {}, 280}}}));
+}
+
+// A live run that stores a race without a horse whose result the library
+// holds tells it with the others of the library's notices, at the end.
+TEST(LibraryRuns, ALiveRunThatDropsAHorseSaysItsResultIsKeptAside) {
+    test::TempDir dir;
+    SqliteCardLibrary library(dir.path() / "cards.sqlite");
+    typeCard(test::twoRaces, library);
+    library.storeResults({{keyOf(library.races()[0].race.card), RaceResults{3, {{2, 1, false, 500, 300, 220}}}}});
+    Session s;
+    scripted::JournalText file;
+    LibraryTap tap(library, [] { return std::string(); });
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &file);
+    s.keys.type(" ");
+    for (const std::string& a : withoutRouter()) s.answer(a);
+    ASSERT_TRUE(s.run([&] {
+        run.run([&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+            tap.raceRated(card, table, ratedCount);
+        });
+    }));
+    EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    EXPECT_EQ(tap.keptAside(),
+              std::vector<std::string>{"race 3: the result of ROUTER is kept aside: no such horse now"});
+}
+
+// A card on which race 3 was handicapped twice: the later one is the race,
+// and importing the journal again leaves every row as it was.
+TEST(LibraryRuns, AJournalThatRedoesARaceImportedAgainLeavesTheLibraryAsItWas) {
+    test::TempDir dir;
+    SqliteCardLibrary scratch(dir.path() / "scratch.sqlite");
+    std::vector<std::string> redone = test::twoRaces;
+    *std::find(redone.begin(), redone.end(), "8") = "3";  // the second race's number
+    const std::string journal = typeCard(redone, scratch);
+    EXPECT_EQ(scratch.races().size(), 1u);
+
+    const fs::path file = dir.path() / "cards.sqlite";
+    SqliteCardLibrary library(file);
+    EXPECT_EQ(importCounts(import(journal, library)), "1 race added, 0 replaced, 0 unfinished");
+    const std::vector<StoredRace> races = library.races();
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].race.horses, scratch.races()[0].race.horses);
+    EXPECT_EQ(races[0].race.horses.size(), 4u);
+    EXPECT_EQ(races[0].race.firstLine, scratch.races()[0].race.firstLine);
+    // Every horse's result, the fourth's too, which the first version of
+    // the race had no horse for.
+    const RaceResults results{9,
+                              {{1, 4, false, {}, {}, {}},
+                               {2, 2, false, {}, 500, 320},
+                               {3, 3, false, {}, {}, 300},
+                               {4, 1, false, 1820, 900, 540}}};
+    library.storeResults({{keyOf(races[0].race.card), results}});
+    const std::string before = test::libraryRows(file);
+
+    EXPECT_EQ(importCounts(import(journal, library)), "0 races added, 1 replaced, 0 unfinished");
+    EXPECT_EQ(test::libraryRows(file), before);
+    EXPECT_EQ(library.races()[0].results, results);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The results dialogue on the scripted devices, into a card library on a
-// real SQLite file: picking a race, the refusals, the summary asked again.
+// real SQLite file: picking a race, the refusals, the summary asked again,
+// dead heats, a race corrected through its kept answers, the ways back.
 #include <gtest/gtest.h>
 
 #include "library/library_fixtures.hpp"
@@ -23,11 +24,16 @@ protected:
     bool run() {
         return s.run([&] { enterResults(s.console, library()); });
     }
-    std::vector<std::string> rows() const {
-        std::vector<std::string> all;
-        for (int r = 1; r <= 25; ++r) all.push_back(s.row(r));
+    // Every screen shown, one after another.
+    std::string shown() const {
+        std::string all;
+        for (const Screen& frame : s.display.frames()) all += frame.toText();
         return all;
     }
+    // The race of this number at SARATOGA on 08/14/26, named after the `0`
+    // of the list.
+    void nameRace(int number) { s.answer("0").answer("saratoga").answer("08/14/26").answer(std::to_string(number)); }
+    void escape() { s.keys.type("\x1b"); }
     Session s;
 
 private:
@@ -108,7 +114,148 @@ TEST_F(ResultsDialogue, ASummaryOfManyHorsesTakesTheWholeScreenAndTheFrameComesB
     }
     EXPECT_TRUE(summarySeen);
     EXPECT_NE(s.row(2).find("ZELTRAN Thoroughbred Handicapper"), std::string::npos) << s.text();
-    EXPECT_NE(s.text().find("How many horses started in this race?"), std::string::npos) << s.text();
+    // Asked again with the answers just typed kept.
+    EXPECT_NE(s.text().find("How many horses started in this race [13]?"), std::string::npos) << s.text();
+}
+
+TEST_F(ResultsDialogue, AfterADeadHeatTheSkippedPlaceIsRefusedAndTheNextTakenTwinsByTheirEntries) {
+    LibraryRace race = sampleRace(1, 4);
+    race.horses[0].row.name = "LANTERN";
+    race.horses[2].row.name = "LANTERN";
+    library().store(race);
+    s.answer("1").answer("8");
+    s.answer("1").answer("1").answer("y");  // a dead heat for 1st
+    s.answer("2").answer("3");              // 2nd refused, then 3rd
+    s.answer("s");
+    for (const char* payoff : {"6.20", "4.20", "3.00", "9.80", "5.60", "3.40", "2.60"}) s.answer(payoff);
+    s.answer("y").answer("n");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(library().races()[0].results, (RaceResults{8,
+                                                         {{1, 1, false, 620, 420, 300},
+                                                          {2, 1, false, 980, 560, 340},
+                                                          {3, 3, false, {}, {}, 260},
+                                                          {4, {}, true, {}, {}, {}}}}));
+    const std::string screens = shown();
+    for (const char* text : {
+             "Finish of 1. LANTERN (S for a scratch)? 1",
+             "1. LANTERN finished 1st too: a dead heat (y/n)? y",
+             "Finish of 3. LANTERN (S for a scratch)? 2",
+             "After 2 horses 1st in a dead heat the next place is 3rd...",
+             "Finish of 3. LANTERN (S for a scratch)? 3",
+             "$2 show payoff of 3. LANTERN (nothing if none)?",
+             "      3. LANTERN               3rd                                   2.60\n",
+         })
+        EXPECT_NE(screens.find(text), std::string::npos) << text;
+    EXPECT_LT(screens.find("next place is 3rd..."), screens.find("Finish of 3. LANTERN (S for a scratch)? 3"));
+    // The way back is wiped once the starters are in; the rows keep their places.
+    for (const Screen& frame : s.display.frames()) {
+        if (frame.toText().find("Finish of 4.") == std::string::npos) continue;
+        EXPECT_EQ(frame.toText().find("Enter alone goes back"), std::string::npos) << frame.toText();
+        EXPECT_NE(frame.rowText(7).find("How many horses started in this race? 8"), std::string::npos);
+        EXPECT_NE(frame.rowText(9).find("Finish of 1. LANTERN (S for a scratch)? 1"), std::string::npos)
+            << frame.toText();
+    }
+}
+
+// Race 2 with a dead heat for 1st, a scratch, and a show pool that paid
+// none to one of the winners.
+const RaceResults storedResults{8,
+                                {{1, 1, false, 620, 420, 300}, {2, {}, true, {}, {}, {}}, {3, 1, false, 980, 560, {}}}};
+
+TEST_F(ResultsDialogue, CorrectingARaceEnterKeepsEachStoredAnswerAndATypedOneChangesOnlyIt) {
+    // The answers of the correction in order: starters, three finishes, the
+    // dead heat, the winners' payoffs; nothing typed keeps each.
+    const struct {
+        std::size_t answer;
+        const char* typed;
+        RaceResults stored;
+    } cases[] = {
+        {0, "", storedResults},
+        {9, "5.80", RaceResults{8, {storedResults.horses[0], storedResults.horses[1], {3, 1, false, 980, 580, {}}}}},
+        {7, "n", RaceResults{8, {{1, 1, false, 620, 420, {}}, storedResults.horses[1], storedResults.horses[2]}}},
+        {0, "9", RaceResults{9, storedResults.horses}},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        SqliteCardLibrary library(dir.path() / "cards.sqlite");
+        library.store(sampleRace(1));
+        library.store(sampleRace(2));
+        library.storeResults({{keyOf(sampleRace(2).card), storedResults}});
+        Session session;
+        session.answer("0").answer("saratoga").answer("08/14/26").answer("2");
+        for (std::size_t i = 0; i < 11; ++i) session.answer(i == c.answer ? c.typed : "");
+        session.answer("y").answer("n");
+        ASSERT_TRUE(session.run([&] { enterResults(session.console, library); })) << c.typed;
+        const std::vector<StoredRace> races = library.races();
+        EXPECT_EQ(races[1].results, c.stored) << c.typed;
+        EXPECT_EQ(races[0].results, std::nullopt) << c.typed;
+        if (c.answer != 0) continue;
+        std::string screens;
+        for (const Screen& frame : session.display.frames()) screens += frame.toText();
+        for (const char* text : {
+                 "How many horses started in this race [8]?",
+                 "Enter keeps what is in brackets; Esc goes back to the list of races.",
+                 "Finish of 1. HORSE 2-1 (S for a scratch) [1]?",
+                 "Finish of 2. HORSE 2-2 (S for a scratch) [S]?",
+                 "1. HORSE 2-1 finished 1st too: a dead heat (y/n) [y]?",
+                 "$2 win payoff of 1. HORSE 2-1 (N if none) [6.20]?",
+                 "$2 show payoff of 3. HORSE 2-3 (nothing if none)?",
+             })
+            EXPECT_NE(screens.find(text), std::string::npos) << text;
+    }
+}
+
+TEST_F(ResultsDialogue, EnterAloneAtTheStartersOfANewRaceGoesBackToTheListAndStoresNothing) {
+    library().store(sampleRace(1));
+    s.answer("1").answer("").answer("");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(library().races()[0].results, std::nullopt);
+    const std::string screens = shown();
+    const std::size_t starters = screens.find("How many horses started in this race?");
+    ASSERT_NE(starters, std::string::npos) << screens;
+    // The way back on the row under the question.
+    EXPECT_NE(screens.find("How many horses started in this race?\n" + std::string(9, ' ') +
+                           "Enter alone goes back to the list of races, and Esc at any question."),
+              std::string::npos)
+        << screens;
+    EXPECT_NE(screens.find("1>  SARATOGA", starters), std::string::npos) << "the list again";
+    EXPECT_NE(s.rowOf("Thanks for using the ZELTRAN Thoroughbred Handicapper."), 0);
+}
+
+TEST_F(ResultsDialogue, EscAtAnyLaterQuestionGoesBackToTheListAndStoresNothing) {
+    library().store(sampleRace(1));
+    library().store(sampleRace(2));
+    library().storeResults({{keyOf(sampleRace(2).card), storedResults}});
+    // A new race left at its first payoff; the stored race left at its
+    // starters, a finish, the dead heat, a payoff and the summary; the
+    // track of a named race.
+    s.answer("1").answer("4").answer("1").answer("2").answer("3");
+    escape();
+    nameRace(2);
+    escape();
+    nameRace(2);
+    s.answer("").answer("3");
+    escape();
+    nameRace(2);
+    for (int i = 0; i < 4; ++i) s.answer("");
+    escape();
+    nameRace(2);
+    for (int i = 0; i < 6; ++i) s.answer("");
+    escape();
+    nameRace(2);
+    for (int i = 0; i < 11; ++i) s.answer("");
+    escape();
+    s.answer("0");
+    escape();
+    s.answer("");
+    ASSERT_TRUE(run());
+    const std::vector<StoredRace> races = library().races();
+    EXPECT_EQ(races[0].results, std::nullopt);
+    EXPECT_EQ(races[1].results, storedResults);
+    EXPECT_NE(s.rowOf("Thanks for using the ZELTRAN Thoroughbred Handicapper."), 0);
+    const std::string screens = shown();
+    for (const char* text : {"$2 win payoff of 1. HORSE 1-1 (nothing if none)?", "Is all of this information correct"})
+        EXPECT_NE(screens.find(text), std::string::npos) << text;
 }
 
 }  // namespace

@@ -78,8 +78,7 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
          "line 3: the show payoff of HORSE 1-2: a horse that was scratched is paid no show"},
         {"SARATOGA,08/14/26,1,Horse 1-1,3,,,\r\n",
          "line 3: HORSE 1-1 of race 1 at SARATOGA on 08/14/26 has a line already, line 2"},
-        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,\r\n",
-         "line 3: 7 cells where track,date,race,horse,finish,win,place,show are 8"},
+        {"SARATOGA,08/14/26,1,HORSE 1-2,2,,\r\n", "line 3: 7 cells where the header has 8"},
         {"\r\nSARATOGA,08/14/26,1,\"HORSE 1-2,2,,,\r\n",
          "line 4: a quote is left open, or text follows a closing quote"},
     };
@@ -89,16 +88,108 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         EXPECT_EQ(import.races, 0);
         EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt})) << c.lines;
     }
-    EXPECT_EQ(importResults("track,date,race,horse,finish,win,place\r\n" + good, library()).problem,
-              "line 1: the header is not track,date,race,horse,finish,win,place,show");
-    EXPECT_EQ(importResults("", library()).problem,
-              "line 1: no header line (track,date,race,horse,finish,win,place,show)");
+    const std::string columns = " (track,date,race,horse,finish,win,place,show, and entry where need be)";
+    const struct {
+        std::string header;
+        std::string problem;
+    } headers[] = {
+        {"", "line 1: no header line" + columns},
+        {"track,date,race,horse,finish,win,place\r\n", "line 1: the header has no column show" + columns},
+        {"track,date,race,horse,finish,win,place,show,notes\r\n",
+         "line 1: \"notes\" is no column of a results file" + columns},
+        {"track,date,race,horse,finish,win,place,show,Entry\r\n",
+         "line 1: \"Entry\" is no column of a results file" + columns},
+        {"track,date,race,horse,finish,win,place,win\r\n", "line 1: the header names the column win twice"},
+    };
+    for (const auto& c : headers) {
+        EXPECT_EQ(importResults(c.header.empty() ? "" : c.header + good, library()).problem, c.problem) << c.header;
+    }
+    EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt}));
 }
 
-TEST_F(ResultsImportTest, ResultsImportedAgainReplaceTheRacesResults) {
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00\r\n", library()).races, 1);
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,1,5.00,3.00,2.20\r\n", library()).races, 1);
-    EXPECT_EQ(results()[0], (RaceResults{1, {{2, 1, false, 500, 300, 220}}}));
+// The header names the columns: in any order, with an entry column or
+// without, as files written before it was known still are.
+TEST_F(ResultsImportTest, ColumnsAreFoundByTheirNamesInTheHeader) {
+    const std::string csv =
+        "horse, finish ,track,date,race,show,place,win,entry\r\n"
+        "HORSE 1-2,1,SARATOGA,08/14/26,1,3.00,4.20,6.20,\r\n"
+        "HORSE 1-3,2,SARATOGA,08/14/26,1,2.60,3.40,,3\r\n";
+    ASSERT_EQ(importResults(csv, library()).problem, std::nullopt);
+    EXPECT_EQ(results()[0], (RaceResults{2, {{2, 1, false, 620, 420, 300}, {3, 2, false, std::nullopt, 340, 260}}}));
+}
+
+// A correction of one horse leaves the race's other results as they were,
+// and a race's starters are never made fewer by a file that names a few.
+TEST_F(ResultsImportTest, AFileThatNamesSomeHorsesChangesThoseOnly) {
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00\r\n"
+                                     "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.80,2.60\r\n"
+                                     "SARATOGA,08/14/26,1,HORSE 1-3,3,,,2.40\r\n",
+                            library())
+                  .races,
+              1);
+    // The place payoff of the second mended.
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.90,2.60\r\n", library()).races, 1);
+    EXPECT_EQ(results()[0], (RaceResults{3,
+                                         {{1, 1, false, 1240, 620, 400},
+                                          {2, 2, false, std::nullopt, 390, 260},
+                                          {3, 3, false, std::nullopt, std::nullopt, 240}}}));
+
+    // Typed with its starters: a scratch imported keeps them.
+    library().storeResults({{keyOf(sampleRace(2).card), RaceResults{9, {{1, 4, false, {}, {}, {}}}}}});
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-2,S,,,\r\n", library()).problem, std::nullopt);
+    EXPECT_EQ(results()[1], (RaceResults{9, {{1, 4, false, {}, {}, {}}, {2, std::nullopt, true, {}, {}, {}}}}));
+    // A finish beyond them: as many starters as that finish implies.
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-3,11,,,\r\n", library()).problem, std::nullopt);
+    EXPECT_EQ(results()[1]->starters, 11);
+    EXPECT_EQ(results()[1]->horses.size(), 3u);
+}
+
+// Two rated horses of one name in one race: a line for that name says
+// which by its entry, or is refused with the entries it could be.
+TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
+    LibraryRace twins = sampleRace(3, 4);
+    twins.horses[1].row.name = "LAST OWL";
+    twins.horses[3].row.name = "LAST OWL";
+    library().store(twins);
+    const std::string complete =
+        "SARATOGA,08/14/26,3,HORSE 3-1,3,,,\r\n"
+        "SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00\r\n"
+        "SARATOGA,08/14/26,3,HORSE 3-3,4,,,\r\n"
+        "SARATOGA,08/14/26,3,LAST OWL,2,,5.00,3.20\r\n";
+    const std::string refused =
+        "line 3: two rated horses of race 3 at SARATOGA on 08/14/26 are named LAST OWL, "
+        "entries 2 and 4: an entry column says which";
+    EXPECT_EQ(importResults(header + complete, library()).problem, refused);
+    const std::string withEntry = "track,date,race,horse,finish,win,place,show,entry\r\n";
+    const struct {
+        std::string lines;
+        std::string problem;
+    } cases[] = {
+        {"SARATOGA,08/14/26,3,HORSE 3-1,3,,,,\r\nSARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,\r\n", refused},
+        {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,3\r\n",
+         "line 2: entry 3 of race 3 at SARATOGA on 08/14/26 is HORSE 3-3, not LAST OWL"},
+        {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,5\r\n",
+         "line 2: the entry of LAST OWL is \"5\": race 3 at SARATOGA on 08/14/26 has rated horses 1 to 4"},
+        {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,4\r\nSARATOGA,08/14/26,3,last owl,2,,,,4\r\n",
+         "line 3: LAST OWL (entry 4) of race 3 at SARATOGA on 08/14/26 has a line already, line 2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(importResults(withEntry + c.lines, library()).problem, c.problem) << c.lines;
+    }
+    EXPECT_EQ(results()[2], std::nullopt);
+
+    // The entries said: a complete file goes in.
+    const std::string entries =
+        "SARATOGA,08/14/26,3,HORSE 3-1,3,,,,\r\n"
+        "SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,4\r\n"
+        "SARATOGA,08/14/26,3,HORSE 3-3,4,,,,3\r\n"
+        "SARATOGA,08/14/26,3,LAST OWL,2,,5.00,3.20,2\r\n";
+    ASSERT_EQ(importResults(withEntry + entries, library()).problem, std::nullopt);
+    EXPECT_EQ(results()[2], (RaceResults{4,
+                                         {{1, 3, false, {}, {}, {}},
+                                          {2, 2, false, std::nullopt, 500, 320},
+                                          {3, 4, false, {}, {}, {}},
+                                          {4, 1, false, 800, 400, 300}}}));
 }
 
 }  // namespace

@@ -107,5 +107,23 @@ TEST(DayNumber, InvalidTextsThrow) {
     }
 }
 
+TEST(FullDate, ShowsTheCenturyADateWasReadIn) {
+    EXPECT_EQ(fullDate(static_cast<long>(dayNumber("08/14/24"))), "08/14/1924");
+    EXPECT_EQ(fullDate(static_cast<long>(dayNumber("1/5/5"))), "01/05/1905");
+    EXPECT_EQ(fullDate(static_cast<long>(dayNumber("02/29/2000"))), "02/29/2000");
+    EXPECT_EQ(fullDate(static_cast<long>(dayNumber("01/01/1753"))), "01/01/1753");
+    EXPECT_EQ(fullDate(static_cast<long>(dayNumber("12/31/2078"))), "12/31/2078");
+}
+
+TEST(FullDate, EveryDayReadsBackAsItself) {
+    const auto first = static_cast<long>(dayNumber("01/01/1753"));
+    const auto last = static_cast<long>(dayNumber("12/31/2078"));
+    for (long day = first; day <= last; ++day) {
+        const std::string shown = fullDate(day);
+        ASSERT_EQ(shown.size(), 10u) << day;
+        ASSERT_EQ(static_cast<long>(dayNumber(shown)), day) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace zeltran

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "closing_dialogue.hpp"
+#include "support/disk_faults.hpp"
 
 namespace zeltran {
 namespace {
 
 using test::ClosingDialogue;
+using test::isDiskFault;
 using Waits = std::vector<std::string>;
 
 const std::string needsAttention = "Your printer needs attention.  Please fix it and then";

@@ -109,6 +109,33 @@ TEST_F(CupsPrinterTest, APrinterWaitingForPaperIsOutOfPaperAndTheReasonLeftBehin
     EXPECT_TRUE(paperArrived());
 }
 
+// Still no paper at the retries: each is out of paper again, once the job
+// has had its following time, and its job does not wait in the queue to
+// come out later. Then paper: the report prints once, and a reason left
+// standing after that counts for nothing again.
+TEST_F(CupsPrinterTest, APrinterStillWaitingForPaperAtTheRetryIsOutOfPaperAgain) {
+    addQueue("capture:" + output_.string() + "?media-wait");
+    CupsPrinter hurried("libcups.so.2", 5s, 1s);
+    EXPECT_EQ(faultOf(hurried, report), 27);
+    for (int retry = 1; retry <= 2; ++retry) {
+        SCOPED_TRACE(retry);
+        EXPECT_TRUE(eventually([] { return cups().jobsWaiting().empty(); })) << cups().jobsWaiting();
+        EXPECT_EQ(faultOf(hurried, report), 27);
+    }
+    EXPECT_TRUE(eventually([] { return cups().jobsWaiting().empty(); })) << cups().jobsWaiting();
+
+    cups().command({"lpadmin", "-p", "q", "-v", "capture:" + output_.string()});
+    ASSERT_EQ(faultOf(hurried, report), std::nullopt);
+    ASSERT_TRUE(eventually([&] { return paperArrived(); }));
+    EXPECT_EQ(test::readFile(output_), reportBytes(report));
+
+    // A slow printer with the reason still standing: taken, left to print.
+    cups().command({"lpadmin", "-p", "q", "-v", "capture:" + output_.string() + "?slow"});
+    ASSERT_NE(cups().command({"lpstat", "-l", "-p", "q"}).find("media-empty-error"), std::string::npos);
+    EXPECT_EQ(faultOf(hurried, report), std::nullopt);
+    EXPECT_NE(cups().jobsWaiting(), "");
+}
+
 TEST_F(CupsPrinterTest, AStoppedQueueGivesAHardwareFaultUntilStartedAgain) {
     cups().command({"cupsdisable", "q"});
     EXPECT_EQ(faultOf(printer, report), 25);
@@ -190,32 +217,49 @@ TEST(CupsJobCheck, FromTheJobAndItsQueue) {
         const char* printerState;
         const char* reasons;
         const char* reasonsBefore;
+        const char* faultReasons;  // at the faults since a hard copy went through
+        bool followOver;
         CupsJobCheck check;
     };
     const Case cases[] = {
-        {completed, "3", "none", "none", {true, std::nullopt}},
-        {canceled, "3", "none", "none", {true, std::nullopt}},
-        {pending, "3", "none", "none", {false, std::nullopt}},
-        {processing, "4", "none", "none", {false, std::nullopt}},
+        {completed, "3", "none", "none", "", false, {true, std::nullopt}},
+        {canceled, "3", "none", "none", "", false, {true, std::nullopt}},
+        {pending, "3", "none", "none", "", false, {false, std::nullopt}},
+        {processing, "4", "none", "none", "", false, {false, std::nullopt}},
+        {processing, "4", "none", "none", "", true, {false, std::nullopt}},
         // The queue stopped under the job.
-        {pending, "5", "media-empty-error,paused", "none", {true, 27}},
-        {pending, "5", "paused", "none", {true, 25}},
-        {pending, "5", "media-jam-error", "none", {true, 25}},
+        {pending, "5", "media-empty-error,paused", "none", "", false, {true, 27}},
+        {pending, "5", "paused", "none", "", false, {true, 25}},
+        {pending, "5", "media-jam-error", "none", "", false, {true, 25}},
         // An error reported while the job prints: new, or left from before.
-        {processing, "4", "media-needed-error", "none", {true, 27}},
-        {processing, "4", "cover-open-error", "none", {true, 25}},
-        {processing, "4", "media-empty-error", "media-empty-error", {false, std::nullopt}},
-        {processing, "4", "media-empty-error,cover-open-error", "media-empty-error", {true, 25}},
-        {processing, "4", "media-low-warning,connecting-to-device", "none", {false, std::nullopt}},
+        {processing, "4", "media-needed-error", "none", "", false, {true, 27}},
+        {processing, "4", "cover-open-error", "none", "", false, {true, 25}},
+        {processing, "4", "media-empty-error", "media-empty-error", "", false, {false, std::nullopt}},
+        {processing, "4", "media-empty-error", "media-empty-error", "", true, {false, std::nullopt}},
+        {processing, "4", "media-empty-error,cover-open-error", "media-empty-error", "", false, {true, 25}},
+        {processing, "4", "media-low-warning,connecting-to-device", "none", "", false, {false, std::nullopt}},
+        // Left from the fault before: that fault again once the job has had
+        // its time, not while it may still print.
+        {processing, "4", "media-empty-error", "media-empty-error", "media-empty-error", false, {false, std::nullopt}},
+        {processing, "4", "media-empty-error", "media-empty-error", "media-empty-error", true, {true, 27}},
+        {pending, "3", "media-empty-error", "media-empty-error", "media-empty-error,paused", true, {true, 27}},
+        {processing, "4", "media-empty", "media-empty", "media-empty,paused", true, {true, 27}},
+        {processing, "4", "cover-open-error", "cover-open-error", "cover-open-error", true, {true, 25}},
+        {processing, "4", "media-empty-error", "media-empty-error", "cover-open-error", true, {false, std::nullopt}},
+        {processing, "4", "paused-report", "paused-report", "paused-report", true, {false, std::nullopt}},
+        {completed, "3", "media-empty-error", "media-empty-error", "media-empty-error", true, {true, std::nullopt}},
         // Printed: what the printer says after it is no matter.
-        {completed, "4", "media-empty-error", "none", {true, std::nullopt}},
-        {aborted, "3", "none", "none", {true, 25}},
-        {aborted, "5", "media-empty-error,paused", "none", {true, 27}},
+        {completed, "4", "media-empty-error", "none", "", false, {true, std::nullopt}},
+        {aborted, "3", "none", "none", "", false, {true, 25}},
+        {aborted, "5", "media-empty-error,paused", "none", "", false, {true, 27}},
     };
     for (const Case& c : cases) {
-        const CupsJobCheck check = cupsJobCheck(c.jobState, c.printerState, c.reasons, c.reasonsBefore);
-        EXPECT_EQ(check.settled, c.check.settled) << c.jobState << " / " << c.printerState << " / " << c.reasons;
-        EXPECT_EQ(check.fault, c.check.fault) << c.jobState << " / " << c.printerState << " / " << c.reasons;
+        const CupsJobCheck check =
+            cupsJobCheck(c.jobState, c.printerState, c.reasons, {c.reasonsBefore, c.faultReasons}, c.followOver);
+        const std::string trace = std::to_string(c.jobState) + " / " + c.printerState + " / " + c.reasons + " / " +
+                                  c.faultReasons + (c.followOver ? " / over" : "");
+        EXPECT_EQ(check.settled, c.check.settled) << trace;
+        EXPECT_EQ(check.fault, c.check.fault) << trace;
     }
 }
 

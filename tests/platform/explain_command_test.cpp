@@ -9,12 +9,15 @@
 
 #include "journal/journal_format.hpp"
 #include "replay/journaled_run.hpp"
+#include "simulated_library.hpp"
 #include "support/session.hpp"
 #include "support/worked_cards.hpp"
 #include "tmux_driver.hpp"
 
 namespace zeltran::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The worked example of the README, typed with its journal kept.
 std::string workedExampleJournal() {
@@ -44,12 +47,22 @@ TEST(ExplainCommand, PrintsTheExplanationOfTheJournal) {
 TEST(ExplainCommand, AFileItCannotReadAsReportMeetsIt) {
     TempDir dir;
     const std::string missing = (dir.path() / "no such.journal").string();
-    const CommandResult report = runCommand({ZELTRAN_BINARY, "--report", missing});
-    const CommandResult explained = runCommand({ZELTRAN_BINARY, "--explain", missing});
+    // A library that has a model: with no journal to rank, nothing is fitted
+    // and nothing kept in the cache.
+    fs::create_directories(dir.path() / "data" / "zeltran");
+    simulateLibrary(dir.path() / "data" / "zeltran" / "cards.sqlite", 120);
+    const fs::path cache = dir.path() / "cache";
+    const auto run = [&](const std::string& mode) {
+        return runCommand({"env", "XDG_DATA_HOME=" + (dir.path() / "data").string(), "XDG_CACHE_HOME=" + cache.string(),
+                           ZELTRAN_BINARY, mode, missing});
+    };
+    const CommandResult report = run("--report");
+    const CommandResult explained = run("--explain");
     EXPECT_EQ(explained.status, 1);
     EXPECT_EQ(explained.status, report.status);
     EXPECT_EQ(explained.err, report.err);
     EXPECT_EQ(explained.out, "");
+    EXPECT_FALSE(fs::exists(cache));
     // The mode needs its file, and goes alone.
     const CommandResult bare = runCommand({ZELTRAN_BINARY, "--explain"});
     EXPECT_EQ(bare.status, 2);

@@ -2,6 +2,7 @@
 // scheduler of the test's own whose printer runs out of paper.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -79,6 +80,51 @@ TEST_F(HardCopyRun, APrinterOutOfPaperAfterTakingTheJobNeedsAttentionInThatRace)
     ASSERT_TRUE(fs::exists(paper));
     const std::string printed = readFile(paper);
     EXPECT_NE(printed.find("SEA BISCUIT"), std::string::npos) << printed;
+    EXPECT_EQ(cups().jobsWaiting(), "");
+    user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The printer waits for paper that nobody loads: the retry finds it still
+// out of paper, which is the fault again, with its messages, its key and
+// no job left waiting; the report prints when paper comes.
+TEST_F(HardCopyRun, APrinterStillOutOfPaperAtTheRetryNeedsAttentionAgain) {
+    ASSERT_EQ(cups().addDefaultQueue("capture:" + paper.string() + "?media-wait"), "");
+    std::vector<std::string> command = zeltran();
+    command.insert(command.end() - 1, printFollow(std::chrono::seconds(1)));
+    Tmux tmux(command, dir.path());
+    PaneUser user(tmux);
+    ASSERT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
+    tmux.type(" ");
+    for (const auto& [prompt, answer] : oneHorseUpToItsResults) user.answer(prompt, answer);
+    user.answer(hardCopyQuestion, "y");
+
+    for (std::size_t fault = 1; fault <= 2; ++fault) {
+        SCOPED_TRACE(fault);
+        std::string screen;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                screen = tmux.screen();
+                return countOf(screen, pressAnyKey) == fault || screen.find(saveShown) != std::string::npos;
+            },
+            Tmux::defaultTimeout))
+            << tmux.screen();
+        EXPECT_EQ(countOf(screen, needsAttention), fault) << screen;
+        ASSERT_EQ(screen.find(saveShown), std::string::npos) << screen;
+        EXPECT_EQ(cups().jobsWaiting(), "");
+        if (fault == 2) cups().command({"lpadmin", "-p", "q", "-v", "capture:" + paper.string()});
+        tmux.type(" ");
+    }
+    user.answer(saveQuestion, "n");
+    ASSERT_TRUE(fs::exists(paper));
+    EXPECT_NE(readFile(paper).find("SEA BISCUIT"), std::string::npos) << readFile(paper);
     EXPECT_EQ(cups().jobsWaiting(), "");
     user.answer("Do you want to handicap another race on this card (y/n)? ", "n");
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();

@@ -5,13 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "journal/journal_reader.hpp"
 #include "journal_answers.hpp"
-#include "pane_user.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -148,24 +149,27 @@ TEST_F(JournalRun, AJournalThatCannotBeMadeGetsANoticeBeforeTheTitleAndTheRunGoe
         {{}, "(" + (dir.path() / "taken" / "zeltran").string() + ": Not a directory)"},
         {{"--journal", "old.journal"}, "(old.journal: File exists)"},
     };
+    const std::string notice = "The card journal could not be created -- going on without it.";
     for (const auto& c : cases) {
-        // The notice stands only during its pause: a second of it is enough to see.
-        std::vector<std::string> command = zeltran(dir.path() / "taken", c.args);
-        command.insert(command.begin() + 1, pausesDividedBy(2));
-        Tmux tmux(command, dir.path());
-        std::string notice;
+        // The notice stands only for its pause: read from what the program
+        // wrote, it is there however late a look at the screen comes.
+        const fs::path written = dir.path() / "pane.bytes";
+        fs::remove(written);
+        Tmux tmux(afterEnter("exec \"$@\"", zeltran(dir.path() / "taken", c.args)), dir.path());
+        tmux.pipeOutput(written);
+        tmux.press("Enter");
+        ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+        std::string bytes;
         ASSERT_TRUE(pollUntil(
             [&] {
-                notice = tmux.screen();
-                return notice.find("The card journal could not be created -- going on without it.") !=
-                       std::string::npos;
+                bytes = readFile(written);
+                return bytes.find(titlePrompt) != std::string::npos;
             },
-            Tmux::defaultTimeout))
-            << notice;
-        EXPECT_EQ(paneRow(notice, 2), c.reason) << notice;
-        // A key ends the notice's pause; the title drops it.
-        tmux.press("BSpace");
-        ASSERT_TRUE(tmux.waitForText(titlePrompt)) << tmux.screen();
+            Tmux::defaultTimeout));
+        const std::size_t shown = bytes.find(notice);
+        ASSERT_NE(shown, std::string::npos) << bytes;
+        EXPECT_NE(bytes.find(c.reason, shown), std::string::npos) << bytes;
+        EXPECT_LT(shown, bytes.find(titlePrompt));
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText(firstQuestion)) << tmux.screen();
         endRun(tmux);
@@ -285,6 +289,9 @@ TEST_F(JournalRun, NothingToResumeIsSaidOnStandardErrorWithStatusOne) {
     if (::geteuid() == 0) {
         fs::permissions(dir.path(), fs::perms::all);
         command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        // The build may be in a folder only its owner may enter.
+        std::replace(command.begin(), command.end(), std::string(ZELTRAN_BINARY),
+                     runnableByOrdinaryUser(ZELTRAN_BINARY, dir.path()).string());
     }
     Tmux tmux(command, dir.path(), 200, 25);
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();

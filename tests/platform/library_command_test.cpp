@@ -37,13 +37,13 @@ CommandResult zeltran(const std::vector<std::string>& args) {
     return runCommand(argv);
 }
 
-// The rows with the six result cells cut off: --csv's rows.
+// The rows with the six result cells and AvgClass exact cut off: --csv's rows.
 std::string withoutResults(const std::string& csv) {
     std::string kept;
     for (std::size_t at = 0; at < csv.size();) {
         const std::size_t end = csv.find("\r\n", at);
         std::string line = csv.substr(at, end - at);
-        for (int cell = 0; cell < 6; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 7; ++cell) line.erase(line.rfind(','));
         kept += line + "\r\n";
         at = end + 2;
     }
@@ -78,9 +78,35 @@ TEST(LibraryCommand, ImportSaysWhatItAddedAndReplacedAndExportShowsIt) {
     EXPECT_EQ(exported.err, "");
     const CommandResult csv = zeltran({"--csv", twoRaces.string()});
     EXPECT_EQ(withoutResults(exported.out), csv.out);
-    EXPECT_EQ(
-        exported.out.substr(0, exported.out.find("\r\n")),
-        csv.out.substr(0, csv.out.find("\r\n")) + ",finish,scratched,starters,win_payoff,place_payoff,show_payoff");
+    EXPECT_EQ(exported.out.substr(0, exported.out.find("\r\n")),
+              csv.out.substr(0, csv.out.find("\r\n")) +
+                  ",finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact");
+}
+
+// A journal mended to drop a horse: --import says on its own output, under
+// the journal's counts, that the horse's result is kept aside.
+TEST(LibraryCommand, ImportSaysWhichResultsAreKeptAside) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    writeFile(
+        dir.path() / "results.csv",
+        "track,date,race,horse,finish,win,place,show\r\nBELMONT,06/15/94,3,\"DAN \"\"DASH\"\"\",1,4.20,3.00,2.40\r\n");
+    ASSERT_EQ(zeltran({"--library", library, "--import-results", (dir.path() / "results.csv").string()}).status, 0);
+    const std::string mended = (dir.path() / "mended.journal").string();
+    const std::string journal = readFile(twoRaces);
+    const std::size_t dan = journal.find("another-horse: y\nname: Dan");
+    const std::size_t end = journal.find("another-horse: n\n", dan);
+    writeFile(mended, journal.substr(0, dan) + journal.substr(end));
+
+    const CommandResult dropped = zeltran({"--library", library, "--import", mended});
+    EXPECT_EQ(dropped.status, 0);
+    EXPECT_EQ(dropped.out, mended + ": 0 races added, 2 replaced, 0 unfinished\n" + mended +
+                               ": race 3: the result of DAN \"DASH\" is kept aside: no such horse now\n");
+    EXPECT_EQ(dropped.err, "");
+    const CommandResult back = zeltran({"--library", library, "--import", twoRaces.string()});
+    EXPECT_EQ(back.out, twoRaces.string() + ": 0 races added, 2 replaced, 0 unfinished\n");
+    EXPECT_NE(zeltran({"--library", library, "--export"}).out.find(",1,no,1,4.20,3.00,2.40,"), std::string::npos);
 }
 
 TEST(LibraryCommand, ExportOfNoLibraryYetIsItsHeaderAndMakesNoFile) {

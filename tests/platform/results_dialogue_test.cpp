@@ -1,6 +1,6 @@
 // --results on the built binary in tmux: a race entered with a dead heat
-// and a scratch through one refusal of each kind; and --import-results,
-// whose bad line imports nothing.
+// and a scratch through one refusal of each kind, after Esc has gone back
+// to the list once; and --import-results, whose bad line imports nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,35 +56,40 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     ASSERT_TRUE(tmux.waitForText("1>  SARATOGA              08/14/26    Race 5")) << tmux.screen();
     user.answer("Race? ", "1");
     user.answer("How many horses started in this race? ", "8");
-    user.answer("Finish of LANTERN (S for a scratch)? ", "9");
+    // Esc, a key of its own on the terminal, goes back to the list.
+    user.waitForQuestion("Finish of 1. LANTERN (S for a scratch)? ");
+    tmux.press("Escape");
+    user.answer("Race? ", "1");
+    user.answer("How many horses started in this race? ", "8");
+    user.answer("Finish of 1. LANTERN (S for a scratch)? ", "9");
     refusedWith(tmux, "A race of 8 starters has no position 9...");
-    user.answer("Finish of LANTERN (S for a scratch)? ", "1");
-    user.answer("Finish of ROUTER (S for a scratch)? ", "s");
-    user.answer("Finish of BLUE COMET (S for a scratch)? ", "1");
-    user.answer("LANTERN finished 1st too: a dead heat (y/n)? ", "n");
+    user.answer("Finish of 1. LANTERN (S for a scratch)? ", "1");
+    user.answer("Finish of 2. ROUTER (S for a scratch)? ", "s");
+    user.answer("Finish of 3. BLUE COMET (S for a scratch)? ", "1");
+    user.answer("1. LANTERN finished 1st too: a dead heat (y/n)? ", "n");
     refusedWith(tmux, "Two horses cannot share a place without a dead heat...");
-    user.answer("Finish of BLUE COMET (S for a scratch)? ", "1");
-    user.answer("LANTERN finished 1st too: a dead heat (y/n)? ", "y");
-    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "2.00");
+    user.answer("Finish of 3. BLUE COMET (S for a scratch)? ", "1");
+    user.answer("1. LANTERN finished 1st too: a dead heat (y/n)? ", "y");
+    user.answer("$2 win payoff of 1. LANTERN (nothing if none)? ", "2.00");
     refusedWith(tmux, "A $2 payoff is at least $2.10...");
-    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "10000");
+    user.answer("$2 win payoff of 1. LANTERN (nothing if none)? ", "10000");
     refusedWith(tmux, "A $2 payoff is at most $9,999.00...");
-    user.answer("$2 win payoff of LANTERN (nothing if none)? ", "6.20");
-    user.answer("$2 place payoff of LANTERN (nothing if none)? ", "4.20");
-    user.answer("$2 show payoff of LANTERN (nothing if none)? ", "3.00");
-    user.answer("$2 win payoff of BLUE COMET (nothing if none)? ", "$9.80");
-    user.answer("$2 place payoff of BLUE COMET (nothing if none)? ", "5.60");
-    user.answer("$2 show payoff of BLUE COMET (nothing if none)? ", "");
+    user.answer("$2 win payoff of 1. LANTERN (nothing if none)? ", "6.20");
+    user.answer("$2 place payoff of 1. LANTERN (nothing if none)? ", "4.20");
+    user.answer("$2 show payoff of 1. LANTERN (nothing if none)? ", "3.00");
+    user.answer("$2 win payoff of 3. BLUE COMET (nothing if none)? ", "$9.80");
+    user.answer("$2 place payoff of 3. BLUE COMET (nothing if none)? ", "5.60");
+    user.answer("$2 show payoff of 3. BLUE COMET (nothing if none)? ", "");
 
     // The summary, before anything is stored.
     ASSERT_TRUE(tmux.waitForText("Is all of this information correct (y/n)?")) << tmux.screen();
     const std::string summary = tmux.screen();
     for (const std::string line : {
              "     SARATOGA  08/14/26  Race 5 (6 furlongs)",
-             "     Horse                 Finish             Win     Place      Show",
-             "     LANTERN               1st (dh)          6.20      4.20      3.00",
-             "     ROUTER                scratched",
-             "     BLUE COMET            1st (dh)          9.80      5.60",
+             "         Horse                 Finish             Win     Place      Show",
+             "      1. LANTERN               1st (dh)          6.20      4.20      3.00",
+             "      2. ROUTER                scratched",
+             "      3. BLUE COMET            1st (dh)          9.80      5.60",
              "     Starters: 8",
          })
         EXPECT_NE(summary.find(line + "\n"), std::string::npos) << line << "\n" << summary;

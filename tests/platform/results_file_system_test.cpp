@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "../output/sample_race.hpp"
-#include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
 #include "output/race_report.hpp"
+#include "support/disk_faults.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/session.hpp"
@@ -30,6 +30,7 @@ namespace zeltran {
 namespace {
 
 namespace fs = std::filesystem;
+using test::isDiskFault;
 using test::readFile;
 using test::writeFile;
 

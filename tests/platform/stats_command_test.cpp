@@ -9,6 +9,7 @@
 #include "platform/model_cache_files.hpp"
 #include "race_simulator.hpp"
 #include "simulated_journals.hpp"
+#include "simulated_library.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
@@ -34,22 +35,9 @@ struct Folder {
     }
 };
 
-void simulate(const fs::path& file, int races) {
-    sim::Options options;
-    options.races = races;
-    options.programRatings = false;
-    SqliteCardLibrary library(file);
-    std::vector<std::pair<RaceKey, RaceResults>> results;
-    for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
-        library.store(race.stored.race);
-        results.emplace_back(keyOf(race.stored.race.card), *race.stored.results);
-    }
-    library.storeResults(results);
-}
-
 TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult stats = f.run({"--stats", "--library", f.library.string()});
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out.rfind("What the figures have been worth: 150 races with results, every race\n", 0), 0u)
@@ -67,11 +55,46 @@ TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
 
     const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
     EXPECT_EQ(odds.status, 0) << odds.err;
-    EXPECT_EQ(odds.out.rfind("Fair odds for BELMONT 06/15/94\nFair chance: the odds model fitted on ", 0), 0u)
+    EXPECT_EQ(odds.out.rfind("Fair odds for BELMONT 06/15/1994\nFair chance: the odds model fitted on ", 0), 0u)
         << odds.out;
     const CommandResult page = f.run({"--card", card, "--library", f.library.string()});
     EXPECT_EQ(page.status, 0) << page.err;
-    EXPECT_EQ(page.out.rfind("Card overview: BELMONT 06/15/94, 2 races\n", 0), 0u) << page.out;
+    EXPECT_EQ(page.out.rfind("Card overview: BELMONT 06/15/1994, 2 races\n", 0), 0u) << page.out;
+}
+
+// Races whose results leave a rated horse out, on a real library file:
+// left out of the figures and the model, and counted on a line of their own.
+TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
+    Folder f;
+    simulateLibrary(f.library, 150, 3);
+    const fs::path complete = f.dir.path() / "complete.sqlite";
+    {
+        SqliteCardLibrary from(f.library);
+        SqliteCardLibrary to(complete);
+        std::vector<std::pair<RaceKey, RaceResults>> results;
+        for (const StoredRace& race : from.races()) {
+            ASSERT_TRUE(race.results);
+            if (race.results->horses.size() < race.race.horses.size()) continue;
+            to.store(race.race);
+            results.emplace_back(keyOf(race.race.card), *race.results);
+        }
+        to.storeResults(results);
+        ASSERT_EQ(results.size(), 147u);
+    }
+    const CommandResult stats = f.run({"--stats", "--model", "--library", f.library.string()});
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out.rfind("What the figures have been worth: 147 races with results, every race\n"
+                              "3 races with incomplete results left out\n",
+                              0),
+              0u)
+        << stats.out;
+    const CommandResult alone = f.run({"--stats", "--model", "--library", complete.string()});
+    const auto withoutHead = [](const std::string& out) { return out.substr(out.find("\nRaces whose winner")); };
+    EXPECT_EQ(withoutHead(stats.out), withoutHead(alone.out));
+    // The odds line is fitted on the complete races alone.
+    const CommandResult odds = f.run({"--odds", card, "--csv", "--library", f.library.string()});
+    EXPECT_EQ(odds.status, 0) << odds.err;
+    EXPECT_EQ(odds.out, f.run({"--odds", card, "--csv", "--library", complete.string()}).out);
 }
 
 TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
@@ -85,14 +108,30 @@ TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
     const CommandResult odds = f.run({"--odds", card});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out,
-              "No odds line yet: the model needs 100 races with results whose winner was rated.\n"
-              "The library has 0, 100 more are needed.\n");
+              "No odds line yet: the model needs 100 races with results, each with a rated\n"
+              "winner and two or more rated starters. The library has 0; 100 more are needed.\n");
     EXPECT_FALSE(fs::exists(f.dir.path() / "data"));  // nothing made
+}
+
+TEST(StatsCommand, AJournalWithNoFinishedRaceIsAnError) {
+    Folder f;
+    simulateLibrary(f.library, 120);
+    const std::string journal = readFile(card);
+    const fs::path cut = f.dir.path() / "cut.journal";
+    writeFile(cut, journal.substr(0, journal.find('\n', journal.find("race-number: 3")) + 1));
+    for (const char* mode : {"--odds", "--card"}) {
+        const CommandResult result = f.run({mode, cut.string(), "--library", f.library.string()});
+        EXPECT_EQ(result.status, 1) << mode;
+        EXPECT_EQ(result.out, "") << mode;
+        EXPECT_NE(result.err.find(cut.string() + ": no race of this journal reached its results table\n"),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     Folder f;
-    simulate(f.library, 120);
+    simulateLibrary(f.library, 120);
     const std::vector<std::string> odds = {"--odds", card, "--library", f.library.string()};
     const CommandResult first = f.run(odds);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -103,11 +142,13 @@ TEST(StatsCommand, TheFitIsKeptUntilTheLibraryChanges) {
     kept.races = 12345;
     ASSERT_TRUE(writeModelCache(*cache, modelRecord(kept, libraryStamp(f.library))));
     EXPECT_NE(f.run(odds).out.find("fitted on 12,345 races"), std::string::npos);
-    // Results typed again: the library's stamp changes and the fit is made again.
+    // Results typed again, otherwise: the library's stamp changes and the fit is made again.
     {
         SqliteCardLibrary library(f.library);
         const StoredRace race = library.races().front();
-        library.storeResults({{keyOf(race.race.card), *race.results}});
+        RaceResults mended = *race.results;
+        ++mended.starters;
+        library.storeResults({{keyOf(race.race.card), mended}});
     }
     const CommandResult refitted = f.run(odds);
     EXPECT_EQ(refitted.out, first.out);
@@ -129,7 +170,7 @@ std::string chanceOf(const std::string& text, const std::string& lineStart, cons
 
 TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
     Folder f;
-    simulate(f.library, 150);
+    simulateLibrary(f.library, 150);
     const CommandResult odds = f.run({"--odds", card, "--library", f.library.string()});
     const CommandResult explained = f.run({"--explain", card, "--library", f.library.string()});
     EXPECT_EQ(explained.status, 0) << explained.err;
@@ -240,6 +281,13 @@ TEST(StatsCommand, OptionsThatDoNotGoTogether) {
         {{"--card", "a", "--journal", "j"}, refused("--stats, --odds and --card keep no journal")},
         {{"--stats", "--csv", "a.journal"},
          refused("--stats, --odds and --card are used one at a time, and not with another mode")},
+        {{"--stats", "--since", "06/30/2026", "--until", "01/01/26"},
+         refused("--since 06/30/2026 is after --until 01/01/1926: no race could be taken")},
+        {{"--stats", "--since=12/31/2026", "--until=12/30/2026"},
+         refused("--since 12/31/2026 is after --until 12/30/2026: no race could be taken")},
+        {{"--stats", "--track", "AQU", "--track", "SAR"}, refused("--track is given twice: give it once")},
+        {{"--stats", "--since", "01/01/26", "--since=01/01/26"}, refused("--since is given twice: give it once")},
+        {{"--until", "01/01/26", "--stats", "--until", "02/01/26"}, refused("--until is given twice: give it once")},
     };
     for (const auto& c : cases) {
         std::string shown;

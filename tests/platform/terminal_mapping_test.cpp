@@ -8,6 +8,7 @@
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_key_map.hpp"
 #include "platform/terminal_palette.hpp"
+#include "support/screen_text.hpp"
 
 namespace zeltran {
 namespace {
@@ -119,9 +120,9 @@ protected:
 
 TEST_F(ScreenTranscript, KeepsLeadingRowsAndDropsTrailingBlanks) {
     screen.locate(4, 10);
-    screen.putText("Thanks for using the ZELTRAN Thoroughbred Handicapper.");
+    test::putText(screen, "Thanks for using the ZELTRAN Thoroughbred Handicapper.");
     screen.locate(6, 1);
-    screen.putText("   ");
+    test::putText(screen, "   ");
     EXPECT_EQ(screenTranscript(screen, true),
               "\n\n\n         Thanks for using the ZELTRAN Thoroughbred Handicapper.\n");
 }
@@ -129,17 +130,17 @@ TEST_F(ScreenTranscript, KeepsLeadingRowsAndDropsTrailingBlanks) {
 TEST_F(ScreenTranscript, EmptyScreenLeavesNothing) { EXPECT_EQ(screenTranscript(screen, true), ""); }
 
 TEST_F(ScreenTranscript, BoxCharactersAsUnicodeOrAscii) {
-    screen.putText("\xC9\xCD\xBB");
+    test::putText(screen, "\xC9\xCD\xBB");
     screen.locate(2, 1);
-    screen.putText("\xBA\xB0\xBA");
+    test::putText(screen, "\xBA\xB0\xBA");
     screen.locate(3, 1);
-    screen.putText("\xC8\xCD\xBC");
+    test::putText(screen, "\xC8\xCD\xBC");
     EXPECT_EQ(screenTranscript(screen, true), "╔═╗\n║░║\n╚═╝\n");
     EXPECT_EQ(screenTranscript(screen, false), "+=+\n|#|\n+=+\n");
 }
 
 TEST_F(ScreenTranscript, FullRowKeepsAllEightyColumns) {
-    screen.putText(std::string(80, 'x'));
+    test::putText(screen, std::string(80, 'x'));
     EXPECT_EQ(screenTranscript(screen, false), std::string(80, 'x') + "\n");
 }
 

@@ -66,14 +66,6 @@ bool sendsColour(const std::string& bytes) {
     return false;
 }
 
-// The pane's shell waits for Enter before it starts the program, so the
-// pipe that records the program's bytes is in place before its first one.
-std::vector<std::string> afterEnter(const std::string& script, const std::vector<std::string>& command) {
-    std::vector<std::string> argv = {"sh", "-c", "read go; " + script, "sh"};
-    argv.insert(argv.end(), command.begin(), command.end());
-    return argv;
-}
-
 class TerminalRun : public testing::Test {
 protected:
     void SetUp() override {

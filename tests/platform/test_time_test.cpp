@@ -53,16 +53,20 @@ TEST(TestTime, TheVariablesAreReadOnlyAsWholeNumbersInRange) {
         SCOPED_TRACE(c.text.value_or("(unset)"));
         const ScopedVariable divisor("ZELTRAN_TEST_PAUSE_DIVISOR", c.text);
         const ScopedVariable wait("ZELTRAN_TEST_PRINT_WAIT_MS", c.text);
+        const ScopedVariable follow("ZELTRAN_TEST_PRINT_FOLLOW_MS", c.text);
         EXPECT_EQ(pauseDivisor(), c.divisor);
         EXPECT_EQ(printServiceWait(std::chrono::seconds(5)).count(), c.waitMs);
+        EXPECT_EQ(printFollowWait(std::chrono::seconds(5)).count(), c.waitMs);
     }
 }
 #else
 TEST(TestTime, OtherBuildsReadNoVariable) {
     const ScopedVariable divisor("ZELTRAN_TEST_PAUSE_DIVISOR", "20");
     const ScopedVariable wait("ZELTRAN_TEST_PRINT_WAIT_MS", "20");
+    const ScopedVariable follow("ZELTRAN_TEST_PRINT_FOLLOW_MS", "20");
     EXPECT_EQ(pauseDivisor(), 1);
     EXPECT_EQ(printServiceWait(std::chrono::seconds(5)), std::chrono::seconds(5));
+    EXPECT_EQ(printFollowWait(std::chrono::seconds(5)), std::chrono::seconds(5));
 }
 #endif
 

@@ -154,7 +154,11 @@ public:
         posix_spawn_file_actions_adddup2(&actions, toClient[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fromClient[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> argv = {"tmux", "-S", socket, "-C", "attach-session"};
+        // The pane's output would come as notifications: none wanted. Asked
+        // for at attach, not by a request after it: tmux 3.3 holds every
+        // answer behind output queued before the flag came, and a program
+        // that writes in that moment left the client silent for good.
+        std::vector<std::string> argv = {"tmux", "-S", socket, "-C", "attach-session", "-f", "no-output"};
         std::vector<char*> args;
         for (std::string& arg : argv) args.push_back(arg.data());
         args.push_back(nullptr);
@@ -169,8 +173,7 @@ public:
             return nullptr;
         }
         std::unique_ptr<Control> control(new Control(pid, toClient[1], fromClient[0]));
-        // The pane's output would come as notifications: none wanted.
-        if (!control->request({"refresh-client", "-f", "no-output"})) return nullptr;
+        if (!control->request({"display-message", "-p", "attached"})) return nullptr;
         return control;
     }
 
@@ -276,6 +279,12 @@ private:
     std::string buffer_;
     long requests_ = 0;
 };
+
+std::vector<std::string> afterEnter(const std::string& script, const std::vector<std::string>& command) {
+    std::vector<std::string> argv = {"sh", "-c", "read go; " + script, "sh"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
 
 bool Tmux::available() { return runCommand({"tmux", "-V"}).status == 0; }
 

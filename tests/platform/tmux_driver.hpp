@@ -54,6 +54,15 @@ inline const std::string realPauses = pausesDividedBy(1);
 inline std::string printWait(std::chrono::milliseconds wait) {
     return "ZELTRAN_TEST_PRINT_WAIT_MS=" + std::to_string(wait.count());
 }
+// How long the program follows a job the print service took (3 seconds).
+inline std::string printFollow(std::chrono::milliseconds wait) {
+    return "ZELTRAN_TEST_PRINT_FOLLOW_MS=" + std::to_string(wait.count());
+}
+
+// A pane's command whose shell waits for Enter before it runs `script`
+// with `command` as its arguments, so that the pipe of pipeOutput that
+// records the program's bytes is in place before its first one.
+std::vector<std::string> afterEnter(const std::string& script, const std::vector<std::string>& command);
 
 class Tmux {
 public:
@@ -117,6 +126,9 @@ public:
     // From now on every byte the pane's program writes is appended to `file`.
     void pipeOutput(const std::filesystem::path& file);
     void killPane();
+    // Whether requests still go through the control client: a client that
+    // stopped answering has been given up for tmux commands of their own.
+    bool controlled() const { return control_ != nullptr; }
 
 private:
     // One request to the server: through the control client when it is

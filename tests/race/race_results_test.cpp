@@ -1,4 +1,5 @@
-// The rules of typed and imported results: dollars, bounds, pools, ordinals.
+// The rules of typed and imported results: dollars, bounds, pools, ordinals,
+// the places tied horses take.
 #include <gtest/gtest.h>
 
 #include "race/race_results.hpp"
@@ -37,6 +38,42 @@ TEST(RaceResults, PoolsAndOrdinals) {
                                                     {11, "11th"}, {12, "12th"},   {13, "13th"},  {21, "21st"},
                                                     {22, "22nd"}, {101, "101st"}, {111, "111th"}};
     for (const auto& [position, text] : ordinals) EXPECT_EQ(ordinal(position), text);
+}
+
+TEST(RaceResults, TiedHorsesTakeAsManyPlacesAsThereAreOfThem) {
+    const struct {
+        std::vector<int> others;
+        int position;
+        int starters;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{}, 1, 8, {}},
+        {{1}, 1, 8, {}},
+        {{1, 1}, 3, 8, {}},
+        {{1, 2, 3}, 4, 8, {}},
+        {{1, 1}, 2, 8, "After 2 horses 1st in a dead heat the next place is 3rd"},
+        {{2, 1, 2}, 2, 8, {}},
+        {{2, 2, 2}, 3, 8, "After 3 horses 2nd in a dead heat the next place is 5th"},
+        {{2, 2, 2}, 4, 8, "After 3 horses 2nd in a dead heat the next place is 5th"},
+        {{2, 2, 2}, 5, 8, {}},
+        {{1, 1, 3, 3}, 4, 8, "After 2 horses 3rd in a dead heat the next place is 5th"},
+        {{1, 1, 3, 3}, 5, 8, {}},
+        // The horse typed last makes the dead heat, and a horse already
+        // has the place it takes.
+        {{2, 1}, 1, 8, "A dead heat of 2 for 1st leaves no 2nd: another horse finished 2nd"},
+        {{1, 1, 3}, 1, 8, "A dead heat of 3 for 1st leaves no 3rd: another horse finished 3rd"},
+        // The tied places are within the starters.
+        {{3}, 3, 4, {}},
+        {{3}, 3, 3, "A race of 3 starters has no dead heat of 2 for 3rd"},
+        {{1, 1}, 1, 3, {}},
+        {{1, 1}, 1, 2, "A race of 2 starters has no dead heat of 3 for 1st"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const int other : c.others) name += std::to_string(other) + " ";
+        EXPECT_EQ(tiedPlacesRefusal(c.others, c.position, c.starters), c.refusal)
+            << name << "then " << c.position << " of " << c.starters;
+    }
 }
 
 }  // namespace

@@ -42,6 +42,21 @@ RecentRace raceOf(std::int16_t code, Typed first, Typed second, Typed stretch, T
 
 using ScriptedQuestions = test::ScriptedQuestions<Q>;
 
+struct RaceShapeMarks {
+    std::string comments;
+    ShapeMark rl = ShapeMark::unrated;
+    ShapeMark str = ShapeMark::unrated;
+    RaceShapeTrace trace;
+};
+
+// The three steps in order, as the dialogue runs them.
+RaceShapeMarks raceShapeMarks(const RecentRace& recent, float cardFurlongs, const AskRaceShape& ask) {
+    const RaceShapeComments comments = raceShapeComments(recent);
+    const RlMark rl = raceShapeRL(recent, cardFurlongs, comments, ask);
+    const StrMark str = raceShapeStr(recent, cardFurlongs, rl.mark, ask);
+    return {comments.text(), rl.mark, str.mark, {comments.trace, rl.trace, str.trace}};
+}
+
 struct MarksCase {
     std::string name;
     RecentRace race;

@@ -9,32 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "journal/journal_format.hpp"
 #include "replay/batch_modes.hpp"
-#include "replay/journaled_run.hpp"
 #include "support/session.hpp"
+#include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
 
 namespace zeltran {
 namespace {
 
+using test::journalOf;
 using test::replaced;
-using test::Session;
 
 const std::filesystem::path expected =
     std::filesystem::path(__FILE__).parent_path().parent_path() / "explain" / "expected";
-
-// The journal of a card typed answer by answer, as the program keeps it.
-std::string journalOf(const std::vector<std::string>& answers) {
-    Session s;
-    scripted::JournalText store;
-    store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
-    s.keys.type(" ");  // the title screen's key
-    for (const std::string& a : answers) s.answer(a);
-    EXPECT_TRUE(s.run([&] { run.run(); }));
-    return store.text;
-}
 
 struct Batch {
     int status;

@@ -339,6 +339,8 @@ TEST(JournalResume, AfterTheGeneralFailureTheAnswerThatCausedItIsAskedAgain) {
     EXPECT_FALSE(readJournal(r.card.journal).stop);
 }
 
+// The replays are counted in the test builds only (ZELTRAN_TEST_SEAMS).
+#ifdef ZELTRAN_TEST_SEAMS
 // A resume replays its journal once before the terminal: the plan is made
 // from that one replay, and where a replay held at the limit would stop is
 // read from it, not found by a second replay.
@@ -389,6 +391,7 @@ TEST(JournalResume, ThePlanReplaysTheJournalOnce) {
         }
     }
 }
+#endif
 
 TEST(JournalResume, ABadLineStopsTheReplayWithANoticeAndTheUserGoesOnFromThere) {
     const Answers whole = twoRaces();

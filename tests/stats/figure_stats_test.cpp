@@ -67,8 +67,8 @@ TEST(FigureStats, HandWorkedLibraryCounts) {
     EXPECT_EQ(stats.fieldStarters, 25);
     EXPECT_EQ(stats.winners, 7);
     EXPECT_EQ(stats.racesWithoutPayoff, 0);
-    // 1/4, 1/5, 1/4, 2/3 (the dead heat among 3), 1/5, 1/4 over 6 races.
-    EXPECT_NEAR(*stats.randomPickPct, 100 * (0.25 + 0.2 + 0.25 + 2.0 / 3 + 0.2 + 0.25) / 6, 1e-9);
+    // 1 / starters: 1/4, 1/5, 1/4, 1/3 (the dead heat among 3 no different), 1/5, 1/4 over 6 races.
+    EXPECT_NEAR(*stats.randomPickPct, 100 * (0.25 + 0.2 + 0.25 + 1.0 / 3 + 0.2 + 0.25) / 6, 1e-9);
     // Figures no horse has: no starters, nothing to divide.
     const RankLine* esi = stats.line("ESI", 1, BracketSplit::all);
     ASSERT_NE(esi, nullptr);
@@ -76,6 +76,38 @@ TEST(FigureStats, HandWorkedLibraryCounts) {
     EXPECT_FALSE(esi->winPct || esi->winPctLow || esi->impactValue || esi->roi);
     // 5 figures x 3 ranks x all, yes, no, then the horses first by two figures.
     EXPECT_EQ(stats.lines.size(), 5u * 3 * 3 + 1);
+}
+
+// A horse with no result is no losing start: its race is left out whole
+// and counted apart, until every rated horse has a finish or a scratch.
+TEST(FigureStats, ARaceWithIncompleteResultsIsLeftOutAndCounted) {
+    std::vector<StatsRace> races = handWorkedLibrary();
+    races[0].horses[3].finish.reset();  // race 1's D: no result typed
+    races[2].horses[0].finish.reset();  // race 3's A, tied for the top PCR
+    StatsRace none = races[1];
+    none.hasResults = false;  // no results at all: not counted as incomplete
+    for (StatsHorse& h : none.horses) h.finish.reset();
+    races.push_back(none);
+    EXPECT_EQ(resultsState(races[0]), ResultsState::incomplete);
+    EXPECT_EQ(resultsState(races[3]), ResultsState::complete);  // its scratch is a result
+    EXPECT_EQ(resultsState(none), ResultsState::none);
+
+    const FigureStats stats = figureStats(races);
+    EXPECT_EQ(stats.races, 4);
+    EXPECT_EQ(stats.incompleteRaces, 2);
+    EXPECT_EQ(stats.fieldStarters, 5 + 3 + 5 + 4);
+    // Rank 1 by PCR without races 1 and 3: A, A, A, B; the dead heat's A wins.
+    const RankLine* top = stats.line("PCR", 1, BracketSplit::all);
+    EXPECT_EQ(top->starters, 4);
+    EXPECT_EQ(top->winners, 1);
+    // The same as the four complete races alone.
+    const FigureStats complete = figureStats({races[1], races[3], races[4], races[5]});
+    for (std::size_t i = 0; i < stats.lines.size(); ++i) {
+        EXPECT_EQ(stats.lines[i].starters, complete.lines[i].starters) << i;
+        EXPECT_EQ(stats.lines[i].winners, complete.lines[i].winners) << i;
+        EXPECT_EQ(stats.lines[i].roi, complete.lines[i].roi) << i;
+    }
+    EXPECT_EQ(stats.randomPickPct, complete.randomPickPct);
 }
 
 TEST(FigureStats, AWinnerWithoutItsPayoffLeavesItsRaceOutOfTheReturnsOnly) {

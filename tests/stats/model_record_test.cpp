@@ -12,6 +12,7 @@ OddsModel sample() {
     model.races = 2920;
     model.unratedWinnerRaces = 80;
     model.oneStarterRaces = 1;
+    model.incompleteRaces = 3;
     model.iterations = 6;
     model.logLikelihood = -4523.1234567890123;
     model.uniformLogLikelihood = -6659.2;
@@ -26,8 +27,9 @@ OddsModel sample() {
 bool same(const OddsModel& a, const OddsModel& b) {
     return a.coefficients == b.coefficients && a.standardErrors == b.standardErrors && a.seen == b.seen &&
            a.races == b.races && a.unratedWinnerRaces == b.unratedWinnerRaces &&
-           a.oneStarterRaces == b.oneStarterRaces && a.iterations == b.iterations &&
-           a.logLikelihood == b.logLikelihood && a.uniformLogLikelihood == b.uniformLogLikelihood;
+           a.oneStarterRaces == b.oneStarterRaces && a.incompleteRaces == b.incompleteRaces &&
+           a.iterations == b.iterations && a.logLikelihood == b.logLikelihood &&
+           a.uniformLogLikelihood == b.uniformLogLikelihood;
 }
 
 TEST(ModelRecord, ComesBackExactlyUnderItsStamp) {
@@ -52,6 +54,9 @@ TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
     EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
     odd = sample();
     odd.races = -1;
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    odd = sample();
+    odd.incompleteRaces = -1;
     EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
     odd = sample();
     odd.coefficients[0] = std::nan("");

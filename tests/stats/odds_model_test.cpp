@@ -60,10 +60,18 @@ TEST(OddsModel, RacesThatTellNothingAreLeftOutAndCounted) {
     StatsRace noResults = races[2];
     noResults.hasResults = false;
     races.push_back(noResults);
+    races[3].horses[1].finish.reset();  // the loser has no result yet
     const OddsModel model = fitOddsModel(races);
-    EXPECT_EQ(model.races, 8);
+    EXPECT_EQ(model.races, 7);
     EXPECT_EQ(model.unratedWinnerRaces, 1);
     EXPECT_EQ(model.oneStarterRaces, 1);
+    EXPECT_EQ(model.incompleteRaces, 1);
+    // The same fit as without the incomplete race.
+    std::vector<StatsRace> without = races;
+    without.erase(without.begin() + 3);
+    const OddsModel same = fitOddsModel(without);
+    EXPECT_EQ(model.coefficients, same.coefficients);
+    EXPECT_EQ(model.logLikelihood, same.logLikelihood);
 }
 
 TEST(OddsModel, ChancesAddUpToOneAndAScratchedHorseHasNone) {

@@ -3,6 +3,9 @@
 #include <numeric>
 
 #include "columns.hpp"
+#include "numbers/conversions.hpp"
+#include "output/horse_line.hpp"
+#include "race/records.hpp"
 #include "simulated_library.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/model_text.hpp"
@@ -28,20 +31,39 @@ std::vector<StatsRace> newestCard() {
     return card;
 }
 
+// The simulated model's coefficients, fitted on `races`, none left out.
 OddsModel modelOf(int races) {
     OddsModel model = simulatedModel();
     model.races = races;
+    model.unratedWinnerRaces = 0;
+    model.oneStarterRaces = 0;
+    model.incompleteRaces = 0;
     return model;
 }
 
 TEST(OddsText, NoOddsLineFromTooFewRacesButHowManyMoreAreNeeded) {
     const std::vector<std::string> lines = {
-        "No odds line yet: the model needs 100 races with results whose winner was rated.",
-        "The library has 37, 63 more are needed."};
+        "No odds line yet: the model needs 100 races with results, each with a rated",
+        "winner and two or more rated starters. The library has 37; 63 more are needed."};
     EXPECT_EQ(modelText(modelOf(37), std::nullopt), lines);
     EXPECT_EQ(oddsText(newestCard(), modelOf(37)), lines);
-    // The most the count can say still keeps to the page.
-    for (const std::string& line : tooFewForModel(modelOf(0))) EXPECT_LE(columns(line), 80u) << line;
+    EXPECT_EQ(tooFewForModel(modelOf(99))[1],
+              "winner and two or more rated starters. The library has 99; 1 more is needed.");
+    // Races of one rated starter each: how many of two or more are needed,
+    // and what the library's races were left out for.
+    OddsModel single = modelOf(0);
+    single.oneStarterRaces = 1'500;
+    single.incompleteRaces = 1;
+    EXPECT_EQ(
+        tooFewForModel(single),
+        (std::vector<std::string>{"No odds line yet: the model needs 100 races with results, each with a rated",
+                                  "winner and two or more rated starters. The library has 0; 100 more are needed.",
+                                  "Left out: 1,500 races with one rated starter, 1 race with incomplete results."}));
+    // The most the counts can say still keeps to the page.
+    single.unratedWinnerRaces = 2'000'000'000;
+    single.oneStarterRaces = 2'000'000'000;
+    single.incompleteRaces = 2'000'000'000;
+    for (const std::string& line : tooFewForModel(single)) EXPECT_LE(columns(line), 80u) << line;
     EXPECT_EQ(oddsCsvRows(newestCard(), modelOf(99)), "");
     EXPECT_EQ(oddsText(newestCard(), modelOf(100)).size(), 2 + 10 * (4 + 10u));
 }
@@ -49,7 +71,10 @@ TEST(OddsText, NoOddsLineFromTooFewRacesButHowManyMoreAreNeeded) {
 TEST(OddsText, EachRaceByChanceWithItsTableLine) {
     const std::vector<StatsRace> card = newestCard();
     const std::vector<std::string> text = oddsText(card, simulatedModel());
-    EXPECT_EQ(text[0], "Fair odds for " + card[0].track + " " + card[0].dateText);
+    // The date in full: the simulated cards' two-digit years are of the 1900s.
+    ASSERT_EQ(card[0].dateText.size(), 8u);
+    EXPECT_EQ(text[0], "Fair odds for " + card[0].track + " " + card[0].dateText.substr(0, 6) + "19" +
+                           card[0].dateText.substr(6));
     EXPECT_EQ(text[1],
               "Fair chance: the odds model fitted on " + countText(simulatedModel().races) + " races of the library.");
     for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
@@ -83,6 +108,22 @@ TEST(OddsCsv, ColumnsStartAsSpreadsheetsExpectAndScratchesHaveNoRow) {
     EXPECT_NE(rows.substr(0, rows.find('\n')).find(first), std::string::npos) << rows;
 }
 
+// AvgClass as the table rounds it, on the single's exact value: an exact
+// half away from zero, 0.35 (just below it as a single) down.
+TEST(OddsCsv, AvgClassAsTheTableShowsIt) {
+    std::vector<StatsRace> card = {newestCard()[0]};
+    card[0].horses.resize(1);
+    for (const auto& [value, shown] : {std::pair{0.25f, "+0.3"}, std::pair{-0.25f, "-0.3"}, std::pair{0.35f, "+0.3"},
+                                       std::pair{0.0f, "+0.0"}, std::pair{-1.75f, "-1.8"}}) {
+        card[0].horses[0].avgClass = value;
+        const std::string rows = oddsCsvRows(card, simulatedModel());
+        EXPECT_NE(rows.find("," + std::string(shown) + ","), std::string::npos) << value << ": " << rows;
+        HorseRow row;
+        row.results.avgClass = value;
+        EXPECT_NE(horseLine(row, 0).find("  " + std::string(shown) + " "), std::string::npos) << value;
+    }
+}
+
 TEST(ModelText, FitsEightyColumnsAndNamesEveryFeature) {
     const std::vector<std::string> text = modelText(simulatedModel(), checkModel(test::simulatedLibrary()));
     for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
@@ -93,12 +134,41 @@ TEST(ModelText, FitsEightyColumnsAndNamesEveryFeature) {
     EXPECT_NE(std::find(text.begin(), text.end(), "no Ability Time       not seen in these races"), text.end());
 }
 
+// A library of 100,000 races and more: its counts fed to the text keep
+// every line within 80 columns.
+TEST(ModelText, CountsOfAHugeLibraryKeepToEightyColumns) {
+    OddsModel model = simulatedModel();
+    model.races = 1'000'000;
+    model.unratedWinnerRaces = 200'000;
+    model.oneStarterRaces = 150'000;
+    model.incompleteRaces = 25'000;
+    model.logLikelihood = -1'543'210.4;
+    model.uniformLogLikelihood = -2'345'678.9;
+    std::optional<ModelCheck> check = checkModel(test::simulatedLibrary());
+    ASSERT_TRUE(check);
+    check->fittedRaces = 800'000;
+    check->triedRaces = 200'000;
+    check->model.logLikelihood = check->topPcr.logLikelihood = -312'345.6;
+    check->model.uniformLogLikelihood = check->topPcr.uniformLogLikelihood = -469'135.8;
+    for (CalibrationRow& row : check->model.deciles) row.horses = 1'100'000;
+    for (CalibrationRow& row : check->topPcr.deciles) row.horses = 1'100'000;
+    const std::vector<std::string> text = modelText(model, check);
+    for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
+    EXPECT_NE(std::find(text.begin(), text.end(),
+                        "Tried on the newest fifth (200,000 races), fitted on the older four fifths"),
+              text.end());
+    const auto calibration = std::find(text.begin(), text.end(), "mean chance against its share of the wins (%).");
+    ASSERT_LE(calibration + 3, text.end());
+    EXPECT_EQ(calibration[3].find("1,100,0001,100,000"), std::string::npos) << calibration[3];
+}
+
 // A race worked by hand: B tops PCR, C the Ability Time; A and C ran near
 // the lead last time, but only A ranks in the first three by ESI.
 StatsRace handRace() {
     StatsRace race;
     race.track = "AQU";
     race.dateText = "06/15/94";
+    race.raceDay = static_cast<std::int32_t>(dayNumber(race.dateText));
     race.raceNumber = 3;
     race.distanceText = " (6 furlongs)";
     const struct {
@@ -135,7 +205,7 @@ TEST(CardOverview, TopHorsesEarlySpeedAndDisagreement) {
     EXPECT_TRUE(figuresDisagree(race, nullptr));
     const std::vector<std::string> page = cardOverview({race}, nullptr);
     const std::vector<std::string> expected = {
-        "Card overview: AQU 06/15/94, 1 race",
+        "Card overview: AQU 06/15/1994, 1 race",
         "No card library: no fair chances.",
         "",
         "Race 3 (6 furlongs), 4 horses; the figures disagree",

@@ -39,7 +39,7 @@ TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
     const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), "every race");
     for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
     EXPECT_EQ(text[1], "Only 6 races with results: too few for these figures to mean much (30 or more).");
-    EXPECT_NE(std::find(text.begin(), text.end(), "A random pick would have won 30.3% (1 / starters, 25 starters)."),
+    EXPECT_NE(std::find(text.begin(), text.end(), "A random pick would have won 24.7% (1 / starters, 25 starters)."),
               text.end());
     EXPECT_NE(std::find(text.begin(), text.end(), "Races whose winner was not rated: 1   Scratches left out: 1"),
               text.end());
@@ -61,11 +61,68 @@ TEST(StatsText, NoResultsYetSaysHowToBringThemOnTheSamePage) {
     EXPECT_EQ(statsText(figureStats({}), "routes", 1).back(), "The library's 1 race with results is not one of these.");
 }
 
-TEST(StatsText, ALongScopeGoesOnALineOfItsOwn) {
+TEST(StatsText, ALongScopeGoesOnLinesOfItsOwn) {
+    const FigureStats stats = figureStats(handWorkedLibrary());
     const std::string track(90, 'X');
-    const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), track + ", sprints");
-    EXPECT_EQ(text[0], "What the figures have been worth: 6 races with results");
-    EXPECT_EQ(text[1], "Of " + std::string(74, 'X') + "...");
+    std::vector<std::string> text = statsText(stats, track + ", sprints");
+    EXPECT_EQ(text[0], "What the figures have been worth: 6 races with results,");
+    EXPECT_EQ(text[1], std::string(77, 'X') + "...");
+    EXPECT_EQ(text[2], "sprints");
+    // The dates in full make a scope long: it reads on, with no "Of".
+    text = statsText(stats, "SARATOGA, sprints, from 08/14/1924 to 12/31/2026");
+    EXPECT_EQ(text[0], "What the figures have been worth: 6 races with results,");
+    EXPECT_EQ(text[1], "SARATOGA, sprints, from 08/14/1924 to 12/31/2026");
+}
+
+TEST(StatsText, IncompleteRacesOnALineOfTheirOwnAndOneRaceInTheSingular) {
+    std::vector<StatsRace> races = handWorkedLibrary();
+    races[0].horses[3].finish.reset();
+    races[1].horses[1].winCents.reset();  // race 2's winner paid, but nobody typed it
+    std::vector<std::string> text = statsText(figureStats(races), "every race");
+    EXPECT_EQ(text[0], "What the figures have been worth: 5 races with results, every race");
+    EXPECT_EQ(text[1], "1 race with incomplete results left out");
+    EXPECT_NE(std::find(text.begin(), text.end(), "Returns leave out 1 race whose winner's payoff was not typed."),
+              text.end());
+    races[2].horses[0].finish.reset();
+    races[4].horses[0].finish.reset();
+    text = statsText(figureStats(races), "every race");
+    EXPECT_EQ(text[1], "3 races with incomplete results left out");
+}
+
+TEST(StatsText, OnlyIncompleteRacesSayWhatTheyLack) {
+    std::vector<StatsRace> races = {handWorkedLibrary()[0]};
+    races[0].horses[3].finish.reset();
+    EXPECT_EQ(statsText(figureStats(races), "every race"),
+              (std::vector<std::string>{"What the figures have been worth: 0 races with results, every race",
+                                        "1 race with incomplete results left out",
+                                        "A race counts once each of its rated horses has a finish or a scratch:",
+                                        "type the rest with --results, or bring them with --import-results."}));
+    EXPECT_EQ(statsText(figureStats({handWorkedLibrary()[0]}), "every race")[1],
+              "Only 1 race with results: too few for these figures to mean much (30 or more).");
+}
+
+// A library far larger than make test builds: its counts fed to the text
+// keep every line within 80 columns and every column apart.
+TEST(StatsText, CountsOfAHugeLibraryKeepToEightyColumns) {
+    FigureStats stats = figureStats(handWorkedLibrary());
+    stats.races = 1'000'000;
+    stats.incompleteRaces = 250'000;
+    stats.unratedWinnerRaces = 40'000;
+    stats.scratches = 2'345'678;
+    stats.fieldStarters = 9'999'999;
+    stats.racesWithoutPayoff = 123'456;
+    for (RankLine& line : stats.lines) {
+        line.starters = 9'999'999;
+        line.winners = 4'999'999;
+        if (line.roi) line.roi = 4998.5;  // a $9,999 payoff on one start
+    }
+    const std::vector<std::string> text = statsText(stats, "SARATOGA, sprints, from 08/14/1924 to 12/31/2026");
+    for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
+    const auto pcr = std::find(text.begin(), text.end(), "PCR, highest first");
+    const auto row = std::find_if(pcr, text.end(), [](const std::string& l) { return l.rfind("   1 all", 0) == 0; });
+    ASSERT_NE(row, text.end());
+    EXPECT_NE(row->find(" 9,999,999 4,999,999 "), std::string::npos) << *row;
+    EXPECT_NE(row->find(" 4998.500"), std::string::npos) << *row;
 }
 
 TEST(StatsText, ThirtyRacesNeedNoWarning) {

@@ -4,29 +4,16 @@
 
 #include <set>
 
-#include "journal/journal_format.hpp"
 #include "race_simulator.hpp"
-#include "replay/journaled_run.hpp"
-#include "scripted/scripted_devices.hpp"
 #include "stats_modes/journal_card.hpp"
 #include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
+#include "support/typed_journal.hpp"
 
 namespace zeltran {
 namespace {
 
-using test::Session;
-
-std::string journalOf(const std::vector<std::string>& answers) {
-    Session s;
-    scripted::JournalText store;
-    store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
-    s.keys.type(" ");  // the title screen's key
-    for (const std::string& a : answers) s.answer(a);
-    EXPECT_TRUE(s.run([&] { run.run(); }));
-    return store.text;
-}
+using test::journalOf;
 
 TEST(SimulatedJournal, TheDialogueGivesTheSimulatedFigures) {
     sim::Options options;

@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "journal/journal_format.hpp"
+#include "numbers/conversions.hpp"
 #include "race_simulator.hpp"
-#include "replay/journaled_run.hpp"
-#include "scripted/scripted_devices.hpp"
 #include "stats/stats_numbers.hpp"
 #include "support/session.hpp"
+#include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
 
 namespace zeltran {
 namespace {
 
-using test::Session;
+using test::journalOf;
 
 // Enough races for a model; the truth of 3,000 is the stats tests' part.
 const std::vector<StoredRace>& library() {
@@ -26,17 +26,6 @@ const std::vector<StoredRace>& library() {
         return sim::storedRaces(sim::simulateLibrary(options));
     }();
     return races;
-}
-
-std::string journalOf(const std::vector<std::string>& answers) {
-    Session s;
-    scripted::JournalText store;
-    store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
-    s.keys.type(" ");  // the title screen's key
-    for (const std::string& a : answers) s.answer(a);
-    EXPECT_TRUE(s.run([&] { run.run(); }));
-    return store.text;
 }
 
 struct Written {
@@ -68,10 +57,13 @@ TEST(ScopeText, TheFilterInWords) {
     EXPECT_EQ(scopeText(request), "every race");
     request.filter.track = "AQU";
     request.filter.length = RaceFilter::Length::routes;
-    request.sinceText = "01/01/26";
-    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/26");
-    request.untilText = "06/30/26";
-    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/26 to 06/30/26");
+    // The dates in full: a two-digit year was read in the 1900s.
+    request.filter.since = static_cast<std::int32_t>(dayNumber("01/01/26"));
+    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/1926");
+    request.filter.until = static_cast<std::int32_t>(dayNumber("06/30/2026"));
+    EXPECT_EQ(scopeText(request), "AQU, routes, from 01/01/1926 to 06/30/2026");
+    request.filter.since.reset();
+    EXPECT_EQ(scopeText(request), "AQU, routes, to 06/30/2026");
 }
 
 TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
@@ -100,7 +92,7 @@ TEST(OddsMode, EveryRaceOfTheCardByChance) {
     const Written w = odds(journal, library(), false);
     EXPECT_EQ(w.status, 0);
     EXPECT_EQ(w.err, "");
-    EXPECT_EQ(w.out.rfind("Fair odds for BELMONT PARK 06/15/94\nFair chance: the odds model fitted on 3", 0), 0u)
+    EXPECT_EQ(w.out.rfind("Fair odds for BELMONT PARK 06/15/1994\nFair chance: the odds model fitted on 3", 0), 0u)
         << w.out;
     EXPECT_NE(w.out.find("\nRace 3 (6 furlongs)\n"), std::string::npos) << w.out;
     EXPECT_NE(w.out.find("\nRace 8 "), std::string::npos) << w.out;
@@ -136,10 +128,52 @@ TEST(OddsMode, AJournalThatStopsGivesItsRacesAndNamesTheLine) {
     EXPECT_EQ(w.err.rfind("zeltran: card.journal: line ", 0), 0u) << w.err;
 }
 
+// As --report says it: a journal whose last race never reached its
+// results table gives the races before it, and says where it ends.
+TEST(OddsMode, AJournalWhoseLastRaceIsUnfinishedSaysSo) {
+    const std::string whole = journalOf(test::twoRaces);
+    const std::size_t second = whole.find("race-number: 8");
+    ASSERT_NE(second, std::string::npos);
+    const std::string journal = whole.substr(0, whole.find('\n', second) + 1);
+    const int lines = static_cast<int>(std::count(journal.begin(), journal.end(), '\n'));
+    const std::string said = "zeltran: card.journal: line " + std::to_string(lines + 1) + ": the journal ends before ";
+    for (const Written& w :
+         {odds(journal, library(), false), odds(journal, library(), true), card(journal, library())}) {
+        EXPECT_EQ(w.status, 0);
+        EXPECT_EQ(w.err.rfind(said, 0), 0u) << w.err;
+        EXPECT_EQ(std::count(w.err.begin(), w.err.end(), '\n'), 1) << w.err;
+        EXPECT_TRUE(w.out.find("\nRace 3 ") != std::string::npos || w.out.find(",06/15/94,3,") != std::string::npos)
+            << w.out;
+        EXPECT_EQ(w.out.find("Race 8"), std::string::npos) << w.out;
+    }
+}
+
+// A journal with no finished race has nothing to give odds for: an error,
+// and no lone header line.
+TEST(OddsMode, AJournalWithNoFinishedRaceIsAnError) {
+    const std::string whole = journalOf(test::twoRaces);
+    const std::size_t first = whole.find("race-number: 3");
+    ASSERT_NE(first, std::string::npos);
+    const std::string journal = whole.substr(0, whole.find('\n', first) + 1);
+    for (const Written& w :
+         {odds(journal, library(), false), odds(journal, library(), true), card(journal, library())}) {
+        EXPECT_EQ(w.status, 1);
+        EXPECT_EQ(w.out, "");
+        EXPECT_NE(w.err.find("zeltran: card.journal: line "), std::string::npos) << w.err;
+        EXPECT_NE(w.err.find("\nzeltran: card.journal: no race of this journal reached its results table\n"),
+                  std::string::npos)
+            << w.err;
+    }
+    // Nothing but its header: the same.
+    const Written empty = odds(journalHeader(), library(), true);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "");
+}
+
 TEST(CardMode, APageForTheCard) {
     const Written w = card(journalOf(test::twoRaces), library());
     EXPECT_EQ(w.status, 0);
-    EXPECT_EQ(w.out.rfind("Card overview: BELMONT PARK 06/15/94, 2 races\n", 0), 0u) << w.out;
+    EXPECT_EQ(w.out.rfind("Card overview: BELMONT PARK 06/15/1994, 2 races\n", 0), 0u) << w.out;
     EXPECT_NE(w.out.find("\n  By chance:     "), std::string::npos) << w.out;
     EXPECT_NE(w.out.find("\nEarly speed: ranked 1 to 3 by ESI"), std::string::npos);
 }

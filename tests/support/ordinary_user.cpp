@@ -35,4 +35,13 @@ void asOrdinaryUser(const std::filesystem::path& dir, const std::function<void()
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an ordinary user (see above)";
 }
 
+std::filesystem::path runnableByOrdinaryUser(const std::filesystem::path& program, const std::filesystem::path& dir) {
+    if (::geteuid() != 0) return program;
+    const std::filesystem::path runnable = dir / program.filename();
+    std::error_code error;
+    std::filesystem::create_hard_link(program, runnable, error);
+    if (error) std::filesystem::copy_file(program, runnable);
+    return runnable;
+}
+
 }  // namespace zeltran::test
