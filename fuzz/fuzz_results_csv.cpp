@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/printable.hpp"
+#include "csv/csv_text.hpp"
 #include "fuzz_check.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "numbers/conversions.hpp"
-#include "output/csv_text.hpp"
 #include "results/results_import.hpp"
 
 using namespace zeltran;
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string>& fields = read.records[i].fields;
         check(again.records[i].fields.size() == fields.size());
         for (std::size_t f = 0; f < fields.size() && f < again.records[i].fields.size(); ++f)
-            check(again.records[i].fields[f] == printableCell(fields[f]));
+            check(again.records[i].fields[f] == csvCellText(fields[f]));
     }
 
     SqliteCardLibrary library(":memory:");

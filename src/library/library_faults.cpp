@@ -9,6 +9,7 @@
 
 #include "console/printable.hpp"
 #include "library/sqlite_db.hpp"
+#include "numbers/conversions.hpp"
 
 namespace zeltran {
 namespace {
@@ -60,8 +61,8 @@ LibraryFault noWorkingLocks(const std::filesystem::path& path) {
 }
 
 LibraryFault missingRace(const std::filesystem::path& path, const RaceKey& key) {
-    return fault(path, "no race " + std::to_string(key.raceNumber) + " at " + printable(key.track) +
-                           " on that day in the card library; nothing was stored");
+    return fault(path, "no race " + std::to_string(key.raceNumber) + " at " + printable(key.track) + " on " +
+                           fullDate(key.raceDay) + " in the card library; nothing was stored");
 }
 
 // The check's report, on one line: it heads the first finding with the

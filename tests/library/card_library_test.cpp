@@ -289,7 +289,9 @@ TEST(CardLibrary, ResultsOfARaceNotThereStoreNothingOfTheBatch) {
         library.storeResults({{keyOf(sampleRace(1).card), scratched}, {keyOf(sampleRace(9).card), scratched}});
         ADD_FAILURE() << "results of a race not in the library were taken";
     } catch (const LibraryFault& fault) {
-        EXPECT_NE(fault.message.find("cards.sqlite: no race 9 at SARATOGA"), std::string::npos) << fault.message;
+        EXPECT_NE(fault.message.find("cards.sqlite: no race 9 at SARATOGA on 08/14/1926 in the card library"),
+                  std::string::npos)
+            << fault.message;
     }
     EXPECT_FALSE(library.races()[0].results);
     library.storeResults({{keyOf(sampleRace(1).card), scratched}});

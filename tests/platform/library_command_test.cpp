@@ -192,7 +192,7 @@ TEST(LibraryCommand, BytesThatCannotBeTypedShowEscapedInEveryMessage) {
         {{"--library", library.string(), "--import-results", results.string()},
          "",
          "zeltran: " + folder + shown + ".csv: line 2: no rated horse " + shown +
-             " in race 3 at BELMONT on 06/15/94 in the card library; nothing was imported\n"},
+             " in race 3 at BELMONT on 06/15/1994 in the card library; nothing was imported\n"},
         {{"--library", library.string(), "--import-results", folder + odd},
          "",
          "zeltran: " + folder + shown + ": No such file or directory\n"},
