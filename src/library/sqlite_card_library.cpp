@@ -209,7 +209,7 @@ private:
     void putHorses(std::int64_t raceId, const std::vector<LibraryHorse>& horses) {
         int entry = 0;
         for (const LibraryHorse& horse : horses) {
-            const HorseResults& r = horse.row.results;
+            const HorseFigures& r = horse.row.figures;
             putHorse_.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
             if (r.ratingsWorkedOut) {
                 putHorse_.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
@@ -524,7 +524,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         while (horseRows.step()) {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
-            HorseResults& r = horse.row.results;
+            HorseFigures& r = horse.row.figures;
             r.ratingsWorkedOut = !horseRows.isNull(2);
             r.esi = static_cast<std::int16_t>(horseRows.integer(2));
             r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
