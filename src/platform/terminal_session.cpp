@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/terminal_glyphs.hpp"
+#include "platform/terminal_palette.hpp"
+
 namespace zeltran {
 namespace {
 
@@ -131,6 +134,28 @@ void TerminalSession::restore(std::string_view lastScreen) {
     tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
     if (ownsOutput_) std::fclose(output_);
     output_ = nullptr;
+}
+
+std::string TerminalSession::lastScreenText(const Screen& screen) const {
+    TranscriptColours colours;
+    const std::string setForeground = capability("setaf");
+    const std::string setBackground = capability("setab");
+    const std::string plain = capability("sgr0") + capability("op");
+    if (curses_ != nullptr && colour_ && has_colors() && COLORS >= 8 && !setForeground.empty() &&
+        !setBackground.empty() && !plain.empty()) {
+        const int count = COLORS;
+        const std::string bold = capability("bold");
+        colours.reset = plain;
+        colours.set = [=](std::uint8_t fg, std::uint8_t bg) {
+            const TerminalColours mapped = terminalColours(fg, bg, count);
+            std::string bytes = plain;
+            if (mapped.bold) bytes += bold;
+            bytes += tiparm(setForeground.c_str(), mapped.fg);
+            bytes += tiparm(setBackground.c_str(), mapped.bg);
+            return bytes;
+        };
+    }
+    return screenTranscript(screen, unicode_, colours);
 }
 
 int TerminalSession::inputFd() const { return STDIN_FILENO; }
