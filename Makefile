@@ -28,8 +28,8 @@ test:
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's
 # --report of a card of 12 races beside its cold start, then the card
-# library: the live insert, and --import of 3,000 races. Prints; fails only
-# when it cannot run.
+# library: the live insert, and --import of 3,000 races; then --pp of past-
+# performance files. Prints; fails only when it cannot run.
 bench:
 	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
@@ -45,6 +45,7 @@ bench:
 	rm -rf build/bench/library-journals
 	ZELTRAN_LIBRARY_JOURNALS=$(CURDIR)/build/bench/library-journals ./build/bench/bench/library_benchmark
 	python3 bench/import_bench.py build/bench/src/zeltran build/bench/library-journals
+	python3 bench/pp_bench.py build/bench/src/zeltran
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "csv/csv_text.hpp"
 #include "fuzz_check.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "numbers/conversions.hpp"
-#include "output/csv_text.hpp"
 #include "results/results_import.hpp"
 
 using namespace zeltran;

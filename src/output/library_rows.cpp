@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "output/csv_text.hpp"
+#include "csv/csv_text.hpp"
 #include "output/results_csv.hpp"
 
 namespace zeltran {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/csv_text.hpp"
 #include "numbers/using_format.hpp"
-#include "output/csv_text.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {

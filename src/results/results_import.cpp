@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "console/printable.hpp"
+#include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "output/csv_text.hpp"
 #include "race/race_results.hpp"
 
 namespace zeltran {

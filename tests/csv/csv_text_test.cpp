@@ -1,4 +1,4 @@
-#include "output/csv_text.hpp"
+#include "csv/csv_text.hpp"
 
 #include <gtest/gtest.h>
 
