@@ -1,5 +1,9 @@
 #include "platform/terminal_glyphs.hpp"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -50,6 +54,13 @@ char asciiStandIn(std::uint8_t ch) {
 }
 
 }  // namespace
+
+bool utf8Locale() {
+    // The character set is all the output needs; the rest of the locale
+    // would only cost start-up time.
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 Glyph terminalGlyph(std::uint8_t ch, bool unicode) {
     if (unicode) return {codePointOf(cp437ToUtf8(ch))};

@@ -18,6 +18,11 @@ struct Glyph {
 
 Glyph terminalGlyph(std::uint8_t ch, bool unicode);
 
+// Whether the character set of the locale the environment names (LC_ALL,
+// LC_CTYPE, LANG) is UTF-8, so that the terminal shows Unicode; the
+// program's LC_CTYPE is set from the environment.
+bool utf8Locale();
+
 // How a transcript shows the screen's colours: the bytes that set a text
 // colour pair (foreground, background), and those that put the terminal's
 // own colours back. No `set`: no colours.

@@ -1,15 +1,12 @@
 #include "platform/terminal_session.hpp"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -60,10 +57,7 @@ private:
 
 TerminalSession::TerminalSession() {
     if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw std::runtime_error("standard input is not a terminal");
-    // The character set is all the terminal needs; the rest of the locale
-    // would only cost start-up time.
-    std::setlocale(LC_CTYPE, "");
-    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    unicode_ = utf8Locale();
 
     if (isatty(STDOUT_FILENO)) {
         output_ = stdout;

@@ -2,6 +2,7 @@
 // on a real file; the fit kept in the cache folder until the library changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -102,6 +103,26 @@ TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
     const CommandResult odds = f.run({"--odds", card, "--csv", "--library", f.library.string()});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out, f.run({"--odds", card, "--csv", "--library", complete.string()}).out);
+}
+
+// The bars as the screens draw their frame: block characters where the
+// locale is UTF-8, else '#', and nothing but ASCII.
+TEST(StatsCommand, BarsInBlockCharactersOnlyWhereTheLocaleIsUtf8) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    const auto stats = [&](const std::string& locale) {
+        return runCommand({"env", "LC_ALL=" + locale, ZELTRAN_BINARY, "--stats", "--library", f.library.string()});
+    };
+    const CommandResult unicode = stats("C.UTF-8");
+    ASSERT_EQ(unicode.status, 0) << unicode.err;
+    EXPECT_NE(unicode.out.find("\u2588"), std::string::npos) << unicode.out;
+    EXPECT_EQ(unicode.out.find("  #"), std::string::npos) << unicode.out;
+    const CommandResult ascii = stats("C");
+    ASSERT_EQ(ascii.status, 0) << ascii.err;
+    EXPECT_NE(ascii.out.find("  ####"), std::string::npos) << ascii.out;
+    EXPECT_TRUE(std::all_of(ascii.out.begin(), ascii.out.end(), [](char c) {
+        return c == '\n' || (c >= ' ' && c <= '~');
+    })) << ascii.out;
 }
 
 TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
