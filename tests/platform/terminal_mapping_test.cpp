@@ -154,8 +154,7 @@ TEST_F(ScreenTranscript, ColoursUpToTheLastCharacterOfEachRowThenTheTerminalsOwn
     test::putText(screen, "   ");
     screen.locate(4, 1);
     test::putText(screen, "x");
-    EXPECT_EQ(screenTranscript(screen, true, colours),
-              "\n<7,0>  <12,0>Thanks <15,0>ZELTRAN<>\n\n<12,4>x<>\n");
+    EXPECT_EQ(screenTranscript(screen, true, colours), "\n<7,0>  <12,0>Thanks <15,0>ZELTRAN<>\n\n<12,4>x<>\n");
     EXPECT_EQ(screenTranscript(screen, true), "\n  Thanks ZELTRAN\n\nx\n");
 }
 
