@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "csv/csv_text.hpp"
 #include "journal/journal_format.hpp"
-#include "output/csv_text.hpp"
 #include "replay/journaled_run.hpp"
 #include "results/results_import.hpp"
 #include "scripted/scripted_devices.hpp"

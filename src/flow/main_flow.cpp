@@ -4,7 +4,7 @@
 #include "console/console.hpp"
 #include "flow/race_setup.hpp"
 #include "flow/screens.hpp"
-#include "flow/settings.hpp"
+#include "flow/settings_loading.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
 #include "output/output_steps.hpp"

@@ -35,8 +35,11 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// The date in full: a year typed as 24 shows the century it was read in.
+std::string dateOf(const RaceCard& card) { return fullDate(keyOf(card).raceDay); }
+
 std::string raceTitle(const RaceCard& card) {
-    return card.track + "  " + card.dateText + "  Race " + std::to_string(card.raceNumber) + card.distanceText;
+    return card.track + "  " + dateOf(card) + "  Race " + std::to_string(card.raceNumber) + card.distanceText;
 }
 
 // The races without results, the newest first.
@@ -100,7 +103,7 @@ std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRa
             const RaceCard& card = races[pending[i]].race.card;
             console.tabTo(14);
             console.printText(std::to_string(i + 1) + ">  ");
-            console.printLine(padded(card.track, 20) + "  " + padded(card.dateText, 10) + "  Race " +
+            console.printLine(padded(card.track, 20) + "  " + padded(dateOf(card), 10) + "  Race " +
                               std::to_string(card.raceNumber));
         }
         if (shown > 0) console.printLine();

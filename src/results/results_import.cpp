@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "console/printable.hpp"
+#include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "output/csv_text.hpp"
 #include "race/race_results.hpp"
 
 namespace zeltran {
@@ -88,8 +88,9 @@ RaceKey keyOfLine(const LineCells& cells) {
     return key;
 }
 
-std::string raceName(const RaceKey& key, const std::string& date) {
-    return "race " + std::to_string(key.raceNumber) + " at " + printable(key.track) + " on " + printable(date);
+// The date in full, so that a year typed as 24 shows the century it was read in.
+std::string raceName(const RaceKey& key) {
+    return "race " + std::to_string(key.raceNumber) + " at " + printable(key.track) + " on " + fullDate(key.raceDay);
 }
 
 // "2 and 5", "2, 5 and 7"
@@ -219,7 +220,7 @@ ResultsImport importResults(std::string_view csv, CardLibrary& library) {
                               std::to_string(columns.cells)};
             const LineCells cells(columns, record.fields);
             const RaceKey key = keyOfLine(cells);
-            const std::string name = raceName(key, cells[Column::date]);
+            const std::string name = raceName(key);
             const auto found = raceOf.find(key);
             if (found == raceOf.end()) throw BadLine{"no " + name + " in the card library"};
             const LibraryRace& race = races[found->second].race;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
-#include "output/csv_text.hpp"
 #include "output/results_csv.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/model_text.hpp"

@@ -1,6 +1,6 @@
 #include "stats/stats_csv.hpp"
 
-#include "output/csv_text.hpp"
+#include "csv/csv_text.hpp"
 #include "stats/stats_numbers.hpp"
 
 namespace zeltran {

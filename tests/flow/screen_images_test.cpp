@@ -55,7 +55,7 @@ TEST(ScreenImages, ResultsShotHoldsThreeRatedHorsesAtTheHardCopyQuestion) {
 
 TEST(ScreenImages, ResultsEntryShotHoldsADeadHeatAndAScratchAtTheSummaryQuestion) {
     const Screen screen = images::resultsEntryScreenShot();
-    EXPECT_EQ(rowOf(screen, 5), "     BELMONT  06/15/94  Race 3 (6 furlongs)");
+    EXPECT_EQ(rowOf(screen, 5), "     BELMONT  06/15/1994  Race 3 (6 furlongs)");
     EXPECT_EQ(rowOf(screen, 7), "         Horse                 Finish             Win     Place      Show");
     EXPECT_EQ(rowOf(screen, 8), "      1. RIVER LANTERN         1st (dh)          5.40      3.60      2.80");
     EXPECT_EQ(rowOf(screen, 9), "      2. MIDNIGHT RALLY        scratched");

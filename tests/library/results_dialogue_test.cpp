@@ -57,10 +57,10 @@ TEST_F(ResultsDialogue, RacesWithoutResultsComeNewestFirstAndNothingEnds) {
         if (frame.toText().find("1>") != std::string::npos) list = frame.toText();
     }
     const std::vector<std::string> expected = {
-        "             1>  SARATOGA              08/14/26    Race 3",
-        "             2>  BELMONT               08/14/26    Race 2",
-        "             3>  SARATOGA              08/14/26    Race 1",
-        "             4>  SARATOGA              08/13/26    Race 7",
+        "             1>  SARATOGA              08/14/1926  Race 3",
+        "             2>  BELMONT               08/14/1926  Race 2",
+        "             3>  SARATOGA              08/14/1926  Race 1",
+        "             4>  SARATOGA              08/13/1926  Race 7",
     };
     std::size_t at = 0;
     for (const std::string& line : expected) {
@@ -108,7 +108,7 @@ TEST_F(ResultsDialogue, ASummaryOfManyHorsesTakesTheWholeScreenAndTheFrameComesB
     bool summarySeen = false;
     ASSERT_FALSE(run());  // the script ends at the race's starters, asked again
     for (const Screen& frame : s.display.frames()) {
-        if (frame.rowText(1).find("SARATOGA  08/14/26  Race 4 (6 furlongs)") == std::string::npos) continue;
+        if (frame.rowText(1).find("SARATOGA  08/14/1926  Race 4 (6 furlongs)") == std::string::npos) continue;
         summarySeen = true;
         EXPECT_NE(frame.rowText(13).find("HORSE 4-10            13th"), std::string::npos) << frame.toText();
     }

@@ -57,11 +57,11 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         std::string lines;
         std::string problem;
     } cases[] = {
-        {"SARATOGA,08/14/26,9,HORSE 1-1,1,,,\r\n", "line 3: no race 9 at SARATOGA on 08/14/26 in the card library"},
-        {"BELMONT,08/14/26,1,HORSE 1-1,1,,,\r\n", "line 3: no race 1 at BELMONT on 08/14/26 in the card library"},
-        {"SARATOGA,08/15/26,1,HORSE 1-1,1,,,\r\n", "line 3: no race 1 at SARATOGA on 08/15/26 in the card library"},
+        {"SARATOGA,08/14/26,9,HORSE 1-1,1,,,\r\n", "line 3: no race 9 at SARATOGA on 08/14/1926 in the card library"},
+        {"BELMONT,08/14/26,1,HORSE 1-1,1,,,\r\n", "line 3: no race 1 at BELMONT on 08/14/1926 in the card library"},
+        {"SARATOGA,08/15/26,1,HORSE 1-1,1,,,\r\n", "line 3: no race 1 at SARATOGA on 08/15/1926 in the card library"},
         {"SARATOGA,08/14/26,2,HORSE 1-2,1,,,\r\n",
-         "line 3: no rated horse HORSE 1-2 in race 2 at SARATOGA on 08/14/26 in the card library"},
+         "line 3: no rated horse HORSE 1-2 in race 2 at SARATOGA on 08/14/1926 in the card library"},
         {"SARATOGA,02/30/26,1,HORSE 1-2,2,,,\r\n", "line 3: \"02/30/26\" is no date (mm/dd/yy)"},
         {"SARATOGA,08/14/26,one,HORSE 1-2,2,,,\r\n", "line 3: \"one\" is no race number"},
         {"SARATOGA,08/14/26,1,HORSE 1-2,0,,,\r\n",
@@ -77,7 +77,7 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         {"SARATOGA,08/14/26,1,HORSE 1-2,S,,,2.20\r\n",
          "line 3: the show payoff of HORSE 1-2: a horse that was scratched is paid no show"},
         {"SARATOGA,08/14/26,1,Horse 1-1,3,,,\r\n",
-         "line 3: HORSE 1-1 of race 1 at SARATOGA on 08/14/26 has a line already, line 2"},
+         "line 3: HORSE 1-1 of race 1 at SARATOGA on 08/14/1926 has a line already, line 2"},
         {"SARATOGA,08/14/26,1,HORSE 1-2,2,,\r\n", "line 3: 7 cells where the header has 8"},
         {"\r\nSARATOGA,08/14/26,1,\"HORSE 1-2,2,,,\r\n",
          "line 4: a quote is left open, or text follows a closing quote"},
@@ -157,7 +157,7 @@ TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
         "SARATOGA,08/14/26,3,HORSE 3-3,4,,,\r\n"
         "SARATOGA,08/14/26,3,LAST OWL,2,,5.00,3.20\r\n";
     const std::string refused =
-        "line 3: two rated horses of race 3 at SARATOGA on 08/14/26 are named LAST OWL, "
+        "line 3: two rated horses of race 3 at SARATOGA on 08/14/1926 are named LAST OWL, "
         "entries 2 and 4: an entry column says which";
     EXPECT_EQ(importResults(header + complete, library()).problem, refused);
     const std::string withEntry = "track,date,race,horse,finish,win,place,show,entry\r\n";
@@ -167,11 +167,11 @@ TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
     } cases[] = {
         {"SARATOGA,08/14/26,3,HORSE 3-1,3,,,,\r\nSARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,\r\n", refused},
         {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,3\r\n",
-         "line 2: entry 3 of race 3 at SARATOGA on 08/14/26 is HORSE 3-3, not LAST OWL"},
+         "line 2: entry 3 of race 3 at SARATOGA on 08/14/1926 is HORSE 3-3, not LAST OWL"},
         {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,5\r\n",
-         "line 2: the entry of LAST OWL is \"5\": race 3 at SARATOGA on 08/14/26 has rated horses 1 to 4"},
+         "line 2: the entry of LAST OWL is \"5\": race 3 at SARATOGA on 08/14/1926 has rated horses 1 to 4"},
         {"SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,4\r\nSARATOGA,08/14/26,3,last owl,2,,,,4\r\n",
-         "line 3: LAST OWL (entry 4) of race 3 at SARATOGA on 08/14/26 has a line already, line 2"},
+         "line 3: LAST OWL (entry 4) of race 3 at SARATOGA on 08/14/1926 has a line already, line 2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(importResults(withEntry + c.lines, library()).problem, c.problem) << c.lines;

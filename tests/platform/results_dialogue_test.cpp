@@ -53,7 +53,7 @@ protected:
 TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     Tmux tmux({"env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY, "--library", library.string(), "--results"}, dir.path());
     PaneUser user(tmux);
-    ASSERT_TRUE(tmux.waitForText("1>  SARATOGA              08/14/26    Race 5")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForText("1>  SARATOGA              08/14/1926  Race 5")) << tmux.screen();
     user.answer("Race? ", "1");
     user.answer("How many horses started in this race? ", "8");
     // Esc, a key of its own on the terminal, goes back to the list.
@@ -85,7 +85,7 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     ASSERT_TRUE(tmux.waitForText("Is all of this information correct (y/n)?")) << tmux.screen();
     const std::string summary = tmux.screen();
     for (const std::string line : {
-             "     SARATOGA  08/14/26  Race 5 (6 furlongs)",
+             "     SARATOGA  08/14/1926  Race 5 (6 furlongs)",
              "         Horse                 Finish             Win     Place      Show",
              "      1. LANTERN               1st (dh)          6.20      4.20      3.00",
              "      2. ROUTER                scratched",
@@ -116,7 +116,7 @@ TEST_F(ResultsRun, ImportResultsWithABadLineImportsNothingAndNamesTheLine) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "zeltran: " + csv.string() +
-                           ": line 3: no rated horse ROUTR in race 5 at SARATOGA on 08/14/26 in the card library;"
+                           ": line 3: no rated horse ROUTR in race 5 at SARATOGA on 08/14/1926 in the card library;"
                            " nothing was imported\n");
     EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, std::nullopt);
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
-#include "output/csv_text.hpp"
 #include "output/library_rows.hpp"
 #include "race/race_results.hpp"
 #include "race_simulator.hpp"

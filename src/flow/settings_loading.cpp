@@ -1,4 +1,4 @@
-#include "flow/settings.hpp"
+#include "flow/settings_loading.hpp"
 
 #include <optional>
 #include <string>
