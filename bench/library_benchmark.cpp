@@ -36,7 +36,7 @@ zeltran::LibraryRace race(std::int16_t number, int horses) {
     for (int i = 0; i < horses; ++i) {
         zeltran::LibraryHorse horse;
         horse.row.name = std::string(zeltran::test::horseName(i));
-        horse.row.results = {false,
+        horse.row.figures = {false,
                              true,
                              62,
                              68,

@@ -1,5 +1,6 @@
 // --import-results on any bytes: the CSV reader reads back what the writer
-// writes, and a file is taken whole or not at all.
+// writes (control characters as their escapes), and a file is taken whole
+// or not at all.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,13 +35,19 @@ LibraryRace race() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    // What was read, written again, reads the same.
+    // What was read, written again, reads the same, but for its control
+    // characters, which the writer escapes.
     const CsvRead read = readCsv(bytes);
     std::string written;
     for (const CsvRecord& record : read.records) written += csvRow(record.fields);
     const CsvRead again = readCsv(written);
     check(!again.badLine && again.records.size() == read.records.size());
-    for (std::size_t i = 0; i < read.records.size(); ++i) check(again.records[i].fields == read.records[i].fields);
+    for (std::size_t i = 0; i < read.records.size(); ++i) {
+        const std::vector<std::string>& fields = read.records[i].fields;
+        check(again.records[i].fields.size() == fields.size());
+        for (std::size_t f = 0; f < fields.size() && f < again.records[i].fields.size(); ++f)
+            check(again.records[i].fields[f] == csvCellText(fields[f]));
+    }
 
     SqliteCardLibrary library(":memory:");
     library.store(race());

@@ -72,21 +72,21 @@ int runImport(const CommandLine& line) {
             status = exitFailed;
             continue;
         }
-        try {
-            std::error_code absoluteError;
-            const fs::path name = fs::absolute(file, absoluteError);
-            const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
-            std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
-            for (const std::string& kept : import.keptAside) std::printf("%s: %s\n", shown.c_str(), kept.c_str());
-            // An import cut short has told what it stored.
-            std::fflush(stdout);
-            if (import.problem) {
-                std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
-                status = exitFailed;
-            }
-        } catch (const LibraryFault& fault) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "zeltran: %s\n", fault.message.c_str());
+        std::error_code absoluteError;
+        const fs::path name = fs::absolute(file, absoluteError);
+        const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
+        std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
+        for (const std::string& kept : import.keptAside) std::printf("%s: %s\n", shown.c_str(), kept.c_str());
+        // An import cut short has told what it stored.
+        std::fflush(stdout);
+        if (import.fault) {
+            std::fprintf(stderr, "zeltran: %s; %d %s of %s %s not stored\n", import.fault->c_str(), import.notStored,
+                         import.notStored == 1 ? "race" : "races", shown.c_str(),
+                         import.notStored == 1 ? "was" : "were");
+            status = exitFailed;
+        }
+        if (import.problem) {
+            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
             status = exitFailed;
         }
     }
@@ -118,7 +118,7 @@ int runExport(const CommandLine& line) {
 
 int runImportResults(const CommandLine& line) {
     writeFailuresAsFaults();
-    const FileRead read = readJournalFile(line.file);
+    const FileRead read = readResultsFile(line.file);
     const std::string shown = printable(line.file);
     if (!read.bytes) {
         std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());

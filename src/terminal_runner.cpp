@@ -213,6 +213,7 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     CupsPrinter printer;
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     ResultsFileSystem files;
+    files.onSignal(session.wakeFd(), [&keys] { keys.takeSignals(); });
     SettingsFileSystem folderFile(journal.newRun ? SettingsFileSystem::WhenMissing::create
                                                  : SettingsFileSystem::WhenMissing::leave);
     RecordingSettingsFile newRunFile(folderFile, [&folderFile] { return folderFile.wasMissing(); });

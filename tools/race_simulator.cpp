@@ -120,7 +120,7 @@ PerformanceClass plainRatings(const PerformanceAnswers& a) {
 LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& card, int entry, bool programRatings,
                           const std::vector<LibraryHorse>& others) {
     HorseWork work;
-    HorseResults& r = work.results;
+    HorseFigures& r = work.figures;
     if (t.performance.racesUsed < fullRatingRaces) r.ratingInBrackets = true;
     if (t.performance.racesUsed >= minimumRatingRaces) {
         const PerformanceClass pc = programRatings ? computePerformanceClass(t.performance, card.distanceCode, 100, 100)
@@ -151,7 +151,7 @@ LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& c
         r.abilityTime = static_cast<float>(fifths / 5 + (fifths % 5) / 10.0);
         horse.abilitySeconds = fifths / 5.0 + (sprint ? 0 : 60);
     }
-    horse.row.results = r;
+    horse.row.figures = r;
     return horse;
 }
 

@@ -16,7 +16,7 @@ namespace {
 // Where a refusal sends the dialogue.
 enum class Next { choice, otherRace, accepted };
 
-void setMarks(HorseWork& work) { work.results.abilityInBrackets = true; }
+void setMarks(HorseWork& work) { work.figures.abilityInBrackets = true; }
 
 void refuse(Console& console, const char* message) {
     console.printLine();
@@ -203,9 +203,9 @@ void rateAbilityTime(const HorseContext& horse) {
     HorseWork& work = horse.work;
     work.ability = selectAbilityRace(horse.console, horse.card, work.recent, work);
     const AbilityTime ability = computeAbilityTime(work.ability, targetKindOf(horse.card));
-    work.results.abilityTime = ability.time;
+    work.figures.abilityTime = ability.time;
     work.trace.ability = ability.trace;
-    showAbilityTime(horse.console, horse.row.name, work.results.abilityTime, horse.settings.displayPause);
+    showAbilityTime(horse.console, horse.row.name, work.figures.abilityTime, horse.settings.displayPause);
 }
 
 }  // namespace zeltran

@@ -8,8 +8,15 @@
 
 namespace zeltran {
 
-// The field as it stands, or in double quotes (each quote doubled) when it
-// holds a comma, a quote or a line end.
+// Text as a cell holds it: UTF-8 stays as it is, so that names read in a
+// spreadsheet as they were written; each byte of a control character (C0,
+// DEL, C1) and each byte that is no UTF-8 as \xHH, so that nothing in a
+// cell acts on a terminal that shows the file, or breaks its lines. A
+// backslash stays as it is: every name typed in the dialogue reads as typed.
+std::string csvCellText(std::string_view text);
+
+// The field as csvCellText, in double quotes (each quote doubled) when it
+// holds a comma or a quote.
 std::string csvField(std::string_view text);
 
 // A text cell as a spreadsheet should show it: one that begins with =, +,

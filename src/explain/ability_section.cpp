@@ -133,8 +133,8 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
     const AbilityFigures f{work.ability, work.abilityChoice, work.trace.ability,
                            targetKindOf(card) == TargetKind::route, isSprint(work.ability.distanceCode)};
     const AbilityTrace& t = f.trace;
-    const bool marked = row.results.abilityInBrackets;
-    const std::string time = trimmed(formatUsing("##.#", row.results.abilityTime));
+    const bool marked = row.figures.abilityInBrackets;
+    const std::string time = trimmed(formatUsing("##.#", row.figures.abilityTime));
     out.push_back("  Ability Time " + (marked ? "[" + time + "]" : time) + ": " +
                   (f.choice.fromRecent ? "the most recent race, " : "another race, ") + lengthOf(f.race.distanceCode));
     if (marked) addWrapped(out, bracketWords(f, work), 4);
@@ -156,7 +156,7 @@ void abilityLines(Lines& out, const RaceCard& card, const HorseRow& row, const H
     }
     out.push_back("    Raw time: " + raw + " = " + seconds(t.raw));
     out.push_back("    " + variantWords(f));
-    addWrapped(out, roundingWords(t, row.results.abilityTime), 4);
+    addWrapped(out, roundingWords(t, row.figures.abilityTime), 4);
 }
 
 }  // namespace zeltran

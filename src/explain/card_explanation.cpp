@@ -7,7 +7,7 @@ namespace zeltran {
 namespace {
 
 RankedHorse rankedOf(const ExplainedHorse& horse, int notes) {
-    const HorseResults& r = horse.row.results;
+    const HorseFigures& r = horse.row.figures;
     RankedHorse ranked{horse.row.name,      r.esi, r.fsi, r.pcr, r.abilityTime, r.ratingInBrackets,
                        r.abilityInBrackets, notes};
     ranked.rated = r.ratingsWorkedOut;

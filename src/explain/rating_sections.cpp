@@ -47,12 +47,12 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work) {
                   " = " + text(w.beatenDivisor));
     out.push_back("    ESI      (" + text(a.fieldHorses) + " - " + signedTerm(a.secondCallTotal) + ") / " +
                   signedTerm(w.beatenDivisor) + " x 100 " +
-                  roundedTo(w.esiDifference * 100LL, w.beatenDivisor, row.results.esi));
+                  roundedTo(w.esiDifference * 100LL, w.beatenDivisor, row.figures.esi));
     out.push_back("    FSI      (" + text(a.fieldHorses) + " - " + signedTerm(a.finishTotal) + ") / " +
                   signedTerm(w.beatenDivisor) + " x 100 " +
-                  roundedTo(w.fsiDifference * 100LL, w.beatenDivisor, row.results.fsi));
+                  roundedTo(w.fsiDifference * 100LL, w.beatenDivisor, row.figures.fsi));
     out.push_back("    AvgClass " + text(w.netClassPoints) + " / " + text(a.racesUsed) + " = " +
-                  single(row.results.avgClass) + ", shown " + formatUsing("+#.#", row.results.avgClass));
+                  single(row.figures.avgClass) + ", shown " + formatUsing("+#.#", row.figures.avgClass));
     const std::string factor = single(w.factor);
     addWrapped(out,
                std::string("Weights from the ") + (w.routeFactor ? "route" : "sprint") + " factor: call " + factor +
@@ -66,10 +66,10 @@ void performanceLines(Lines& out, const HorseRow& row, const HorseWork& work) {
     std::string rest;
     if (w.wholeDenominator)
         rest = text(a.fieldHorses) + " / " + signedTerm(*w.wholeDenominator) + " x 100 " +
-               roundedTo(a.fieldHorses * 100LL, *w.wholeDenominator, row.results.pcr);
+               roundedTo(a.fieldHorses * 100LL, *w.wholeDenominator, row.figures.pcr);
     else
         rest = text(a.fieldHorses) + " / " + quotient(w.denominator) + " x 100 = " + quotient(w.quotient) +
-               ", rounded: " + text(row.results.pcr);
+               ", rounded: " + text(row.figures.pcr);
     out.push_back("             = " + rest);
 }
 
@@ -85,7 +85,7 @@ const char* const workoutC = "workout C (5 furlongs, or a strong 4, within the p
 
 void recLines(Lines& out, const HorseRow& row, const HorseWork& work) {
     const LayoffTrace& w = work.trace.layoff;
-    const std::string rec(markText(row.results.rec));
+    const std::string rec(markText(row.figures.rec));
     out.push_back("  Rec " + rec);
     out.push_back("    Last race " + work.lastRaceDate + ": a layoff of " + text(work.layoffDays) + " " +
                   plural(work.layoffDays, "day", "days"));
@@ -266,14 +266,14 @@ std::string strWords(const ShapeFigures& f) {
 }  // namespace
 
 void shapeLines(Lines& out, const RaceCard& card, const HorseRow& row, const HorseWork& work) {
-    const std::string comments = row.results.comments.empty() ? "no comments" : "comments " + row.results.comments;
+    const std::string comments = row.figures.comments.empty() ? "no comments" : "comments " + row.figures.comments;
     if (isLongLayoff(work.layoffDays)) {
         out.push_back("  Race shape: not rated after a layoff over " + text(longestRaceShapeLayoff) +
                       " days: RL x, Str x, no comments");
         return;
     }
-    const std::string rl(markText(row.results.rl));
-    const std::string str(markText(row.results.str));
+    const std::string rl(markText(row.figures.rl));
+    const std::string str(markText(row.figures.str));
     out.push_back("  Race shape: RL " + rl + ", Str " + str + ", " + comments);
     const ShapeFigures figures{work.recent, work.trace.shape};
     addWrapped(out, closeMarginWords(card, figures), 4);

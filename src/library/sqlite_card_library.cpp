@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "library/library_faults.hpp"
 #include "library/library_schema.hpp"
@@ -29,10 +33,67 @@ std::int64_t pragmaValue(SqliteDb& db, std::string_view sql) {
     return statement.step() ? statement.integer(0) : 0;
 }
 
-// A new file gets mode 0600 here; SQLite would create it by the umask.
+// A new file gets mode 0600 here; SQLite would create it by the umask. A
+// symbolic link to no file makes the file it names, as SQLite would: no
+// O_EXCL, which would refuse the link. A file made meanwhile by another run
+// is only opened and closed.
 void createPrivately(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd >= 0) ::close(fd);
+}
+
+// What stands at the path, when it is no plain file: SQLite would open a
+// device or a pipe as a library, and make its -journal beside it.
+std::optional<std::string_view> notAFileKind(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+bool writable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// How a reader opens the file, so that it changes nothing in it and leaves
+// nothing beside it:
+// - with a -wal beside it, read-only: whether or not the -wal belongs to the
+//   file, a reader never checkpoints it into the file;
+// - one nothing can write (a read-only file, file system or folder, where no
+//   -wal can be made) is immutable: SQLite needs no other file for it;
+// - one that can be written, and nobody has open to write (no -wal), through
+//   a connection that may write: SQLite takes away the -wal and -shm it
+//   makes when the last connection closes, which a read-only one cannot do.
+//   Nothing was in a -wal before it came, so nothing it checkpoints can be
+//   another file's.
+SqliteDb::Access readAccess(const std::filesystem::path& path) {
+    struct stat wal {};
+    if (::lstat((path.string() + "-wal").c_str(), &wal) == 0) return SqliteDb::Access::readOnly;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    return writable(path) && writable(folder) ? SqliteDb::Access::existing : SqliteDb::Access::immutable;
+}
+
+// Whether the file system gives the locks SQLite shares a file with, asked
+// through SQLite's own fcntl. Asking takes no lock, and the descriptor
+// holds none, so closing it drops no lock of another connection.
+bool locksWork(const std::filesystem::path& path) {
+    using Fcntl = int (*)(int, int, ...);
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    sqlite3_syscall_ptr call = vfs != nullptr && vfs->iVersion >= 3 && vfs->xGetSystemCall != nullptr
+                                   ? vfs->xGetSystemCall(vfs, "fcntl")
+                                   : nullptr;
+    const auto fcntlOf = call != nullptr ? reinterpret_cast<Fcntl>(call) : static_cast<Fcntl>(::fcntl);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return true;  // SQLite says why it cannot open it
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    int result;
+    do result = fcntlOf(fd, F_OFD_GETLK, &lock);
+    while (result != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    return result == 0 || (error != ENOLCK && error != EOPNOTSUPP && error != ENOSYS);
 }
 
 // A single as the shortest decimal that reads back as it (0.4, not
@@ -148,7 +209,7 @@ private:
     void putHorses(std::int64_t raceId, const std::vector<LibraryHorse>& horses) {
         int entry = 0;
         for (const LibraryHorse& horse : horses) {
-            const HorseResults& r = horse.row.results;
+            const HorseFigures& r = horse.row.figures;
             putHorse_.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
             if (r.ratingsWorkedOut) {
                 putHorse_.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
@@ -280,10 +341,17 @@ std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
 }  // namespace
 
 SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
+    // Opened to write, nothing is stored whatever stopped it; a reader
+    // stores nothing anyway. Refusals say that they left the file as it is.
+    const auto told = [use](LibraryFault fault) { return use == Use::write ? nothingStored(std::move(fault)) : fault; };
     try {
         open(use);
     } catch (const SqliteError& error) {
-        fail(error);
+        const LibraryFault fault = libraryFault(path_, error);
+        const bool refused = error.primary() == SQLITE_NOTADB || error.primary() == SQLITE_CORRUPT;
+        throw refused ? fault : told(fault);
+    } catch (const Unusable& cannot) {
+        throw told(cannot.fault);
     }
 }
 
@@ -291,18 +359,49 @@ SqliteCardLibrary::~SqliteCardLibrary() = default;
 
 void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFault(path_, error); }
 
+// The tables a library of this version has, with their columns in order, as
+// its migrations make them; the file's may have more.
+bool SqliteCardLibrary::hasLibraryTables(std::int64_t version) {
+    const auto tablesOf = [](SqliteDb& db) {
+        std::map<std::string, std::vector<std::string>> tables;
+        Statement columns(db,
+                          "SELECT m.name, p.name FROM sqlite_schema AS m, pragma_table_info(m.name) AS p"
+                          " WHERE m.type = 'table' ORDER BY m.name, p.cid");
+        while (columns.step()) tables[columns.text(0)].push_back(columns.text(1));
+        return tables;
+    };
+    SqliteDb made(":memory:", SqliteDb::Access::readWrite);
+    const auto migrations = libraryMigrations();
+    for (std::int64_t i = 0; i < version && static_cast<std::size_t>(i) < migrations.size(); ++i)
+        made.execute(migrations[static_cast<std::size_t>(i)]);
+    const auto file = tablesOf(*db_);
+    for (const auto& [name, columns] : tablesOf(made)) {
+        const auto found = file.find(name);
+        if (found == file.end() || found->second != columns) return false;
+    }
+    return true;
+}
+
 // Nothing is written before the file is known to be a library of this
 // version or a new, empty file.
 void SqliteCardLibrary::open(Use use) {
-    std::error_code error;
     const bool inMemory = path_ == ":memory:";
-    if (use == Use::write && !inMemory && !std::filesystem::exists(path_, error)) createPrivately(path_);
-    // Read through a connection that may write when the file allows it: the
-    // last connection to close tidies the WAL files away.
-    db_ = std::make_unique<SqliteDb>(path_.string(),
-                                     use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::existing);
+    SqliteDb::Access access = use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::readOnly;
+    if (!inMemory) {
+        struct stat file {};
+        if (::stat(path_.c_str(), &file) == 0) {
+            if (const std::optional<std::string_view> kind = notAFileKind(file.st_mode)) throw notAFile(path_, *kind);
+        } else if (use == Use::write && errno == ENOENT) {
+            createPrivately(path_);
+        }
+        if (use == Use::read) access = readAccess(path_);
+        if (access != SqliteDb::Access::immutable && !locksWork(path_)) throw Unusable{noWorkingLocks(path_)};
+    }
+    db_ = std::make_unique<SqliteDb>(path_.string(), access);
     SqliteDb& db = *db_;
     db.busyTimeout(busyTimeoutMs);
+    // A reader through a connection that could write never does.
+    if (access == SqliteDb::Access::existing) db.execute("PRAGMA query_only = 1");
     // One statement, so one picture: another run may be setting up a new
     // file, and the tables come with the id and the version.
     std::int64_t application = 0;
@@ -319,6 +418,7 @@ void SqliteCardLibrary::open(Use use) {
     }
     if (!empty && application != libraryApplicationId) throw notALibrary(path_);
     if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
+    if (!empty && (version < 1 || !hasLibraryTables(version))) throw foreignTables(path_);
     // The check reads every page: a reader leaves it to the first damage
     // its own reading meets (see races()).
     if (use == Use::write) checkPages();
@@ -327,7 +427,7 @@ void SqliteCardLibrary::open(Use use) {
         empty_ = empty;
         return;
     }
-    if (db.readOnly()) throw readOnlyLibrary(path_);
+    if (db.readOnly()) throw Unusable{readOnlyLibrary(path_)};
     // WAL: readers never wait for a writer. NORMAL sync in WAL keeps the
     // file sound through a crash; only the last race may be lost.
     useWal(db);
@@ -424,7 +524,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         while (horseRows.step()) {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
-            HorseResults& r = horse.row.results;
+            HorseFigures& r = horse.row.figures;
             r.ratingsWorkedOut = !horseRows.isNull(2);
             r.esi = static_cast<std::int16_t>(horseRows.integer(2));
             r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
@@ -491,7 +591,7 @@ void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, R
         }
         transaction.commit();
     } catch (const SqliteError& error) {
-        fail(error);
+        throw nothingStored(libraryFault(path_, error));
     }
 }
 
@@ -512,7 +612,7 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
         }
         transaction.commit();
     } catch (const SqliteError& error) {
-        fail(error);
+        throw nothingStored(libraryFault(path_, error));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The card library in one SQLite file: WAL, a busy timeout so that runs
 // and imports wait for each other, a transaction per race.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -29,7 +30,13 @@ public:
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
 
 private:
+    // A fault of opening that is no refusal of the file: opened to write,
+    // nothing was stored.
+    struct Unusable {
+        LibraryFault fault;
+    };
     void open(Use use);
+    bool hasLibraryTables(std::int64_t version);
     void checkPages();
     void migrate();
     [[noreturn]] void fail(const class SqliteError& error) const;

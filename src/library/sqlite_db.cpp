@@ -10,13 +10,35 @@ std::string messageOf(sqlite3* db, int code) {
     return text != nullptr ? text : sqlite3_errstr(code);
 }
 
+// The file as a URI with immutable=1: every byte of the name that a URI
+// gives a meaning to as %HH. A name from the root gets an empty authority,
+// so that one starting with // is no host.
+std::string immutableUri(const std::string& path) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            std::string_view("/-._~").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 SqliteDb::SqliteDb(const std::string& path, Access access) {
-    const int flags = access == Access::readOnly   ? SQLITE_OPEN_READONLY
-                      : access == Access::existing ? SQLITE_OPEN_READWRITE
-                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == Access::existing) flags = SQLITE_OPEN_READWRITE;
+    if (access == Access::readOnly) flags = SQLITE_OPEN_READONLY;
+    if (access == Access::immutable) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const std::string name = access == Access::immutable ? immutableUri(path) : path;
+    const int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const SqliteError error(code, messageOf(db_, code), db_ != nullptr ? sqlite3_system_errno(db_) : 0);
         sqlite3_close(db_);

@@ -31,8 +31,10 @@ private:
 class SqliteDb {
 public:
     // readWrite creates a missing file; existing writes one that is there,
-    // or reads it when it cannot be written.
-    enum class Access { readWrite, existing, readOnly };
+    // or reads it when it cannot be written; readOnly never writes the file,
+    // but SQLite may make its -wal and -shm files; immutable reads a file
+    // nothing can change meanwhile, without locks or other files.
+    enum class Access { readWrite, existing, readOnly, immutable };
     // Throws SqliteError.
     SqliteDb(const std::string& path, Access access);
     ~SqliteDb();

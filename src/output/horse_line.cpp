@@ -14,7 +14,7 @@ const char* closeBracket(bool inBrackets) { return inBrackets ? "]" : " "; }
 std::string horseLine(const HorseRow& row, int blanksBeforeComments) {
     std::string line;
     line += formatUsing("\\                  \\", row.name);
-    const HorseResults& r = row.results;
+    const HorseFigures& r = row.figures;
     line += openBracket(r.ratingInBrackets);
     line += formatUsing("###", r.esi);
     line += formatUsing("  ###", r.fsi);

@@ -1,5 +1,5 @@
 #pragma once
-// One horse's results as a line of text, shared by the screen table and the
+// One horse's figures as a line of text, shared by the screen table and the
 // race report.
 #include <string>
 

@@ -33,7 +33,7 @@ LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int1
     race.card = card;
     for (int i = 1; i <= ratedCount; ++i) {
         LibraryHorse horse{table.row(i), std::nullopt};
-        const std::string seconds = abilityTimeSeconds(card, horse.row.results);
+        const std::string seconds = abilityTimeSeconds(card, horse.row.figures);
         if (!seconds.empty()) horse.abilitySeconds = std::strtod(seconds.c_str(), nullptr);
         race.horses.push_back(std::move(horse));
     }
@@ -55,7 +55,7 @@ std::string libraryCsvRows(const StoredRace& race) {
         std::vector<std::string> cells = resultsCsvCells(race.race.card, horse.row, ++entry);
         for (std::string& cell : resultCells(race.results, entry)) cells.push_back(std::move(cell));
         // Last, so that every column before keeps its place.
-        const HorseResults& r = horse.row.results;
+        const HorseFigures& r = horse.row.figures;
         cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
         rows += csvRow(cells);
     }

@@ -83,12 +83,12 @@ std::string exactSingleText(float value) {
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-std::string abilityTimeSeconds(const RaceCard& card, const HorseResults& results) {
-    return secondsOf(figure("##.#", results.abilityTime), targetKindOf(card) == TargetKind::route);
+std::string abilityTimeSeconds(const RaceCard& card, const HorseFigures& figures) {
+    return secondsOf(figure("##.#", figures.abilityTime), targetKindOf(card) == TargetKind::route);
 }
 
 std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& row, int number) {
-    const HorseResults& r = row.results;
+    const HorseFigures& r = row.figures;
     // A horse of too few races has no ratings: empty cells, not 0s.
     const auto rating = [&](std::string_view format, double value) {
         return r.ratingsWorkedOut ? figure(format, value) : std::string();

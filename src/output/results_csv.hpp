@@ -8,7 +8,7 @@ namespace zeltran {
 
 struct RaceCard;
 struct HorseRow;
-struct HorseResults;
+struct HorseFigures;
 struct HorseTable;
 
 // The header row, and its cells.
@@ -30,7 +30,7 @@ std::string exactSingleText(float value);
 
 // The Ability Time in seconds as its cell shows it ("70.4" for 70 2/5);
 // empty when the time shows none.
-std::string abilityTimeSeconds(const RaceCard& card, const HorseResults& results);
+std::string abilityTimeSeconds(const RaceCard& card, const HorseFigures& figures);
 
 // The rows of the race's rated horses, in entry order.
 std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);

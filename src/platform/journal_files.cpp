@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 // Far more than the answers of a long card; a file this big is something else.
 constexpr off_t largestJournal = off_t{16} * 1024 * 1024;
+// Twice the results of the simulator's 100,000 races (32 MB).
+constexpr off_t largestResultsFile = off_t{64} * 1024 * 1024;
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -223,8 +225,9 @@ std::vector<fs::path> journalsNewestFirst(const fs::path& folder) {
 namespace {
 
 // A plain file's bytes, at most `most` of them; nothing more than `largest`
-// bytes is read at all.
-FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::size_t most) {
+// bytes is read at all, and `tooLarge` says why.
+FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::size_t most,
+                       const char* tooLarge = "") {
     // No wait on a pipe or a device given in its place.
     const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {std::nullopt, std::strerror(errno)};
@@ -235,7 +238,7 @@ FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::
     } else if (!S_ISREG(st.st_mode)) {
         read.error = "not a plain file";
     } else if (largest && st.st_size > *largest) {
-        read.error = "too large for a card journal";
+        read.error = tooLarge;
     } else {
         std::string bytes;
         char buffer[65536];
@@ -254,7 +257,13 @@ FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::
 
 }  // namespace
 
-FileRead readJournalFile(const fs::path& path) { return readPlainFile(path, largestJournal, SIZE_MAX); }
+FileRead readJournalFile(const fs::path& path) {
+    return readPlainFile(path, largestJournal, SIZE_MAX, "too large for a card journal");
+}
+
+FileRead readResultsFile(const fs::path& path) {
+    return readPlainFile(path, largestResultsFile, SIZE_MAX, "too large for a results file (over 64 MB)");
+}
 
 FileRead readFileStart(const fs::path& path, std::size_t most) { return readPlainFile(path, std::nullopt, most); }
 

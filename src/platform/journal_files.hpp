@@ -92,6 +92,8 @@ struct FileRead {
     std::string error;
 };
 FileRead readJournalFile(const std::filesystem::path& path);
+// A results file for --import-results, which may be larger than a journal.
+FileRead readResultsFile(const std::filesystem::path& path);
 // The first `most` bytes of a plain file of any size (a data file).
 FileRead readFileStart(const std::filesystem::path& path, std::size_t most);
 

@@ -1,6 +1,7 @@
 #include "platform/results_file_system.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 
 namespace zeltran {
 namespace {
@@ -62,21 +62,6 @@ Opened openForAppend(const std::string& name) {
         fail(pathFileAccessError);
     }
     return {fd, created};
-}
-
-// Another run holds the lock only while it appends one report, so the
-// wait is short; it sleeps in growing steps up to the deadline.
-bool waitForLock(int fd, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto step = std::chrono::milliseconds(5);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on without
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, deadline - now));
-        step = std::min(step * 2, std::chrono::milliseconds(100));
-    }
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -180,6 +165,34 @@ bool ResultsFileSystem::appendUnlessAtEnd(const std::string& typedName, std::str
     return save(typedName, bytes, true);
 }
 
+// Another run holds the lock only while it appends one report, so the
+// wait is short: it tries again in growing steps up to the deadline, each
+// step a poll on the signal pipe, so that Ctrl-C, SIGTERM or a hang-up ends
+// the wait at once.
+bool ResultsFileSystem::waitForLock(int fd) {
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + lockWait_;
+    auto step = std::chrono::milliseconds(5);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on without
+        const auto now = Steady::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        pollfd wake{wakeFd_, POLLIN, 0};
+        const bool watched = wakeFd_ >= 0 && signalled_;
+        if (::poll(&wake, watched ? 1 : 0, static_cast<int>(std::min(step, left).count())) > 0 && watched) {
+            try {
+                signalled_();
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+        }
+        step = std::min(step * 2, std::chrono::milliseconds(100));
+    }
+}
+
 bool ResultsFileSystem::save(const std::string& typedName, std::string_view bytes, bool unlessAtEnd) {
     const std::string name = inHome(typedName);
     // A name that ends in a folder names no file.
@@ -189,7 +202,7 @@ bool ResultsFileSystem::save(const std::string& typedName, std::string_view byte
     // for it is opened again, by its name.
     for (int attempt = 0;; ++attempt) {
         const Opened opened = openForAppend(name);
-        if (!waitForLock(opened.fd, lockWait_)) {
+        if (!waitForLock(opened.fd)) {
             ::close(opened.fd);
             fail(fileBusy);
         }

@@ -23,9 +23,11 @@ public:
     // redraws after it and after a resize. While the terminal is too small
     // it waits, deadline or not, and drops the keys typed at the notice.
     void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) override;
+    // The signals that came, acted on as the key wait does: for another wait
+    // on the signal pipe (a save waiting for the results file).
+    void takeSignals();
 
 private:
-    void takeSignals();
     // Everything curses has for us; the number of reads.
     int readKeys(std::deque<int>* keys);
     // True when the terminal has input.

@@ -8,6 +8,6 @@ std::int16_t beginHorse(HorseTable& table, HorseWork& work) {
     return table.horseCount;
 }
 
-void storeHorseRow(HorseTable& table, const HorseWork& work) { table.row(table.horseCount).results = work.results; }
+void storeHorseRow(HorseTable& table, const HorseWork& work) { table.row(table.horseCount).figures = work.figures; }
 
 }  // namespace zeltran

@@ -1,6 +1,6 @@
 #pragma once
 // One horse while it is rated: the answers typed for each step, its
-// results so far, and the trace each calculation returned.
+// figures so far, and the trace each calculation returned.
 #include <cstdint>
 #include <string>
 
@@ -24,7 +24,7 @@ struct PerformanceAnswers {
     std::int16_t lowerClassPoints = 0;
 };
 
-// How each step reached its results, for an explanation.
+// How each step reached its figures, for an explanation.
 struct HorseTrace {
     PerformanceTrace performance;
     LayoffTrace layoff;
@@ -33,7 +33,7 @@ struct HorseTrace {
 };
 
 struct HorseWork {
-    HorseResults results;
+    HorseFigures figures;
     // The answers of the rating steps.
     PerformanceAnswers performance;
     std::string lastRaceDate;

@@ -1,5 +1,5 @@
 #pragma once
-// The race card, a horse's results and row, and the horse table.
+// The race card, a horse's figures and row, and the horse table.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,8 +24,8 @@ inline TargetKind targetKindOf(const RaceCard& card) {
     return isSprint(card.distanceCode) ? TargetKind::sprint : TargetKind::route;
 }
 
-// A horse's results: worked out in its HorseWork, handed to its HorseRow.
-struct HorseResults {
+// A horse's figures: worked out in its HorseWork, handed to its HorseRow.
+struct HorseFigures {
     bool ratingInBrackets = false;  // too few races: the ratings are advisory
     // ESI, FSI, AvgClass and PCR were worked out: 3 races or more. Fewer
     // leave them 0, which is no figure.
@@ -41,12 +41,12 @@ struct HorseResults {
     float abilityTime = 0;
     std::string comments;
 
-    bool operator==(const HorseResults&) const = default;
+    bool operator==(const HorseFigures&) const = default;
 };
 
 struct HorseRow {
     std::string name;
-    HorseResults results;
+    HorseFigures figures;
 
     bool operator==(const HorseRow&) const = default;
 };

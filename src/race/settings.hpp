@@ -12,7 +12,7 @@ struct Settings {
     float sprintFactor = 100;
     float routeFactor = 100;
     float pauseValue = 3;
-    // -1 or below: results not shown; 0: until a key; n: n seconds.
+    // -1 or below: the figures not shown; 0: until a key; n: n seconds.
     std::int16_t displayPause = 3;
 
     bool operator==(const Settings&) const = default;

@@ -37,13 +37,13 @@ LayoffMarks layoffMarks(std::int16_t layoffDays, const AskWorkout& ask) {
 }
 
 void applyLayoffMarks(const LayoffMarks& marks, HorseWork& work) {
-    HorseResults& results = work.results;
-    results.rec = marks.rec;
+    HorseFigures& figures = work.figures;
+    figures.rec = marks.rec;
     work.trace.layoff = marks.trace;
     if (!marks.longLayoff) return;
-    results.rl = ShapeMark::longLayoff;
-    results.str = ShapeMark::longLayoff;
-    results.abilityInBrackets = true;
+    figures.rl = ShapeMark::longLayoff;
+    figures.str = ShapeMark::longLayoff;
+    figures.abilityInBrackets = true;
 }
 
 }  // namespace zeltran

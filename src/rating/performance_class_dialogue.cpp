@@ -30,7 +30,7 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
             console.printLine();
             console.tabTo(10);
             console.printLine("That's too few to calculate a meaningful PCR...");
-            work.results.ratingInBrackets = true;
+            work.figures.ratingInBrackets = true;
             console.pauseSeconds(2);
             return false;
         }
@@ -38,7 +38,7 @@ bool askTotals(Console& console, const std::string& name, HorseWork& work) {
             console.printLine();
             console.tabTo(10);
             console.printLine("This PCR will be only 'advisory' due to limited data...");
-            work.results.ratingInBrackets = true;
+            work.figures.ratingInBrackets = true;
         }
 
         console.printLine();
@@ -110,10 +110,10 @@ void showRatings(Console& console, const std::string& name, const HorseWork& wor
         console.printLine();
         console.printLine();
     };
-    line("The Early Speed Index (ESI) for ", " is:         ", "###", work.results.esi);
-    line("The Finishing Strength Index (FSI) for ", " is:  ", "###", work.results.fsi);
-    line("The Average Class (AvgClass) for ", " is:       ", "+#.#", work.results.avgClass);
-    line("The Performance Class Rating (PCR) for ", " is:  ", "###", work.results.pcr);
+    line("The Early Speed Index (ESI) for ", " is:         ", "###", work.figures.esi);
+    line("The Finishing Strength Index (FSI) for ", " is:  ", "###", work.figures.fsi);
+    line("The Average Class (AvgClass) for ", " is:       ", "+#.#", work.figures.avgClass);
+    line("The Performance Class Rating (PCR) for ", " is:  ", "###", work.figures.pcr);
     console.printLine();
     console.displayPause(displayPause);
 }
@@ -128,12 +128,12 @@ void ratePerformanceClass(const HorseContext& horse) {
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
             computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);
-        HorseResults& results = work.results;
-        results.esi = ratings.esi;
-        results.fsi = ratings.fsi;
-        results.avgClass = ratings.avgClass;
-        results.pcr = ratings.pcr;
-        results.ratingsWorkedOut = true;
+        HorseFigures& figures = work.figures;
+        figures.esi = ratings.esi;
+        figures.fsi = ratings.fsi;
+        figures.avgClass = ratings.avgClass;
+        figures.pcr = ratings.pcr;
+        figures.ratingsWorkedOut = true;
         work.trace.performance = ratings.trace;
         showRatings(console, row.name, work, settings.displayPause);
     }

@@ -38,14 +38,14 @@ void rateRaceShape(Console& console, const RaceCard& card, const std::string& na
     };
 
     const RaceShapeComments comments = raceShapeComments(work.recent);
-    HorseResults& results = work.results;
-    results.comments = comments.text();
+    HorseFigures& figures = work.figures;
+    figures.comments = comments.text();
     console.clearViewport();
     const RlMark rl = raceShapeRL(work.recent, card.furlongs, comments, ask);
-    results.rl = rl.mark;
+    figures.rl = rl.mark;
     console.clearViewport();
-    const StrMark str = raceShapeStr(work.recent, card.furlongs, results.rl, ask);
-    results.str = str.mark;
+    const StrMark str = raceShapeStr(work.recent, card.furlongs, figures.rl, ask);
+    figures.str = str.mark;
     work.trace.shape = {comments.trace, rl.trace, str.trace};
 }
 

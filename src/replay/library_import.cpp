@@ -54,10 +54,16 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
             races[at->second] = std::move(race);
     };
     const ReplayRun run = replayJournalRaces(read, settingsFile, stored);
-    const std::vector<Stored> outcomes = library.storeRaces(races);
-    for (std::size_t i = 0; i < races.size(); ++i) {
-        ++(outcomes[i].outcome == StoreOutcome::added ? import.added : import.replaced);
-        for (const std::string& line : keptAsideLines(races[i].card, outcomes[i])) import.keptAside.push_back(line);
+    // A journal with no finished race waits for no other run's write.
+    try {
+        const std::vector<Stored> outcomes = races.empty() ? std::vector<Stored>{} : library.storeRaces(races);
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            ++(outcomes[i].outcome == StoreOutcome::added ? import.added : import.replaced);
+            for (const std::string& line : keptAsideLines(races[i].card, outcomes[i])) import.keptAside.push_back(line);
+        }
+    } catch (const LibraryFault& fault) {
+        import.fault = fault.message;
+        import.notStored = static_cast<int>(races.size());
     }
     import.unfinished = racesBegun(read, run.linesTaken) - finished;
     // A journal of a run that was stopped simply ends: its races are all there is.
@@ -77,7 +83,8 @@ std::vector<std::string> keptAsideLines(const RaceCard& card, const Stored& stor
 
 std::string importCounts(const JournalImport& import) {
     return std::to_string(import.added) + (import.added == 1 ? " race" : " races") + " added, " +
-           std::to_string(import.replaced) + " replaced, " + std::to_string(import.unfinished) + " unfinished";
+           std::to_string(import.replaced) + " replaced, " + std::to_string(import.unfinished) + " unfinished" +
+           (import.notStored > 0 ? ", " + std::to_string(import.notStored) + " not stored" : std::string());
 }
 
 void exportLibrary(CardLibrary& library, const WriteText& out) {

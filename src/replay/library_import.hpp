@@ -19,13 +19,17 @@ struct JournalImport {
     int unfinished = 0;  // begun in the journal, never at their results table
     // A line for each result whose horse a race stored has no longer.
     std::vector<std::string> keptAside;
+    // The finished races the library could not take (all of them: they go
+    // in together), and why.
+    int notStored = 0;
+    std::optional<std::string> fault;
     // Why the journal could not be replayed to its end ("line 12: ...").
     std::optional<std::string> problem;
 };
 
 // The finished races in one transaction, with `journalName` and their
-// lines; a race handicapped twice goes in as the later one. Throws
-// LibraryFault, and then none of them went in.
+// lines; a race handicapped twice goes in as the later one. When the
+// library cannot take them, none went in.
 JournalImport importJournal(std::string_view journalText, const std::string& journalName, SettingsFile& settingsFile,
                             CardLibrary& library);
 
@@ -34,7 +38,7 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
 // horse of one name is "the 2nd LAST OWL".
 std::vector<std::string> keptAsideLines(const RaceCard& card, const Stored& stored);
 
-// "3 races added, 1 replaced, 0 unfinished"
+// "3 races added, 1 replaced, 0 unfinished", and ", 2 not stored" when so.
 std::string importCounts(const JournalImport& import);
 
 // Every race and horse of the library with its results, as CSV.

@@ -32,8 +32,22 @@ void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::i
         // A race handicapped again in the run: what its last version left aside.
         keptAside_[keyOf(card)] = keptAsideLines(card, stored.front());
     } catch (const LibraryFault& fault) {
-        if (std::find(faults_.begin(), faults_.end(), fault.message) == faults_.end()) faults_.push_back(fault.message);
+        const auto same = [&](const auto& told) { return told.first == fault.message; };
+        if (const auto told = std::find_if(faults_.begin(), faults_.end(), same); told != faults_.end()) {
+            ++told->second;
+        } else {
+            faults_.emplace_back(fault.message, 1);
+        }
     }
+}
+
+std::vector<std::string> LibraryTap::faults() const {
+    std::vector<std::string> told;
+    for (const auto& [message, races] : faults_) {
+        told.push_back(message + "; " + std::to_string(races) +
+                       (races == 1 ? " race of this run was not stored" : " races of this run were not stored"));
+    }
+    return told;
 }
 
 std::vector<std::string> LibraryTap::keptAside() const {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_reader.hpp"
@@ -33,8 +34,9 @@ public:
 
     void raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);
 
-    // What went wrong, each message once; the run is not disturbed by it.
-    const std::vector<std::string>& faults() const { return faults_; }
+    // What went wrong, each message once with the number of races it kept
+    // out; the run is not disturbed by it.
+    std::vector<std::string> faults() const;
     // A line for each result the races stored left to no horse, race by race.
     std::vector<std::string> keptAside() const;
 
@@ -44,7 +46,7 @@ private:
     RaceLines lines_;
     std::optional<CountedJournalStore> counted_;
     bool replaying_ = false;
-    std::vector<std::string> faults_;
+    std::vector<std::pair<std::string, int>> faults_;
     std::map<RaceKey, std::vector<std::string>> keptAside_;
 };
 

@@ -14,7 +14,7 @@ StatsRace statsRaceOf(const LibraryRace& race, bool withTable) {
     out.distanceText = race.card.distanceText;
     out.sprint = isSprint(race.card.distanceCode);
     for (const LibraryHorse& h : race.horses) {
-        const HorseResults& r = h.row.results;
+        const HorseFigures& r = h.row.figures;
         StatsHorse s;
         s.name = h.row.name;
         if (r.ratingsWorkedOut) {
@@ -31,7 +31,7 @@ StatsRace statsRaceOf(const LibraryRace& race, bool withTable) {
         s.str = r.str;
         if (withTable) {
             HorseRow shown = h.row;
-            shown.results.comments.clear();
+            shown.figures.comments.clear();
             s.tableLine = horseLine(shown, 0);
             const std::string time = formatUsing("##.#", r.abilityTime);
             s.abilityText = r.abilityInBrackets ? "[" + time + "]" : time;

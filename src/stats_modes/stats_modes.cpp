@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/printable.hpp"
 #include "numbers/conversions.hpp"
 #include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
@@ -62,7 +63,8 @@ std::string scopeText(const StatsRequest& request) {
     } else if (filter.until) {
         add("to " + fullDate(*filter.until));
     }
-    return scope.empty() ? "every race" : scope;
+    // The track is the command line's, as typed: it must not act on the terminal.
+    return scope.empty() ? "every race" : printable(scope);
 }
 
 void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {

@@ -57,8 +57,8 @@ struct AbilityDialogue : ::testing::Test {
     bool rate() {
         return s.run([&] { rateAbilityTime({s.console, card, settings, row, work}); });
     }
-    std::string shownTime() const { return formatUsing("##.#", static_cast<double>(work.results.abilityTime)); }
-    bool marked() const { return work.results.abilityInBrackets; }
+    std::string shownTime() const { return formatUsing("##.#", static_cast<double>(work.figures.abilityTime)); }
+    bool marked() const { return work.figures.abilityInBrackets; }
     int choicesAsked() const {
         int n = 0;
         for (const Screen& f : s.display.frames())
@@ -156,7 +156,7 @@ TEST_F(AbilityDialogue, RecentPathRefusesShortAndLongRaces) {
         EXPECT_TRUE(fresh.display.everShowed(8, message)) << code;
         EXPECT_EQ(fresh.keys.timedWaits().size(), 2u);
         EXPECT_EQ(fresh.keys.timedWaits()[0].lengthMs, 2000);
-        EXPECT_FALSE(w.results.abilityInBrackets);
+        EXPECT_FALSE(w.figures.abilityInBrackets);
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(AbilityDialogue, RecentPathBySprintAndRouteTargets) {
         fresh.answer("n");
         const bool done = fresh.run([&] { rateAbilityTime({fresh.console, card, settings, other, w}); });
         EXPECT_EQ(done, c.accepted) << c.code;
-        EXPECT_EQ(w.results.abilityInBrackets, c.marks) << c.code;
+        EXPECT_EQ(w.figures.abilityInBrackets, c.marks) << c.code;
         if (c.accepted) {
             EXPECT_EQ(w.ability.distanceCode, c.code);
             const bool routeForSprint = c.target == TargetKind::sprint && c.code > 6;
@@ -273,7 +273,7 @@ TEST_F(AbilityDialogue, DisplayPauseSettings) {
     ASSERT_TRUE(rate());
     EXPECT_FALSE(s.display.everShowed("Ability Time for"));
     EXPECT_TRUE(s.keys.timedWaits().empty());
-    EXPECT_GT(work.results.abilityTime, 0);
+    EXPECT_GT(work.figures.abilityTime, 0);
 
     Session again;
     frame(again);
@@ -376,17 +376,17 @@ TEST(AbilityRace, EveryRowFieldOfAFullCard) {
         const Expected& e = expected[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(r.name, e.name);
-        EXPECT_EQ(r.results.esi, e.esi);
-        EXPECT_EQ(r.results.fsi, e.fsi);
-        EXPECT_EQ(r.results.pcr, e.pcr);
-        EXPECT_EQ(r.results.avgClass, e.avgClass);
-        EXPECT_EQ(r.results.ratingInBrackets, e.ratingInBrackets);
-        EXPECT_EQ(markText(r.results.rec), e.rec);
-        EXPECT_EQ(markText(r.results.rl), e.rl);
-        EXPECT_EQ(markText(r.results.str), e.str);
-        EXPECT_EQ(r.results.abilityInBrackets, e.abilityInBrackets);
-        EXPECT_EQ(formatUsing("##.#", static_cast<double>(r.results.abilityTime)), e.abilityTime);
-        EXPECT_EQ(r.results.comments, e.comments);
+        EXPECT_EQ(r.figures.esi, e.esi);
+        EXPECT_EQ(r.figures.fsi, e.fsi);
+        EXPECT_EQ(r.figures.pcr, e.pcr);
+        EXPECT_EQ(r.figures.avgClass, e.avgClass);
+        EXPECT_EQ(r.figures.ratingInBrackets, e.ratingInBrackets);
+        EXPECT_EQ(markText(r.figures.rec), e.rec);
+        EXPECT_EQ(markText(r.figures.rl), e.rl);
+        EXPECT_EQ(markText(r.figures.str), e.str);
+        EXPECT_EQ(r.figures.abilityInBrackets, e.abilityInBrackets);
+        EXPECT_EQ(formatUsing("##.#", static_cast<double>(r.figures.abilityTime)), e.abilityTime);
+        EXPECT_EQ(r.figures.comments, e.comments);
     }
 }
 

@@ -16,7 +16,7 @@ struct CountingRater {
     void operator()(const HorseContext& horse) const {
         ++*count;
         horse.row.name = "HORSE " + std::to_string(*count);
-        horse.work.results.esi = static_cast<std::int16_t>(*count);
+        horse.work.figures.esi = static_cast<std::int16_t>(*count);
     }
 };
 

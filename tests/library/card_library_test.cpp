@@ -32,10 +32,10 @@ TEST(CardLibrary, ARaceComesBackWithEveryFigureOfItsRows) {
     test::TempDir dir;
     LibraryRace race = sampleRace(4, 4);
     race.horses[1].abilitySeconds.reset();
-    race.horses[2].row.results.avgClass = 0.1f;   // no double has this value
-    race.horses[3].row.results = HorseResults{};  // too few races: no ratings
-    race.horses[3].row.results.ratingInBrackets = true;
-    race.horses[3].row.results.rec = Rec::neutral;
+    race.horses[2].row.figures.avgClass = 0.1f;   // no double has this value
+    race.horses[3].row.figures = HorseFigures{};  // too few races: no ratings
+    race.horses[3].row.figures.ratingInBrackets = true;
+    race.horses[3].row.figures.rec = Rec::neutral;
     {
         SqliteCardLibrary library(dir.path() / "cards.sqlite");
         EXPECT_EQ(library.store(race), StoreOutcome::added);
@@ -210,7 +210,7 @@ TEST(CardLibrary, ARaceStoredUnchangedChangesNoRow) {
     later.lastLine += 3;
     library.store(later);
     EXPECT_GT(test::queryValue(file, "SELECT stored_at FROM races"), 1);
-    later.horses[2].row.results.comments = "bled";
+    later.horses[2].row.figures.comments = "bled";
     test::executeOn(file, "UPDATE races SET stored_at = 1");
     library.store(later);
     EXPECT_GT(test::queryValue(file, "SELECT stored_at FROM races"), 1);

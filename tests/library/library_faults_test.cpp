@@ -58,6 +58,16 @@ TEST(LibraryFaults, AFileThatIsNoLibraryOfThisVersionIsLeftAsItWas) {
              test::executeOn(file, "CREATE TABLE accounts (id INTEGER); INSERT INTO accounts VALUES (1)");
          },
          "not a card library; the file is left as it is"},
+        {"the mark of a library on other tables",
+         [](const fs::path& file) {
+             fs::remove(file);
+             test::executeOn(file, "CREATE TABLE accounts (id INTEGER); PRAGMA application_id = " +
+                                       std::to_string(libraryApplicationId) + "; PRAGMA user_version = 1");
+         },
+         "marked as a card library, but its tables are not those of one; the file is left as it is"},
+        {"a table of races without a column",
+         [](const fs::path& file) { test::executeOn(file, "ALTER TABLE races DROP COLUMN stored_at"); },
+         "marked as a card library, but its tables are not those of one; the file is left as it is"},
         {"a library of a newer version",
          [](const fs::path& file) {
              test::executeOn(file, "PRAGMA user_version = " + std::to_string(libraryVersion() + 1));
@@ -139,8 +149,8 @@ TEST(LibraryFaults, AFullDiskStoresNothingAndLeavesTheFileAsItWas) {
                 message = fault.message;
             }
         }
-        EXPECT_EQ(message,
-                  file.string() + ": the card library could not be written (is the disk full?); nothing was stored");
+        // One race of several may be all that was not stored: the caller says.
+        EXPECT_EQ(message, file.string() + ": the card library could not be written (is the disk full?)");
         EXPECT_EQ(library.races().size(), 6u);
     }
     EXPECT_EQ(test::readFile(file), before);
@@ -155,14 +165,14 @@ TEST(LibraryFaults, AFileThatCannotBeMadeIsNamed) {
     const std::string message = faultOf(file);
     EXPECT_EQ(message, file.string() +
                            ": the card library could not be used (unable to open database file: No such file or "
-                           "directory)");
+                           "directory); nothing was stored");
     EXPECT_FALSE(fs::exists(file.parent_path()));
     // A folder in the way that is a file.
     test::writeFile(dir.path() / "plain", "");
     const fs::path behindFile = dir.path() / "plain" / "cards.sqlite";
     EXPECT_EQ(faultOf(behindFile), behindFile.string() +
                                        ": the card library could not be used (unable to open database file: Not a "
-                                       "directory)");
+                                       "directory); nothing was stored");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ LibraryRace sampleRace(std::int16_t number, int horses) {
     for (int i = 0; i < horses; ++i) {
         LibraryHorse horse;
         horse.row.name = "HORSE " + std::to_string(number) + "-" + std::to_string(i + 1);
-        HorseResults& r = horse.row.results;
+        HorseFigures& r = horse.row.figures;
         r.ratingsWorkedOut = true;
         r.esi = static_cast<std::int16_t>(60 + i);
         r.fsi = static_cast<std::int16_t>(70 - i);

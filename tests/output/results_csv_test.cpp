@@ -26,7 +26,7 @@ RaceCard sprintCard() {
 HorseRow ratedHorse() {
     HorseRow row;
     row.name = "RIVER LANTERN";
-    HorseResults& r = row.results;
+    HorseFigures& r = row.figures;
     r.ratingsWorkedOut = true;
     r.esi = 62;
     r.fsi = 68;
@@ -67,41 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
                 [](RaceCard& c, HorseRow& h) {
                     c.distanceCode = 10;
                     c.distanceText = " (1-1/16 miles)";
-                    h.results.abilityTime = 35.0f;
+                    h.figures.abilityTime = 35.0f;
                 },
                 "MAPLE DOWNS,06/15/94,5,1-1/16 miles,1,RIVER LANTERN,62,68,+0.4,125,no,n,+,n,35.0,95.0,yes,"},
         // Fewer than 3 races: no ratings were worked out, so no 0s either.
         RowCase{"TooFewRacesLeaveTheRatingsEmpty",
                 [](RaceCard&, HorseRow& h) {
-                    h.results = HorseResults{};
-                    h.results.ratingInBrackets = true;
-                    h.results.rec = Rec::plus;
-                    h.results.abilityTime = 72.4f;
-                    h.results.comments = "w,";
+                    h.figures = HorseFigures{};
+                    h.figures.ratingInBrackets = true;
+                    h.figures.rec = Rec::plus;
+                    h.figures.abilityTime = 72.4f;
+                    h.figures.comments = "w,";
                 },
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,RIVER LANTERN,,,,,yes,+,,,72.4,72.8,no,\"w,\""},
         RowCase{"RatingsOfZeroWorkedOutAreZero",
                 [](RaceCard&, HorseRow& h) {
-                    h.results.esi = 0;
-                    h.results.avgClass = 0;
+                    h.figures.esi = 0;
+                    h.figures.avgClass = 0;
                 },
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,RIVER LANTERN,0,68,+0.0,125,no,n,+,n,70.3,70.6,yes,"},
         // The table marks a figure too wide for its column with %; the cell
         // holds the figure.
         RowCase{"OverflowedFiguresWithoutTheirMark",
                 [](RaceCard&, HorseRow& h) {
-                    h.results.esi = 10000;
-                    h.results.fsi = -100;
-                    h.results.avgClass = 12.0f;
-                    h.results.pcr = 1000;
-                    h.results.abilityTime = 123.4f;
+                    h.figures.esi = 10000;
+                    h.figures.fsi = -100;
+                    h.figures.avgClass = 12.0f;
+                    h.figures.pcr = 1000;
+                    h.figures.abilityTime = 123.4f;
                 },
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,RIVER LANTERN,10000,-100,+12.0,1000,no,n,+,n,123.4,123.8,yes,"},
         RowCase{"NegativeFiguresAreNumbersNotFormulas",
                 [](RaceCard&, HorseRow& h) {
-                    h.results.esi = -5;
-                    h.results.avgClass = -12.3f;
-                    h.results.abilityTime = -15.2f;
+                    h.figures.esi = -5;
+                    h.figures.avgClass = -12.3f;
+                    h.figures.abilityTime = -15.2f;
                 },
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,RIVER LANTERN,-5,68,-12.3,125,no,n,+,n,-15.2,-15.4,yes,"},
         RowCase{"AFormulaForAName", [](RaceCard&, HorseRow& h) { h.name = "=2+3"; },
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"APlusAndAQuotedCommentThatStartLikeFormulas",
                 [](RaceCard&, HorseRow& h) {
                     h.name = "+SMITH, JR";
-                    h.results.comments = "=1,";
+                    h.figures.comments = "=1,";
                 },
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,\"'+SMITH, JR\",62,68,+0.4,125,no,n,+,n,70.3,70.6,yes,\"'=1,\""},
         RowCase{"AFormulaSignInsideANameIsText", [](RaceCard&, HorseRow& h) { h.name = "A=B"; },

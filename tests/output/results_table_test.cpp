@@ -168,45 +168,45 @@ INSTANTIATE_TEST_SUITE_P(
                             changed(plain,
                                     [](HorseRow& r) {
                                         r.name = "AB";
-                                        r.results.ratingInBrackets = true;
+                                        r.figures.ratingInBrackets = true;
                                     }),
                             "     AB                  [ 85   72  +2.5   104 ]  +  n  -   23.6  ig,w,"},
                     RowCase{"empty Rec, RL, Str and comments",
                             changed(plain,
                                     [](HorseRow& r) {
-                                        r.results.rec = Rec::unrated;
-                                        r.results.rl = ShapeMark::unrated;
-                                        r.results.str = ShapeMark::unrated;
-                                        r.results.comments.clear();
+                                        r.figures.rec = Rec::unrated;
+                                        r.figures.rl = ShapeMark::unrated;
+                                        r.figures.str = ShapeMark::unrated;
+                                        r.figures.comments.clear();
                                     }),
                             "     RIVER LANTERN         85   72  +2.5   104              23.6 "},
-                    RowCase{"AvgClass 0 prints +0.0", changed(plain, [](HorseRow& r) { r.results.avgClass = 0; }),
+                    RowCase{"AvgClass 0 prints +0.0", changed(plain, [](HorseRow& r) { r.figures.avgClass = 0; }),
                             "     RIVER LANTERN         85   72  +0.0   104    +  n  -   23.6  ig,w,"},
-                    RowCase{"negative AvgClass", changed(plain, [](HorseRow& r) { r.results.avgClass = -0.25f; }),
+                    RowCase{"negative AvgClass", changed(plain, [](HorseRow& r) { r.figures.avgClass = -0.25f; }),
                             "     RIVER LANTERN         85   72  -0.3   104    +  n  -   23.6  ig,w,"},
                     RowCase{"ESI too wide shifts the rest right",
-                            changed(plain, [](HorseRow& r) { r.results.esi = 1000; }),
+                            changed(plain, [](HorseRow& r) { r.figures.esi = 1000; }),
                             "     RIVER LANTERN        %1000   72  +2.5   104    +  n  -   23.6  ig,w,"},
                     RowCase{"AvgClass and Ability Time too wide",
                             changed(plain,
                                     [](HorseRow& r) {
-                                        r.results.avgClass = 12.3f;
-                                        r.results.abilityTime = 123.4f;
+                                        r.figures.avgClass = 12.3f;
+                                        r.figures.abilityTime = 123.4f;
                                     }),
                             "     RIVER LANTERN         85   72  %+12.3   104    +  n  -   %123.4  ig,w,"},
                     RowCase{"negative ESI and FSI, a PCR of one digit",
                             changed(plain,
                                     [](HorseRow& r) {
-                                        r.results.esi = -5;
-                                        r.results.fsi = -12;
-                                        r.results.pcr = 7;
+                                        r.figures.esi = -5;
+                                        r.figures.fsi = -12;
+                                        r.figures.pcr = 7;
                                     }),
                             "     RIVER LANTERN         -5  -12  +2.5     7    +  n  -   23.6  ig,w,"},
                     RowCase{"Ability Time with a leading zero and brackets",
                             changed(plain,
                                     [](HorseRow& r) {
-                                        r.results.abilityInBrackets = true;
-                                        r.results.abilityTime = 0.5f;
+                                        r.figures.abilityInBrackets = true;
+                                        r.figures.abilityTime = 0.5f;
                                     }),
                             "     RIVER LANTERN         85   72  +2.5   104    +  n  -  [ 0.5] ig,w,"}),
     [](const auto& tested) { return "Case" + std::to_string(tested.index); });

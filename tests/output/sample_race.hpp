@@ -20,31 +20,31 @@ inline RaceCard mapleDowns() {
 inline HorseRow riverLantern() {
     HorseRow row;
     row.name = "RIVER LANTERN";
-    row.results.esi = 85;
-    row.results.fsi = 72;
-    row.results.avgClass = 2.5f;
-    row.results.pcr = 104;
-    row.results.rec = Rec::plus;
-    row.results.rl = ShapeMark::neutral;
-    row.results.str = ShapeMark::minus;
-    row.results.abilityTime = 23.6f;
-    row.results.comments = "ig,w,";
+    row.figures.esi = 85;
+    row.figures.fsi = 72;
+    row.figures.avgClass = 2.5f;
+    row.figures.pcr = 104;
+    row.figures.rec = Rec::plus;
+    row.figures.rl = ShapeMark::neutral;
+    row.figures.str = ShapeMark::minus;
+    row.figures.abilityTime = 23.6f;
+    row.figures.comments = "ig,w,";
     return row;
 }
 
 inline HorseRow longNamedHorse() {
     HorseRow row;
     row.name = "A VERY LONG HORSE NAME HERE";
-    row.results.ratingInBrackets = true;
-    row.results.esi = 7;
-    row.results.fsi = 110;
-    row.results.avgClass = -1.5f;
-    row.results.pcr = 96;
-    row.results.rec = Rec::fitAfterLayoff;
-    row.results.rl = ShapeMark::longLayoff;
-    row.results.str = ShapeMark::longLayoff;
-    row.results.abilityInBrackets = true;
-    row.results.abilityTime = 9.8f;
+    row.figures.ratingInBrackets = true;
+    row.figures.esi = 7;
+    row.figures.fsi = 110;
+    row.figures.avgClass = -1.5f;
+    row.figures.pcr = 96;
+    row.figures.rec = Rec::fitAfterLayoff;
+    row.figures.rl = ShapeMark::longLayoff;
+    row.figures.str = ShapeMark::longLayoff;
+    row.figures.abilityInBrackets = true;
+    row.figures.abilityTime = 9.8f;
     return row;
 }
 
@@ -62,9 +62,9 @@ inline HorseTable numberedHorses(int count) {
     for (int i = 1; i <= count; ++i) {
         HorseRow& row = table.row(i);
         row.name = "HORSE " + std::to_string(i);
-        row.results.esi = static_cast<std::int16_t>(i);
-        row.results.rec = Rec::neutral;
-        row.results.abilityTime = 70.0f + static_cast<float>(i) / 10;
+        row.figures.esi = static_cast<std::int16_t>(i);
+        row.figures.rec = Rec::neutral;
+        row.figures.abilityTime = 70.0f + static_cast<float>(i) / 10;
     }
     table.horseCount = static_cast<std::int16_t>(count);
     return table;

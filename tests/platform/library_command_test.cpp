@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "console/printable.hpp"
 #include "journal/journal_reader.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "library/sqlite_db.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 #include "tmux_driver.hpp"
@@ -205,9 +209,74 @@ TEST(LibraryCommand, BytesThatCannotBeTypedShowEscapedInEveryMessage) {
     }
 }
 
-// ulimit -f: a write past the limit fails like a write to a full disk. The
-// modes say so and end with status 1; the races stored before it stay.
-TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDisk) {
+// Control characters in text: C0 but the line ends, DEL, and C1 alone or in
+// UTF-8. `csv`: its lines end in CR LF.
+std::string controlsIn(const std::string& text, bool csv) {
+    std::string found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lineEnd = byte == '\n' || (csv && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        const bool c1 = (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) ||
+                        (csv && byte >= 0x80 && byte <= 0x9f);
+        if ((byte < 0x20 && !lineEnd) || byte == 0x7f || c1) found += "@" + std::to_string(i) + " ";
+    }
+    return found;
+}
+
+// A library may come from anywhere (another program wrote it, a hand in
+// SQL): nothing in its text, nor in a filter typed on the command line, may
+// act on the terminal that shows an output, nor reach a CSV raw.
+TEST(LibraryCommand, NoControlCharacterOfALibraryOrAFilterReachesTheTerminalOrACsv) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    {
+        SqliteDb db(library, SqliteDb::Access::existing);
+        db.execute(
+            "UPDATE races SET track = track || char(27) || ']52;c;SGVsbG8=' || char(7),"
+            " date_text = date_text || char(13), distance_text = distance_text || CAST(x'9b' AS TEXT) || '2J';"
+            " UPDATE horses SET name = name || char(27) || '[2J' || char(127),"
+            " comments = comments || char(155) || '2J' || char(0) || char(10)");
+    }
+    const CommandResult exported = zeltran({"--library", library, "--export"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(controlsIn(exported.out, true), "");
+    EXPECT_NE(exported.out.find("BELMONT\\x1b]52;c;SGVsbG8=\\x07,06/15/94\\x0d,3,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\\x1b[2J\\x7f"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\\x9b2J"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\\xc2\\x9b2J\\x00\\x0a"), std::string::npos) << exported.out;
+
+    const std::string filter = "belmont\x1b]52;c;SGVsbG8=\x07";
+    const struct {
+        std::vector<std::string> args;
+        std::string shows;
+    } cases[] = {
+        {{"--stats", "--track", filter}, "BELMONT\\x1b]52;C;SGVSBG8=\\x07"},
+        {{"--stats", "--track",
+          "\x9b"
+          "2J"},
+         "\\x9b2J"},
+        {{"--stats", "--model"}, "every race"},
+        {{"--stats", "--csv"}, "figure,"},
+        {{"--odds", twoRaces.string()}, "No odds line yet"},
+        {{"--odds", twoRaces.string(), "--csv"}, "track,date,"},
+        {{"--card", twoRaces.string()}, "Card overview: BELMONT"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--library", library};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(printable(c.args.front() + " " + c.args.back()));
+        const CommandResult result = zeltran(args);
+        const bool csv = std::find(args.begin(), args.end(), "--csv") != args.end();
+        EXPECT_EQ(controlsIn(result.out, csv), "") << result.out;
+        EXPECT_EQ(controlsIn(result.err, false), "") << result.err;
+        EXPECT_NE(result.out.find(c.shows), std::string::npos) << result.out;
+    }
+}
+
+// ulimit -f: a write past the limit fails like a write to a full disk. Each
+// journal says what it stored and what not; the races stored stay.
+TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDiskAndEachJournalSaysWhatItStored) {
     TempDir dir;
     const std::string library = (dir.path() / "cards.sqlite").string();
     ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
@@ -221,15 +290,117 @@ TEST(LibraryCommand, AFileSizeLimitIsMetLikeAFullDisk) {
     }
     const CommandResult limited = runCommand(args);
     EXPECT_EQ(limited.status, 1) << limited.err;
-    EXPECT_NE(limited.err.find("zeltran: " + library +
-                               ": the card library could not be written (is the disk full?); nothing was stored\n"),
-              std::string::npos)
-        << limited.err;
-    const CommandResult exported = zeltran({"--library", library, "--export"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    // The first journal's 3 horses and those of every journal said to be added.
-    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
-    EXPECT_EQ(lines(exported.out), 1 + 3 + 3 * lines(limited.out));
+    EXPECT_EQ(limited.err.find("nothing was stored"), std::string::npos) << limited.err;
+    // A line for every journal, and for each that met the limit, its reason.
+    int added = 0;
+    int notStored = 0;
+    std::size_t at = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = (dir.path() / ("track" + std::to_string(i) + ".journal")).string();
+        SCOPED_TRACE(name);
+        const std::size_t line = limited.out.find(name + ": ", at);
+        ASSERT_EQ(line, at) << limited.out;
+        at = limited.out.find('\n', line) + 1;
+        int journalAdded = 0;
+        int journalNotStored = 0;
+        ASSERT_GE(std::sscanf(limited.out.c_str() + line + name.size(),
+                              ": %d race%*[s] added, 0 replaced, 0 unfinished, %d not stored", &journalAdded,
+                              &journalNotStored),
+                  1)
+            << limited.out;
+        EXPECT_EQ(journalAdded + journalNotStored, 2) << limited.out;
+        const std::string told =
+            "zeltran: " + library + ": the card library could not be written (is the disk full?); " +
+            std::to_string(journalNotStored) + (journalNotStored == 1 ? " race of " : " races of ") + name +
+            (journalNotStored == 1 ? " was" : " were") + " not stored\n";
+        EXPECT_EQ(limited.err.find(told) != std::string::npos, journalNotStored > 0) << limited.err;
+        added += journalAdded;
+        notStored += journalNotStored;
+    }
+    EXPECT_GT(notStored, 0) << limited.out;
+    EXPECT_EQ(SqliteCardLibrary(library, SqliteCardLibrary::Use::read).races().size(),
+              static_cast<std::size_t>(2 + added));
+}
+
+// Standard output to a file is written in blocks; an import cut short must
+// still have said what each journal done stored. The second journal waits
+// for a transaction of the test's own, while the test waits for the first
+// journal's line.
+TEST(LibraryCommand, AnImportSaysWhatEachJournalStoredAsSoonAsItIsDone) {
+    TempDir dir;
+    const fs::path library = dir.path() / "cards.sqlite";
+    ASSERT_EQ(zeltran({"--library", library.string(), "--import", twoRaces.string()}).status, 0);
+    const std::string journal = readFile(twoRaces);
+    const fs::path begun = dir.path() / "begun.journal";
+    writeFile(begun, journal.substr(0, journal.find("races-used: ")));
+    const fs::path out = dir.path() / "out.txt";
+    SqliteDb other(library.string(), SqliteDb::Access::existing);
+    other.execute("BEGIN IMMEDIATE");
+    const std::string command = "exec \"$0\" --library \"$1\" --import \"$2\" \"$3\" >\"$4\" 2>&1";
+    auto import = std::async(std::launch::async, [&] {
+        return runCommand(
+            {"sh", "-c", command, ZELTRAN_BINARY, library.string(), begun.string(), twoRaces.string(), out.string()});
+    });
+    const std::string first = begun.string() + ": 0 races added, 0 replaced, 1 unfinished\n";
+    EXPECT_TRUE(pollUntil([&] { return fs::exists(out) && readFile(out) == first; }, std::chrono::seconds(8)))
+        << readFile(out);
+    other.execute("ROLLBACK");
+    EXPECT_EQ(import.get().status, 0);
+    EXPECT_EQ(readFile(out), first + twoRaces.string() + ": 0 races added, 2 replaced, 0 unfinished\n");
+}
+
+// A read-only file system, made in a mount namespace of the test's own:
+// the modes that read serve, one that writes says why it cannot.
+TEST(LibraryCommand, ALibraryOnAReadOnlyFileSystemIsReadAndSaidSoToWrite) {
+    TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    const std::string library = (disk / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    const std::string mount = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\"";
+    if (runCommand({"unshare", "-rm", "sh", "-c", mount, "sh", disk.string()}).status != 0)
+        GTEST_SKIP() << "no mount namespace of our own here";
+    const auto onReadOnlyDisk = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {
+            "unshare", "-rm", "sh", "-c", mount + " && shift && exec \"$@\"", "sh", disk.string(), ZELTRAN_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runCommand(argv);
+    };
+    const CommandResult import = onReadOnlyDisk({"--library", library, "--import", twoRaces.string()});
+    EXPECT_EQ(import.status, 1);
+    EXPECT_EQ(import.err,
+              "zeltran: " + library + ": the card library is on a read-only file system; nothing was stored\n");
+    const CommandResult fresh =
+        onReadOnlyDisk({"--library", (disk / "new.sqlite").string(), "--import", twoRaces.string()});
+    EXPECT_EQ(fresh.err, "zeltran: " + (disk / "new.sqlite").string() +
+                             ": the card library is on a read-only file system; nothing was stored\n");
+    const CommandResult exported = onReadOnlyDisk({"--library", library, "--export"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1 + 3);
+    const CommandResult stats = onReadOnlyDisk({"--library", library, "--stats"});
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.err, "");
+}
+
+// A results file may hold far more than a card journal: the simulator's
+// 100,000 races come to 32 MB.
+TEST(LibraryCommand, AResultsFileHasALimitOfItsOwn) {
+    TempDir dir;
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    const fs::path large = dir.path() / "large.csv";
+    // Blanks around a name are no part of it.
+    writeFile(large, "track,date,race,horse,finish,win,place,show\r\nBELMONT,06/15/94,3,\"SMITH, JR" +
+                         std::string(std::size_t{17} << 20, ' ') + "\",1,,,\r\n");
+    const CommandResult read = zeltran({"--library", library, "--import-results", large.string()});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, large.string() + ": results of 1 race stored\n");
+    const fs::path tooLarge = dir.path() / "too-large.csv";
+    writeFile(tooLarge, "");
+    fs::resize_file(tooLarge, (std::uintmax_t{64} << 20) + 1);
+    const CommandResult refused = zeltran({"--library", library, "--import-results", tooLarge.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zeltran: " + tooLarge.string() + ": too large for a results file (over 64 MB)\n");
 }
 
 class LibraryRun : public testing::Test {

@@ -208,6 +208,43 @@ TEST(ResultsFileSystem, AFileHeldTooLongByAnotherRunIsADeviceFault) {
     EXPECT_EQ(readFile("RACES.zel"), earlier);
 }
 
+// The wait for the lock watches the signal pipe: a signal that ends the run
+// ends it there, with nothing saved, and one that does not (a resize) only
+// wakes it.
+TEST(ResultsFileSystem, ASignalWhileASaveWaitsForTheLockIsActedOnAtOnce) {
+    struct Ended {};
+    test::TempDir dir;
+    writeFile("RACES.zel", earlier);
+    OtherRun other("RACES.zel");
+    int wake[2];
+    ASSERT_EQ(::pipe2(wake, O_CLOEXEC | O_NONBLOCK), 0);
+    for (const bool ending : {true, false}) {
+        SCOPED_TRACE(ending ? "Ctrl-C" : "a resize");
+        ResultsFileSystem files(ending ? std::chrono::hours(1) : std::chrono::milliseconds(300));
+        int woken = 0;
+        files.onSignal(wake[0], [&] {
+            char byte = 0;
+            while (::read(wake[0], &byte, 1) > 0) {}
+            ++woken;
+            if (ending) throw Ended{};
+        });
+        std::thread signal([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(::write(wake[1], "", 1), 1);
+        });
+        if (ending) {
+            EXPECT_THROW(files.append("RACES.zel", fileReport(2)), Ended);
+        } else {
+            EXPECT_THROW(files.append("RACES.zel", fileReport(2)), OutputFault);
+        }
+        signal.join();
+        EXPECT_EQ(woken, 1);
+        EXPECT_EQ(readFile("RACES.zel"), earlier);
+    }
+    ::close(wake[0]);
+    ::close(wake[1]);
+}
+
 // A save a stopped run may have made: made again only when the file does
 // not end with exactly its report.
 TEST(ResultsFileSystem, ASaveThatMayBeThereIsMadeUnlessTheFileEndsWithIt) {

@@ -52,9 +52,10 @@ protected:
     }
 
     // Types the answers up to `count`, each once the one before is in the
-    // journal, so that none lands in a moment that drops keys; then kills
-    // the program at once, in the deed the last answer started.
-    void typeAndKill(Tmux& tmux, const Answers& answers, std::size_t count) {
+    // journal, so that none lands in a moment that drops keys. An answer is
+    // in the journal before it is used: the program is then in the deed the
+    // last answer started, or about to be.
+    void typeUpTo(Tmux& tmux, const Answers& answers, std::size_t count) {
         ASSERT_TRUE(tmux.waitForText("Press any key when you are ready to continue...")) << tmux.screen();
         tmux.type(" ");
         ASSERT_TRUE(tmux.waitForText("Track where race is being run?")) << tmux.screen();
@@ -64,6 +65,12 @@ protected:
                 << "answer " << i << " \"" << answers[i] << "\"\n"
                 << tmux.screen();
         }
+    }
+
+    // Then kills the program at once, in that deed.
+    void typeAndKill(Tmux& tmux, const Answers& answers, std::size_t count) {
+        typeUpTo(tmux, answers, count);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(::kill(tmux.programPid(), SIGKILL), 0);
         ASSERT_TRUE(tmux.waitForExit());
         EXPECT_EQ(entriesOf(journal).back().answer, answers[count - 1]);
@@ -100,6 +107,51 @@ TEST_F(StoppedDeed, ASaveKilledWhileAnotherRunHoldsTheFileIsMadeOnceOnResuming) 
     EXPECT_NE(readFile(journal).find("file-name: card\nsaved: y\nanother-race: n\n"), std::string::npos)
         << readFile(journal);
 }
+
+// Ctrl-C, SIGTERM or a hang-up while the save waits for another run's lock
+// on the file ends the run there, as at a question: not after the wait, and
+// with no fault of the file in the journal.
+struct EndingSignal {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed at the terminal
+};
+
+void PrintTo(const EndingSignal& ending, std::ostream* out) { *out << ending.name; }
+
+class SaveWaitingForTheLock : public StoppedDeed, public testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(SaveWaitingForTheLock, EndsAtTheSignalWithNothingSavedAndNoFault) {
+    const Answers answers = raceSaved("n");
+    const std::string earlier = "another run's report\r\n";
+    writeFile(dir.path() / "card.zel", earlier);
+    const int other = ::open((dir.path() / "card.zel").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    {
+        Tmux tmux(zeltran({"--journal", journal.string()}), dir.path());
+        typeUpTo(tmux, answers, answers.size() - 1);
+        ASSERT_EQ(entriesOf(journal).back().answer, "card");
+        const auto sent = std::chrono::steady_clock::now();
+        if (GetParam().signal == 0) {
+            tmux.press("C-c");
+        } else {
+            ASSERT_EQ(::kill(tmux.programPid(), GetParam().signal), 0);
+        }
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        // The wait for the lock is 5 seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
+        EXPECT_EQ(tmux.exitStatus(), 1);
+    }
+    ::close(other);
+    EXPECT_EQ(readFile(dir.path() / "card.zel"), earlier);
+    EXPECT_EQ(entriesOf(journal).back().answer, "card") << readFile(journal);
+    EXPECT_EQ(readFile(journal).find("file-fault"), std::string::npos) << readFile(journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SaveWaitingForTheLock,
+                         testing::Values(EndingSignal{"CtrlC", 0}, EndingSignal{"Terminate", SIGTERM},
+                                         EndingSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndingSignal>& param) { return param.param.name; });
 
 TEST_F(StoppedDeed, AHardCopyKilledDuringASlowPrintRequestIsOfferedAgainOnResuming) {
     const Answers answers = raceSaved("y");

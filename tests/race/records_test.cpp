@@ -43,10 +43,10 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
     for (int i = 0; i < 12; ++i) {
         beginHorse(table, work);
         table.row(table.horseCount).name = "H" + std::to_string(i);
-        work.results.esi = 50;
-        work.results.ratingInBrackets = true;
-        work.results.rec = Rec::plus;
-        work.results.comments = "w,";
+        work.figures.esi = 50;
+        work.figures.ratingInBrackets = true;
+        work.figures.rec = Rec::plus;
+        work.figures.comments = "w,";
         storeHorseRow(table, work);
     }
     resetRace(card, table);
@@ -60,10 +60,10 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
     EXPECT_EQ(card.distanceText, "");
     for (int r = 1; r <= maxHorses; ++r) {
         const HorseRow& row = table.row(r);
-        EXPECT_EQ(row.results.esi, 0);
-        EXPECT_FALSE(row.results.ratingInBrackets);
-        EXPECT_EQ(row.results.rec, Rec::unrated);
-        EXPECT_EQ(row.results.comments, "");
+        EXPECT_EQ(row.figures.esi, 0);
+        EXPECT_FALSE(row.figures.ratingInBrackets);
+        EXPECT_EQ(row.figures.rec, Rec::unrated);
+        EXPECT_EQ(row.figures.comments, "");
     }
     EXPECT_EQ(table.row(3).name, "H2");
 }
@@ -71,36 +71,36 @@ TEST(Records, ResetRaceAfterTwelveHorsesResetsAllRowsButNames) {
 TEST(Records, BeginHorseResetsTheWorkAndStoreCopiesTheRow) {
     HorseTable table;
     HorseWork work;
-    work.results.esi = 9;
-    work.results.abilityInBrackets = true;
+    work.figures.esi = 9;
+    work.figures.abilityInBrackets = true;
     work.layoffDays = 40;
     EXPECT_EQ(beginHorse(table, work), 1);
-    EXPECT_EQ(work.results.esi, 0);
-    EXPECT_FALSE(work.results.abilityInBrackets);
+    EXPECT_EQ(work.figures.esi, 0);
+    EXPECT_FALSE(work.figures.abilityInBrackets);
     EXPECT_EQ(work.layoffDays, 0);
     work = HorseWork{};
-    work.results.esi = 85;
-    work.results.fsi = 72;
-    work.results.avgClass = 2.5f;
-    work.results.pcr = 104;
-    work.results.rec = Rec::plus;
-    work.results.rl = ShapeMark::neutral;
-    work.results.str = ShapeMark::minus;
-    work.results.abilityInBrackets = true;
-    work.results.abilityTime = 23.6f;
-    work.results.comments = "ig,w,";
+    work.figures.esi = 85;
+    work.figures.fsi = 72;
+    work.figures.avgClass = 2.5f;
+    work.figures.pcr = 104;
+    work.figures.rec = Rec::plus;
+    work.figures.rl = ShapeMark::neutral;
+    work.figures.str = ShapeMark::minus;
+    work.figures.abilityInBrackets = true;
+    work.figures.abilityTime = 23.6f;
+    work.figures.comments = "ig,w,";
     storeHorseRow(table, work);
     const HorseRow& row = table.row(1);
-    EXPECT_EQ(row.results.esi, 85);
-    EXPECT_EQ(row.results.fsi, 72);
-    EXPECT_EQ(row.results.avgClass, 2.5f);
-    EXPECT_EQ(row.results.pcr, 104);
-    EXPECT_EQ(row.results.rec, Rec::plus);
-    EXPECT_EQ(row.results.rl, ShapeMark::neutral);
-    EXPECT_EQ(row.results.str, ShapeMark::minus);
-    EXPECT_TRUE(row.results.abilityInBrackets);
-    EXPECT_EQ(row.results.abilityTime, 23.6f);
-    EXPECT_EQ(row.results.comments, "ig,w,");
+    EXPECT_EQ(row.figures.esi, 85);
+    EXPECT_EQ(row.figures.fsi, 72);
+    EXPECT_EQ(row.figures.avgClass, 2.5f);
+    EXPECT_EQ(row.figures.pcr, 104);
+    EXPECT_EQ(row.figures.rec, Rec::plus);
+    EXPECT_EQ(row.figures.rl, ShapeMark::neutral);
+    EXPECT_EQ(row.figures.str, ShapeMark::minus);
+    EXPECT_TRUE(row.figures.abilityInBrackets);
+    EXPECT_EQ(row.figures.abilityTime, 23.6f);
+    EXPECT_EQ(row.figures.comments, "ig,w,");
     for (int i = 2; i <= 15; ++i) EXPECT_EQ(beginHorse(table, work), i);
 }
 

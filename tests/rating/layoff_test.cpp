@@ -54,19 +54,19 @@ TEST(Layoff, BandsAndWorkoutQuestions) {
 TEST(Layoff, LongLayoffMarksTheRowAndSkipsTheRaceShape) {
     HorseWork work;
     applyLayoffMarks({Rec::fitAfterLayoff, true, {}}, work);
-    EXPECT_EQ(work.results.rec, Rec::fitAfterLayoff);
-    EXPECT_EQ(work.results.rl, ShapeMark::longLayoff);
-    EXPECT_EQ(work.results.str, ShapeMark::longLayoff);
-    EXPECT_TRUE(work.results.abilityInBrackets);
+    EXPECT_EQ(work.figures.rec, Rec::fitAfterLayoff);
+    EXPECT_EQ(work.figures.rl, ShapeMark::longLayoff);
+    EXPECT_EQ(work.figures.str, ShapeMark::longLayoff);
+    EXPECT_TRUE(work.figures.abilityInBrackets);
 }
 
 TEST(Layoff, ShortLayoffSetsOnlyRec) {
     HorseWork work;
     applyLayoffMarks({Rec::minus, false, {}}, work);
-    EXPECT_EQ(work.results.rec, Rec::minus);
-    EXPECT_EQ(work.results.rl, ShapeMark::unrated);
-    EXPECT_EQ(work.results.str, ShapeMark::unrated);
-    EXPECT_FALSE(work.results.abilityInBrackets);
+    EXPECT_EQ(work.figures.rec, Rec::minus);
+    EXPECT_EQ(work.figures.rl, ShapeMark::unrated);
+    EXPECT_EQ(work.figures.str, ShapeMark::unrated);
+    EXPECT_FALSE(work.figures.abilityInBrackets);
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ TEST_F(Dialogue, PcrWorkedExampleShownForTheConfiguredPause) {
     s.answer("y");
     ASSERT_TRUE(ratePcr());
     EXPECT_EQ(row.name, "SECRETARIAT");
-    EXPECT_EQ(work.results.esi, 62);
-    EXPECT_EQ(work.results.fsi, 68);
-    EXPECT_EQ(work.results.avgClass, 0.4f);
-    EXPECT_EQ(work.results.pcr, 125);
-    EXPECT_TRUE(work.results.ratingsWorkedOut);
-    EXPECT_FALSE(work.results.ratingInBrackets);
+    EXPECT_EQ(work.figures.esi, 62);
+    EXPECT_EQ(work.figures.fsi, 68);
+    EXPECT_EQ(work.figures.avgClass, 0.4f);
+    EXPECT_EQ(work.figures.pcr, 125);
+    EXPECT_TRUE(work.figures.ratingsWorkedOut);
+    EXPECT_FALSE(work.figures.ratingInBrackets);
     // The display as it stood during the 3-second pause.
     EXPECT_EQ(shown(5), "         The Early Speed Index (ESI) for SECRETARIAT is:          62");
     EXPECT_EQ(shown(7), "         The Finishing Strength Index (FSI) for SECRETARIAT is:   68");
@@ -108,12 +108,12 @@ TEST_F(Dialogue, PcrQuestionsAndSummaryLayout) {
 TEST_F(Dialogue, PcrTooFewRacesGoesStraightOnWithMarks) {
     s.answer("slowpoke").answer("2");
     ASSERT_TRUE(ratePcr());
-    EXPECT_TRUE(work.results.ratingInBrackets);
-    EXPECT_EQ(work.results.esi, 0);
-    EXPECT_EQ(work.results.fsi, 0);
-    EXPECT_EQ(work.results.avgClass, 0);
-    EXPECT_EQ(work.results.pcr, 0);
-    EXPECT_FALSE(work.results.ratingsWorkedOut);
+    EXPECT_TRUE(work.figures.ratingInBrackets);
+    EXPECT_EQ(work.figures.esi, 0);
+    EXPECT_EQ(work.figures.fsi, 0);
+    EXPECT_EQ(work.figures.avgClass, 0);
+    EXPECT_EQ(work.figures.pcr, 0);
+    EXPECT_FALSE(work.figures.ratingsWorkedOut);
     ASSERT_EQ(s.keys.timedWaits().size(), 1u);
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 2000);
     EXPECT_EQ(shown(9), "");
@@ -128,7 +128,7 @@ TEST_F(Dialogue, PcrZeroOrNegativeRacesAreTooFew) {
         HorseWork w;
         fresh.answer("x").answer(races);
         ASSERT_TRUE(fresh.run([&] { ratePerformanceClass({fresh.console, card, settings, r, w}); }));
-        EXPECT_TRUE(w.results.ratingInBrackets) << races;
+        EXPECT_TRUE(w.figures.ratingInBrackets) << races;
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(Dialogue, PcrAdvisoryMarksStayWhenTheDataAreTypedAgain) {
     ASSERT_TRUE(ratePcr());
     EXPECT_TRUE(s.display.everShowed("This PCR will be only 'advisory' due to limited data..."));
     EXPECT_EQ(work.performance.racesUsed, 6);
-    EXPECT_TRUE(work.results.ratingInBrackets);
-    EXPECT_EQ(work.results.avgClass, 2.0f / 6.0f);
+    EXPECT_TRUE(work.figures.ratingInBrackets);
+    EXPECT_EQ(work.figures.avgClass, 2.0f / 6.0f);
     EXPECT_TRUE(s.keys.exhausted());
 }
 
@@ -196,9 +196,9 @@ TEST_F(Dialogue, LayoffShownAndPausedThenRec) {
     s.answer("02/15/94");
     ASSERT_TRUE(rateLayoff());
     EXPECT_EQ(work.layoffDays, 14);
-    EXPECT_EQ(work.results.rec, Rec::neutral);
-    EXPECT_EQ(work.results.rl, ShapeMark::unrated);
-    EXPECT_FALSE(work.results.abilityInBrackets);
+    EXPECT_EQ(work.figures.rec, Rec::neutral);
+    EXPECT_EQ(work.figures.rl, ShapeMark::unrated);
+    EXPECT_FALSE(work.figures.abilityInBrackets);
     EXPECT_EQ(s.row(5), "         Date of SECRETARIAT's last race (mm/dd/yy)? 02/15/94");
     EXPECT_EQ(s.row(6), "");
     EXPECT_EQ(s.row(7), "         Layoff = 14 days");
@@ -216,7 +216,7 @@ TEST_F(Dialogue, LayoffBadDateThenGoodOneOnOneScreen) {
     EXPECT_EQ(s.row(8), "");
     EXPECT_EQ(s.row(9), "         Date of X's last race (mm/dd/yy)? 2/28/94");
     EXPECT_EQ(s.row(11), "         Layoff = 1 days");
-    EXPECT_EQ(work.results.rec, Rec::plus);
+    EXPECT_EQ(work.figures.rec, Rec::plus);
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 2000);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Dialogue, LayoffOfACenturyIsATypoAskedAgain) {
     EXPECT_TRUE(s.display.everShowed(7, "         You must have entered an incorrect date...Try again..."));
     EXPECT_EQ(s.keys.timedWaits()[0].lengthMs, 3000);
     EXPECT_EQ(work.layoffDays, 15);
-    EXPECT_EQ(work.results.rec, Rec::neutral);
+    EXPECT_EQ(work.figures.rec, Rec::neutral);
 }
 
 TEST_F(Dialogue, WorkoutQuestionsByBand) {
@@ -270,14 +270,14 @@ TEST_F(Dialogue, WorkoutQuestionsByBand) {
         for (const std::string& a : c.answers) fresh.answer(a);
         ASSERT_TRUE(fresh.run([&] { rateLayoffAndWorkouts(fresh.console, card, "X", w); })) << c.lastRace;
         EXPECT_TRUE(fresh.keys.exhausted()) << c.lastRace;
-        EXPECT_EQ(markText(w.results.rec), c.rec) << c.lastRace;
+        EXPECT_EQ(markText(w.figures.rec), c.rec) << c.lastRace;
         EXPECT_EQ(fresh.display.everShowed("past 21 days, followed by at least one of 3 furlongs (y/n)? "), c.asksB)
             << c.lastRace;
         EXPECT_EQ(fresh.display.everShowed("within the past 10 days (y/n)? "), c.asksC) << c.lastRace;
         const bool longLayoff = w.layoffDays > 28;
-        EXPECT_EQ(markText(w.results.rl), longLayoff ? "x" : "");
-        EXPECT_EQ(markText(w.results.str), longLayoff ? "x" : "");
-        EXPECT_EQ(w.results.abilityInBrackets, longLayoff);
+        EXPECT_EQ(markText(w.figures.rl), longLayoff ? "x" : "");
+        EXPECT_EQ(markText(w.figures.str), longLayoff ? "x" : "");
+        EXPECT_EQ(w.figures.abilityInBrackets, longLayoff);
     }
 }
 
@@ -376,9 +376,9 @@ TEST_F(RaceShapeDialogue, CloserInASprintAsksOnlyE) {
     recent(4, {9, 8, 4, 1}, {"12", "10", "4", "0"}, {"0", "0", "0", "1"});
     s.answer("n");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.results.comments, "ig,sg,w,");
-    EXPECT_EQ(work.results.rl, ShapeMark::neutral);
-    EXPECT_EQ(work.results.str, ShapeMark::neutral);
+    EXPECT_EQ(work.figures.comments, "ig,sg,w,");
+    EXPECT_EQ(work.figures.rl, ShapeMark::neutral);
+    EXPECT_EQ(work.figures.str, ShapeMark::neutral);
     EXPECT_TRUE(asked(questionE));
     EXPECT_FALSE(asked(questionD));
     EXPECT_FALSE(asked(questionF));
@@ -391,9 +391,9 @@ TEST_F(RaceShapeDialogue, WireToWireAsksNothing) {
     card.furlongs = 8.0f;
     recent(7, {1, 1, 1, 1}, {"0", "0", "0", "0"}, {"1", "1.5", "2", "4"});
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.results.comments, "w,");
-    EXPECT_EQ(work.results.rl, ShapeMark::plus);
-    EXPECT_EQ(work.results.str, ShapeMark::plus);
+    EXPECT_EQ(work.figures.comments, "w,");
+    EXPECT_EQ(work.figures.rl, ShapeMark::plus);
+    EXPECT_EQ(work.figures.str, ShapeMark::plus);
     EXPECT_TRUE(s.keys.exhausted());
     EXPECT_EQ(s.keys.unboundedWaits(), 0);
 }
@@ -402,9 +402,9 @@ TEST_F(RaceShapeDialogue, FaderAsksOnlyF) {
     recent(3, {2, 2, 3, 6}, {"1", "1.5", "2", "7"}, {"0", "0", "0", "0"});
     s.answer("n");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.results.comments, "");
-    EXPECT_EQ(work.results.rl, ShapeMark::neutral);
-    EXPECT_EQ(work.results.str, ShapeMark::minus);
+    EXPECT_EQ(work.figures.comments, "");
+    EXPECT_EQ(work.figures.rl, ShapeMark::neutral);
+    EXPECT_EQ(work.figures.str, ShapeMark::minus);
     EXPECT_FALSE(asked(questionE));
     EXPECT_FALSE(asked(questionD));
     EXPECT_TRUE(asked(questionF));
@@ -416,8 +416,8 @@ TEST_F(RaceShapeDialogue, FarBackWithoutGainAsksEThenD) {
     recent(3, {6, 7, 7, 7}, {"6", "7", "8", "9"}, {"0", "0", "0", "0"});
     s.answer("n").answer("y");
     ASSERT_TRUE(rate());
-    EXPECT_EQ(work.results.rl, ShapeMark::minus);  // D yes, but every margin is over 3
-    EXPECT_EQ(work.results.str, ShapeMark::neutral);
+    EXPECT_EQ(work.figures.rl, ShapeMark::minus);  // D yes, but every margin is over 3
+    EXPECT_EQ(work.figures.str, ShapeMark::neutral);
     EXPECT_TRUE(asked(questionE));
     EXPECT_TRUE(s.display.everShowed(5, "         Is CLOSER dropping in class (y/n)? "));
     EXPECT_FALSE(asked(questionF));
@@ -468,7 +468,7 @@ TEST(RatingRace, EveryRowFieldButTheAbilityTime) {
         end = runProgram(s.console, [&](const HorseContext& horse) {
             withoutAbility(horse);
             HorseRow copy = horse.row;
-            copy.results = horse.work.results;
+            copy.figures = horse.work.figures;
             rows.push_back(copy);
         });
     }));
@@ -476,33 +476,33 @@ TEST(RatingRace, EveryRowFieldButTheAbilityTime) {
     ASSERT_EQ(rows.size(), 3u);
     const auto& a = rows[0];
     EXPECT_EQ(a.name, "RIVER LANTERN");
-    EXPECT_EQ(std::tie(a.results.esi, a.results.fsi, a.results.pcr), std::make_tuple(62, 68, 125));
-    EXPECT_EQ(a.results.avgClass, 0.4f);
-    EXPECT_FALSE(a.results.ratingInBrackets);
-    EXPECT_EQ(a.results.rec, Rec::neutral);
-    EXPECT_EQ(a.results.rl, ShapeMark::neutral);
-    EXPECT_EQ(a.results.str, ShapeMark::neutral);
-    EXPECT_EQ(a.results.comments, "ig,sg,w,");
-    EXPECT_FALSE(a.results.abilityInBrackets);
+    EXPECT_EQ(std::tie(a.figures.esi, a.figures.fsi, a.figures.pcr), std::make_tuple(62, 68, 125));
+    EXPECT_EQ(a.figures.avgClass, 0.4f);
+    EXPECT_FALSE(a.figures.ratingInBrackets);
+    EXPECT_EQ(a.figures.rec, Rec::neutral);
+    EXPECT_EQ(a.figures.rl, ShapeMark::neutral);
+    EXPECT_EQ(a.figures.str, ShapeMark::neutral);
+    EXPECT_EQ(a.figures.comments, "ig,sg,w,");
+    EXPECT_FALSE(a.figures.abilityInBrackets);
     const auto& b = rows[1];
     EXPECT_EQ(b.name, "SLOWPOKE");
-    EXPECT_EQ(std::tie(b.results.esi, b.results.fsi, b.results.pcr), std::make_tuple(0, 0, 0));
-    EXPECT_TRUE(b.results.ratingInBrackets);
-    EXPECT_EQ(b.results.rec, Rec::fitAfterLayoff);
-    EXPECT_EQ(b.results.rl, ShapeMark::longLayoff);
-    EXPECT_EQ(b.results.str, ShapeMark::longLayoff);
-    EXPECT_EQ(b.results.comments, "");
-    EXPECT_TRUE(b.results.abilityInBrackets);
+    EXPECT_EQ(std::tie(b.figures.esi, b.figures.fsi, b.figures.pcr), std::make_tuple(0, 0, 0));
+    EXPECT_TRUE(b.figures.ratingInBrackets);
+    EXPECT_EQ(b.figures.rec, Rec::fitAfterLayoff);
+    EXPECT_EQ(b.figures.rl, ShapeMark::longLayoff);
+    EXPECT_EQ(b.figures.str, ShapeMark::longLayoff);
+    EXPECT_EQ(b.figures.comments, "");
+    EXPECT_TRUE(b.figures.abilityInBrackets);
     const auto& c = rows[2];
     EXPECT_EQ(c.name, "FRONT RUNNER");
     // ESI (40 - 10) / 36 = 83.3, FSI the same, AvgClass -2 / 4, PCR 40 / (10 + 10 + 2) = 181.8.
-    EXPECT_EQ(std::tie(c.results.esi, c.results.fsi, c.results.pcr), std::make_tuple(83, 83, 182));
-    EXPECT_EQ(c.results.avgClass, -0.5f);
-    EXPECT_TRUE(c.results.ratingInBrackets);
-    EXPECT_EQ(c.results.rec, Rec::neutral);
-    EXPECT_EQ(c.results.rl, ShapeMark::plus);
-    EXPECT_EQ(c.results.str, ShapeMark::plus);
-    EXPECT_EQ(c.results.comments, "w,");
+    EXPECT_EQ(std::tie(c.figures.esi, c.figures.fsi, c.figures.pcr), std::make_tuple(83, 83, 182));
+    EXPECT_EQ(c.figures.avgClass, -0.5f);
+    EXPECT_TRUE(c.figures.ratingInBrackets);
+    EXPECT_EQ(c.figures.rec, Rec::neutral);
+    EXPECT_EQ(c.figures.rl, ShapeMark::plus);
+    EXPECT_EQ(c.figures.str, ShapeMark::plus);
+    EXPECT_EQ(c.figures.comments, "w,");
     EXPECT_TRUE(s.keys.exhausted());
 }
 

@@ -119,7 +119,7 @@ TEST(OddsCsv, AvgClassAsTheTableShowsIt) {
         const std::string rows = oddsCsvRows(card, simulatedModel());
         EXPECT_NE(rows.find("," + std::string(shown) + ","), std::string::npos) << value << ": " << rows;
         HorseRow row;
-        row.results.avgClass = value;
+        row.figures.avgClass = value;
         EXPECT_NE(horseLine(row, 0).find("  " + std::string(shown) + " "), std::string::npos) << value;
     }
 }
