@@ -4,10 +4,10 @@
 
 #include "explain/explain_words.hpp"
 #include "explain/horse_sections.hpp"
-#include "output/horse_line.hpp"
 #include "race/horse_work.hpp"
 #include "race/settings.hpp"
 #include "rating/performance_class.hpp"
+#include "table/horse_line.hpp"
 
 namespace zeltran {
 

@@ -11,6 +11,7 @@
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
 #include "rating/rating_steps.hpp"
+#include "table/results_table.hpp"
 
 namespace zeltran {
 namespace {

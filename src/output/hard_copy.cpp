@@ -2,7 +2,8 @@
 #include "numbers/conversions.hpp"
 #include "output/output_faults.hpp"
 #include "output/output_steps.hpp"
-#include "output/race_report.hpp"
+#include "table/race_report.hpp"
+#include "table/results_table.hpp"
 
 namespace zeltran {
 

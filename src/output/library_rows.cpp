@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "csv/csv_text.hpp"
-#include "output/results_csv.hpp"
+#include "table/figures_csv.hpp"
 
 namespace zeltran {
 namespace {
@@ -41,7 +41,7 @@ LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int1
 }
 
 std::string libraryCsvHeader() {
-    std::vector<std::string> cells = resultsCsvHeaderCells();
+    std::vector<std::string> cells = figuresCsvHeaderCells();
     for (const char* cell :
          {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff", "AvgClass exact"})
         cells.emplace_back(cell);
@@ -52,7 +52,7 @@ std::string libraryCsvRows(const StoredRace& race) {
     std::string rows;
     int entry = 0;
     for (const LibraryHorse& horse : race.race.horses) {
-        std::vector<std::string> cells = resultsCsvCells(race.race.card, horse.row, ++entry);
+        std::vector<std::string> cells = figuresCsvCells(race.race.card, horse.row, ++entry);
         for (std::string& cell : resultCells(race.results, entry)) cells.push_back(std::move(cell));
         // Last, so that every column before keeps its place.
         const HorseFigures& r = horse.row.figures;

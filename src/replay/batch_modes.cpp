@@ -5,9 +5,9 @@
 
 #include "console/printable.hpp"
 #include "explain/card_recorder.hpp"
-#include "output/race_report.hpp"
-#include "output/results_csv.hpp"
 #include "replay/journal_replay.hpp"
+#include "table/figures_csv.hpp"
+#include "table/race_report.hpp"
 
 namespace zeltran {
 
@@ -17,7 +17,7 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
     // before any race writes nothing; a journal with no race gets it alone.
     bool headed = false;
     const auto csvHeader = [&] {
-        if (!headed) out(resultsCsvHeader());
+        if (!headed) out(figuresCsvHeader());
         headed = true;
     };
     // An explanation keeps each horse as its rating ended, and is titled
@@ -39,7 +39,7 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
             case BatchKind::report: out(reportBytes(raceReport(card, table, ratedCount, fileClosingLines))); break;
             case BatchKind::csv:
                 csvHeader();
-                out(resultsCsvRows(card, table, ratedCount));
+                out(figuresCsvRows(card, table, ratedCount));
                 break;
             case BatchKind::explain: {
                 ExplainedRace race = recorder.raceRated(card, table, ratedCount);

@@ -4,7 +4,7 @@
 
 #include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
-#include "output/results_csv.hpp"
+#include "race/figure_text.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/model_text.hpp"
 #include "stats/stats_numbers.hpp"

@@ -1,7 +1,7 @@
 #include "stats_modes/library_races.hpp"
 
 #include "numbers/using_format.hpp"
-#include "output/horse_line.hpp"
+#include "table/horse_line.hpp"
 
 namespace zeltran {
 

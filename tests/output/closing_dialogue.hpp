@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "../table/sample_race.hpp"
 #include "flow/screens.hpp"
 #include "output/output_steps.hpp"
-#include "output/race_report.hpp"
-#include "sample_race.hpp"
 #include "support/session.hpp"
+#include "table/race_report.hpp"
+#include "table/results_table.hpp"
 
 namespace zeltran::test {
 

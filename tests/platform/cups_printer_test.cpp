@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "../output/sample_race.hpp"
-#include "output/race_report.hpp"
+#include "../table/sample_race.hpp"
 #include "private_scheduler.hpp"
 #include "support/session.hpp"
+#include "table/race_report.hpp"
 
 namespace zeltran {
 namespace {

@@ -18,13 +18,14 @@
 #include <chrono>
 #include <thread>
 
-#include "../output/sample_race.hpp"
+#include "../table/sample_race.hpp"
 #include "output/output_steps.hpp"
-#include "output/race_report.hpp"
 #include "support/disk_faults.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/session.hpp"
+#include "table/race_report.hpp"
+#include "table/results_table.hpp"
 
 namespace zeltran {
 namespace {

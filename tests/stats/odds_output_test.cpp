@@ -4,13 +4,13 @@
 
 #include "columns.hpp"
 #include "numbers/conversions.hpp"
-#include "output/horse_line.hpp"
 #include "race/records.hpp"
 #include "simulated_library.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/model_text.hpp"
 #include "stats/odds_text.hpp"
 #include "stats/stats_numbers.hpp"
+#include "table/horse_line.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/results_csv.hpp"
+#include "table/figures_csv.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "csv/csv_text.hpp"
-#include "numbers/using_format.hpp"
+#include "race/figure_text.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {
@@ -16,14 +16,6 @@ std::string plain(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// A figure as the table shows it, less the blanks of its column and the %
-// that marks one too wide for it: 10000, not %10000.
-std::string figure(std::string_view format, double value) {
-    std::string text = plain(formatUsing(format, value));
-    if (text.starts_with('%')) text.erase(0, 1);
-    return text;
 }
 
 std::string yesNo(bool value) { return value ? "yes" : "no"; }
@@ -52,7 +44,7 @@ std::string secondsOf(const std::string& shown, bool route) {
 
 }  // namespace
 
-std::vector<std::string> resultsCsvHeaderCells() {
+std::vector<std::string> figuresCsvHeaderCells() {
     return {"track",
             "date",
             "race",
@@ -73,9 +65,7 @@ std::vector<std::string> resultsCsvHeaderCells() {
             "comments"};
 }
 
-std::string resultsCsvHeader() { return csvRow(resultsCsvHeaderCells()); }
-
-std::string avgClassText(float avgClass) { return figure("+#.#", avgClass); }
+std::string figuresCsvHeader() { return csvRow(figuresCsvHeaderCells()); }
 
 std::string exactSingleText(float value) {
     char text[32];
@@ -84,27 +74,27 @@ std::string exactSingleText(float value) {
 }
 
 std::string abilityTimeSeconds(const RaceCard& card, const HorseFigures& figures) {
-    return secondsOf(figure("##.#", figures.abilityTime), targetKindOf(card) == TargetKind::route);
+    return secondsOf(figureText("##.#", figures.abilityTime), targetKindOf(card) == TargetKind::route);
 }
 
-std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& row, int number) {
+std::vector<std::string> figuresCsvCells(const RaceCard& card, const HorseRow& row, int number) {
     const HorseFigures& r = row.figures;
     // A horse of too few races has no ratings: empty cells, not 0s.
     const auto rating = [&](std::string_view format, double value) {
-        return r.ratingsWorkedOut ? figure(format, value) : std::string();
+        return r.ratingsWorkedOut ? figureText(format, value) : std::string();
     };
     const std::string avgClass = r.ratingsWorkedOut ? avgClassText(r.avgClass) : std::string();
     return {spreadsheetText(card.track),   spreadsheetText(card.dateText), std::to_string(card.raceNumber),
             lengthText(card.distanceText), std::to_string(number),         spreadsheetText(row.name),
             rating("###", r.esi),          rating("###", r.fsi),           avgClass,
             rating("###", r.pcr),          yesNo(r.ratingInBrackets),      std::string(markText(r.rec)),
-            std::string(markText(r.rl)),   std::string(markText(r.str)),   figure("##.#", r.abilityTime),
+            std::string(markText(r.rl)),   std::string(markText(r.str)),   figureText("##.#", r.abilityTime),
             abilityTimeSeconds(card, r),   yesNo(r.abilityInBrackets),     spreadsheetText(r.comments)};
 }
 
-std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
+std::string figuresCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
     std::string rows;
-    for (int i = 1; i <= ratedCount; ++i) rows += csvRow(resultsCsvCells(card, table.row(i), i));
+    for (int i = 1; i <= ratedCount; ++i) rows += csvRow(figuresCsvCells(card, table.row(i), i));
     return rows;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "flow/screens.hpp"
-#include "output/output_steps.hpp"
 #include "sample_race.hpp"
 #include "support/session.hpp"
+#include "table/results_table.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/horse_line.hpp"
+#include "table/horse_line.hpp"
 
 #include "numbers/using_format.hpp"
 #include "race/records.hpp"

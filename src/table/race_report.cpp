@@ -1,9 +1,9 @@
-#include "output/race_report.hpp"
+#include "table/race_report.hpp"
 
 #include "console/product.hpp"
 #include "numbers/using_format.hpp"
-#include "output/horse_line.hpp"
 #include "race/records.hpp"
+#include "table/horse_line.hpp"
 
 namespace zeltran {
 namespace {

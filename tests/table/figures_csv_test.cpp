@@ -1,4 +1,4 @@
-#include "output/results_csv.hpp"
+#include "table/figures_csv.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST_P(ResultsCsvRow, HoldsPlainValues) {
     table.row(1) = ratedHorse();
     table.horseCount = 1;
     GetParam().change(card, table.row(1));
-    EXPECT_EQ(resultsCsvRows(card, table, 1), std::string(GetParam().row) + "\r\n");
+    EXPECT_EQ(figuresCsvRows(card, table, 1), std::string(GetParam().row) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 #pragma once
-// The results of a race as CSV: one row per rated horse, plain values.
+// A race's figures as CSV: one row per rated horse, plain values.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,16 +12,11 @@ struct HorseFigures;
 struct HorseTable;
 
 // The header row, and its cells.
-std::string resultsCsvHeader();
-std::vector<std::string> resultsCsvHeaderCells();
+std::string figuresCsvHeader();
+std::vector<std::string> figuresCsvHeaderCells();
 
 // The cells of one horse's row; `number` is its row in the table.
-std::vector<std::string> resultsCsvCells(const RaceCard& card, const HorseRow& row, int number);
-
-// AvgClass as the results table shows it, less the blanks of its column:
-// "+0.3", rounded on the exact value of the single. Every output that
-// shows AvgClass rounded shows it through this.
-std::string avgClassText(float avgClass);
+std::vector<std::string> figuresCsvCells(const RaceCard& card, const HorseRow& row, int number);
 
 // A stored single as its shortest decimal that reads back as the same
 // single ("0.25", "0.33333334"): what a spreadsheet needs to rank as the
@@ -33,6 +28,6 @@ std::string exactSingleText(float value);
 std::string abilityTimeSeconds(const RaceCard& card, const HorseFigures& figures);
 
 // The rows of the race's rated horses, in entry order.
-std::string resultsCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);
+std::string figuresCsvRows(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount);
 
 }  // namespace zeltran

@@ -1,7 +1,8 @@
+#include "table/results_table.hpp"
+
 #include "console/console.hpp"
-#include "output/horse_line.hpp"
-#include "output/output_steps.hpp"
 #include "race/records.hpp"
+#include "table/horse_line.hpp"
 
 namespace zeltran {
 namespace {

@@ -1,5 +1,5 @@
 #include "console/devices.hpp"
-#include "output/race_report.hpp"
+#include "table/race_report.hpp"
 
 namespace zeltran {
 

@@ -1,4 +1,4 @@
-#include "output/race_report.hpp"
+#include "table/race_report.hpp"
 
 #include <gtest/gtest.h>
 
