@@ -1,5 +1,6 @@
 #include "output/library_rows.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::vector<std::string> resultCells(const std::optional<RaceResults>& results, 
     return {"", "no", std::to_string(results->starters), "", "", ""};
 }
 
+// Odds to 1 as a data file gives them: two decimals.
+std::string oddsText(double odds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", odds);
+    return text;
+}
+
 }  // namespace
 
 LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
@@ -42,8 +50,8 @@ LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int1
 
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = figuresCsvHeaderCells();
-    for (const char* cell :
-         {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff", "AvgClass exact"})
+    for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff",
+                             "AvgClass exact", "morning_line"})
         cells.emplace_back(cell);
     return csvRow(cells);
 }
@@ -57,6 +65,7 @@ std::string libraryCsvRows(const StoredRace& race) {
         // Last, so that every column before keeps its place.
         const HorseFigures& r = horse.row.figures;
         cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
+        cells.push_back(horse.row.morningLine ? oddsText(*horse.row.morningLine) : std::string());
         rows += csvRow(cells);
     }
     return rows;

@@ -1,7 +1,7 @@
 #pragma once
 // A race as the card library keeps it, and the library as CSV: the cells
 // of --csv, then the results, then AvgClass exact (the stored single), so
-// that a spreadsheet ranks as --stats does.
+// that a spreadsheet ranks as --stats does, then the morning line.
 #include <cstdint>
 #include <string>
 
