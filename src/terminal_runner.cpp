@@ -17,6 +17,7 @@
 
 #include "console/console.hpp"
 #include "console/printable.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
 #include "platform/cups_printer.hpp"
@@ -32,7 +33,6 @@
 #include "replay/journal_replay.hpp"
 #include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_tap.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
 #include "runners.hpp"
