@@ -12,6 +12,7 @@
 #include "platform/journal_files.hpp"
 #include "platform/model_cache_files.hpp"
 #include "platform/settings_file_system.hpp"
+#include "platform/terminal_glyphs.hpp"
 #include "runners.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/stats_modes.hpp"
@@ -49,6 +50,8 @@ StatsRequest statsRequest(const CommandLine& line) {
     if (line.routes) request.filter.length = RaceFilter::Length::routes;
     request.csv = line.csvOut;
     request.model = line.model;
+    // Bars as the screens draw their frame: Unicode where the locale has it.
+    request.unicode = utf8Locale();
     return request;
 }
 

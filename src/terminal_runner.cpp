@@ -27,7 +27,6 @@
 #include "platform/results_file_system.hpp"
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_errors.hpp"
-#include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_session.hpp"
 #include "replay/journal_replay.hpp"
@@ -263,7 +262,7 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     }
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.
-    session.restore(terminalLost ? std::string() : screenTranscript(run.console().screen(), session.unicode()));
+    session.restore(terminalLost ? std::string() : session.lastScreenText(run.console().screen()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     if (journal.file && journal.file->stopped()) {
         const char* why = std::strerror(journal.file->error());

@@ -5,6 +5,7 @@
 #include "csv/csv_text.hpp"
 #include "journal/journal_format.hpp"
 #include "replay/journaled_run.hpp"
+#include "replay/recorded_settings.hpp"
 #include "results/results_import.hpp"
 #include "scripted/scripted_devices.hpp"
 
@@ -38,18 +39,19 @@ std::vector<std::vector<SimulatedRace>> cardsOf(const std::vector<SimulatedRace>
     return cards;
 }
 
-std::string cardJournal(const std::vector<SimulatedRace>& card) {
+std::string cardJournal(const std::vector<SimulatedRace>& card, const std::string& folder) {
     scripted::VirtualClock clock;
     scripted::ScriptedKeys keys(clock);
     NoDisplay display;
     scripted::FakePrinter printer;
     scripted::FakeResultsFiles files;
-    scripted::FakeSettingsFile settingsFile;
+    scripted::FakeSettingsFile noFile;  // reads as a missing file does
+    RecordingSettingsFile settingsFile(noFile, [] { return true; });
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : cardAnswers(card)) keys.type(answer + "\n");
     scripted::JournalText store;
-    store.append(journalHeader());
     JournaledRun run(Devices{display, keys, clock, printer, files, settingsFile}, &store);
+    run.setJournalHeader([&] { return journalHeader({folder, settingsFile.recorded()}); });
     try {
         if (run.run() != RunEnd::farewell || !keys.exhausted()) return {};
     } catch (const scripted::ScriptEnded&) {

@@ -34,9 +34,9 @@ std::int64_t pragmaValue(SqliteDb& db, std::string_view sql) {
 }
 
 // A new file gets mode 0600 here; SQLite would create it by the umask. A
-// symbolic link to no file makes the file it names, as SQLite would: no
-// O_EXCL, which would refuse the link. A file made meanwhile by another run
-// is only opened and closed.
+// symbolic link to no file is followed to the file it names, as SQLite
+// follows it: O_EXCL would refuse the link and leave the file to SQLite. A
+// file made meanwhile by another run is only opened and closed.
 void createPrivately(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd >= 0) ::close(fd);
@@ -402,12 +402,18 @@ void SqliteCardLibrary::open(Use use) {
     db.busyTimeout(busyTimeoutMs);
     // A reader through a connection that could write never does.
     if (access == SqliteDb::Access::existing) db.execute("PRAGMA query_only = 1");
-    // One statement, so one picture: another run may be setting up a new
-    // file, and the tables come with the id and the version.
+    // One read transaction, so one picture: another run may be setting up
+    // a new file or bringing it up to date, and the tables come with the id
+    // and the version.
     std::int64_t application = 0;
     std::int64_t version = 0;
     bool empty = false;
     {
+        db.execute("BEGIN");
+        struct EndRead {
+            SqliteDb& db;
+            ~EndRead() { sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+        } endRead{db};
         Statement header(db,
                          "SELECT (SELECT application_id FROM pragma_application_id),"
                          " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
@@ -415,10 +421,11 @@ void SqliteCardLibrary::open(Use use) {
         application = header.integer(0);
         version = header.integer(1);
         empty = application == 0 && version == 0 && header.integer(2) == 0;
+        header.reset();
+        if (!empty && application != libraryApplicationId) throw notALibrary(path_);
+        if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
+        if (!empty && (version < 1 || !hasLibraryTables(version))) throw foreignTables(path_);
     }
-    if (!empty && application != libraryApplicationId) throw notALibrary(path_);
-    if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
-    if (!empty && (version < 1 || !hasLibraryTables(version))) throw foreignTables(path_);
     // The check reads every page: a reader leaves it to the first damage
     // its own reading meets (see races()).
     if (use == Use::write) checkPages();

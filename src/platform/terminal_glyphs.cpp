@@ -1,5 +1,12 @@
 #include "platform/terminal_glyphs.hpp"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+#include <optional>
+#include <utility>
+
 #include "console/screen.hpp"
 
 namespace zeltran {
@@ -48,24 +55,39 @@ char asciiStandIn(std::uint8_t ch) {
 
 }  // namespace
 
+bool utf8Locale() {
+    // The character set is all the output needs; the rest of the locale
+    // would only cost start-up time.
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 Glyph terminalGlyph(std::uint8_t ch, bool unicode) {
     if (unicode) return {codePointOf(cp437ToUtf8(ch))};
     if (const char letter = lineDrawingLetter(ch)) return {static_cast<char32_t>(letter), true};
     return {static_cast<char32_t>(asciiStandIn(ch))};
 }
 
-std::string screenTranscript(const Screen& screen, bool unicode) {
+std::string screenTranscript(const Screen& screen, bool unicode, const TranscriptColours& colours) {
     std::string text;
     std::size_t kept = 0;  // length up to the last row with text
     for (int r = 1; r <= Screen::rows; ++r) {
         std::string line;
         std::size_t used = 0;
+        std::optional<std::size_t> firstColour;
+        std::optional<std::pair<std::uint8_t, std::uint8_t>> pair;
         for (int c = 1; c <= Screen::cols; ++c) {
-            const std::uint8_t ch = screen.at(r, c).ch;
-            line += unicode ? cp437ToUtf8(ch) : std::string(1, asciiStandIn(ch));
-            if (ch != ' ') used = line.size();
+            const Cell& cell = screen.at(r, c);
+            if (colours.set && pair != std::pair(cell.fg, cell.bg)) {
+                pair = {cell.fg, cell.bg};
+                if (!firstColour) firstColour = line.size();
+                line += colours.set(cell.fg, cell.bg);
+            }
+            line += unicode ? cp437ToUtf8(cell.ch) : std::string(1, asciiStandIn(cell.ch));
+            if (cell.ch != ' ') used = line.size();
         }
         line.resize(used);
+        if (firstColour && *firstColour < used) line += colours.reset;
         text += line;
         text += '\n';
         if (used > 0) kept = text.size();

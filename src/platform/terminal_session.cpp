@@ -1,17 +1,17 @@
 #include "platform/terminal_session.hpp"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "platform/terminal_glyphs.hpp"
+#include "platform/terminal_palette.hpp"
 
 namespace zeltran {
 namespace {
@@ -57,10 +57,7 @@ private:
 
 TerminalSession::TerminalSession() {
     if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw std::runtime_error("standard input is not a terminal");
-    // The character set is all the terminal needs; the rest of the locale
-    // would only cost start-up time.
-    std::setlocale(LC_CTYPE, "");
-    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    unicode_ = utf8Locale();
 
     if (isatty(STDOUT_FILENO)) {
         output_ = stdout;
@@ -131,6 +128,28 @@ void TerminalSession::restore(std::string_view lastScreen) {
     tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
     if (ownsOutput_) std::fclose(output_);
     output_ = nullptr;
+}
+
+std::string TerminalSession::lastScreenText(const Screen& screen) const {
+    TranscriptColours colours;
+    const std::string setForeground = capability("setaf");
+    const std::string setBackground = capability("setab");
+    const std::string plain = capability("sgr0") + capability("op");
+    if (curses_ != nullptr && colour_ && has_colors() && COLORS >= 8 && !setForeground.empty() &&
+        !setBackground.empty() && !plain.empty()) {
+        const int count = COLORS;
+        const std::string bold = capability("bold");
+        colours.reset = plain;
+        colours.set = [=](std::uint8_t fg, std::uint8_t bg) {
+            const TerminalColours mapped = terminalColours(fg, bg, count);
+            std::string bytes = plain;
+            if (mapped.bold) bytes += bold;
+            bytes += tiparm(setForeground.c_str(), mapped.fg);
+            bytes += tiparm(setBackground.c_str(), mapped.bg);
+            return bytes;
+        };
+    }
+    return screenTranscript(screen, unicode_, colours);
 }
 
 int TerminalSession::inputFd() const { return STDIN_FILENO; }

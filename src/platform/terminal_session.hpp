@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/terminal_signals.hpp"
@@ -12,6 +13,8 @@
 struct screen;
 
 namespace zeltran {
+
+class Screen;
 
 class TerminalSession {
 public:
@@ -26,6 +29,10 @@ public:
     // `lastScreen` is printed afterwards when the terminal's alternate
     // screen took the program's screen away, so it stays readable.
     void restore(std::string_view lastScreen = {});
+    // The screen as text to leave on the terminal after the run: in its
+    // colours, unless the user asked for none or the terminal has none,
+    // each line ending in the terminal's own. Before restore().
+    std::string lastScreenText(const Screen& screen) const;
 
     int inputFd() const;
     int wakeFd() const { return relay_.wakeFd(); }

@@ -77,14 +77,14 @@ struct Columns {
                rightAligned("ROI", roi);
     }
 
-    std::string row(const RankLine& line, double scale) const {
+    std::string row(const RankLine& line, double scale, bool unicode) const {
         const std::string rank = line.bracketed == BracketSplit::all ? std::to_string(line.rank) : "";
         std::string text = rightAligned(rank, 4) + " " + leftAligned(splitText(line.bracketed), 6) +
                            rightAligned(countText(line.starters), starts) +
                            rightAligned(countText(line.winners), wins) +
                            rightAligned(fixedText(line.winPct, 1), winPct) + rightAligned(intervalText(line), range) +
                            rightAligned(fixedText(line.impactValue, 2), iv) + rightAligned(fixedText(line.roi, 3), roi);
-        if (line.winPct && bar > 0) text += "  " + blockBar(*line.winPct, scale, bar);
+        if (line.winPct && bar > 0) text += "  " + blockBar(*line.winPct, scale, bar, unicode);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
@@ -104,7 +104,11 @@ void addTitle(std::vector<std::string>& lines, int races, std::string_view scope
 
 }  // namespace
 
-std::string blockBar(double value, double fullScale, int cells) {
+std::string blockBar(double value, double fullScale, int cells, bool unicode) {
+    if (!unicode) {
+        const int whole = std::clamp(static_cast<int>(std::lround(value / fullScale * cells)), 0, cells);
+        return std::string(static_cast<std::size_t>(whole), '#');
+    }
     static const char* const eighths[] = {"", "\u258F", "\u258E", "\u258D", "\u258C", "\u258B", "\u258A", "\u2589"};
     const int total = std::clamp(static_cast<int>(std::lround(value / fullScale * cells * 8)), 0, cells * 8);
     std::string bar;
@@ -112,7 +116,7 @@ std::string blockBar(double value, double fullScale, int cells) {
     return bar + eighths[total % 8];
 }
 
-std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope, long long others) {
+std::vector<std::string> statsText(const FigureStats& stats, std::string_view scope, long long others, bool unicode) {
     std::vector<std::string> lines;
     addTitle(lines, stats.races, scope);
     if (stats.incompleteRaces > 0) {
@@ -163,7 +167,7 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
             lines.push_back(heading(figure));
             lines.push_back(columns.heads());
         }
-        lines.push_back(columns.row(line, scale));
+        lines.push_back(columns.row(line, scale, unicode));
     }
     return lines;
 }

@@ -78,7 +78,7 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
         return resultsState(race) == ResultsState::complete;
     });
-    writeLines(statsText(stats, scopeText(request), others), out);
+    writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
     const OddsModel model = fitOddsModel(races);

@@ -17,7 +17,8 @@ class SettingsFile;
 struct StatsRequest {
     RaceFilter filter;
     bool csv = false;
-    bool model = false;  // the odds model too, fitted on the same races
+    bool model = false;   // the odds model too, fitted on the same races
+    bool unicode = true;  // bars in block characters, else in '#'
 };
 
 // "every race", or the filter, its dates in full so that the century read

@@ -13,6 +13,7 @@
 #include "library/sqlite_card_library.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/session.hpp"
 #include "support/worked_cards.hpp"
 
@@ -22,8 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::Session;
 
-// The journal of the card, typed live with the library taking its races.
-std::string typeCard(const std::vector<std::string>& answers, CardLibrary& library) {
+// The journal of the card, typed live with the library taking its races;
+// what the tap could not store.
+std::string typeCard(const std::vector<std::string>& answers, CardLibrary& library,
+                     std::vector<std::string>* faults = nullptr) {
     Session s;
     scripted::JournalText file;
     file.append(journalHeader());
@@ -38,7 +41,11 @@ std::string typeCard(const std::vector<std::string>& answers, CardLibrary& libra
             tap.raceRated(card, table, ratedCount);
         });
     }));
-    EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    if (faults != nullptr) {
+        *faults = tap.faults();
+    } else {
+        EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    }
     return file.text;
 }
 
@@ -324,6 +331,24 @@ TEST(LibraryRuns, AJournalThatRedoesARaceImportedAgainLeavesTheLibraryAsItWas) {
     EXPECT_EQ(importCounts(import(journal, library)), "0 races added, 1 replaced, 0 unfinished");
     EXPECT_EQ(test::libraryRows(file), before);
     EXPECT_EQ(library.races()[0].results, results);
+}
+
+// A live run whose races the library cannot take goes on; at its end one
+// line says why, and how many of its races that kept out.
+TEST(LibraryRuns, ARunWhoseRacesCannotBeStoredSaysHowManyOnce) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "cards.sqlite";
+    SqliteCardLibrary library(file);
+    library.store(test::sampleRace(1));
+    std::vector<std::string> faults;
+    {
+        const test::FileSizeLimit limit(fs::file_size(file.string() + "-wal"));
+        typeCard(test::twoRaces, library, &faults);
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{file.string() +
+                                               ": the card library could not be written (is the disk full?); 2 races "
+                                               "of this run were not stored"});
+    EXPECT_EQ(library.races().size(), 1u);
 }
 
 }  // namespace

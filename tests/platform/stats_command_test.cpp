@@ -2,6 +2,7 @@
 // on a real file; the fit kept in the cache folder until the library changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
 #include "support/session.hpp"
+#include "support/settings_records.hpp"
 #include "tmux_driver.hpp"
 
 namespace zeltran::test {
@@ -27,9 +29,15 @@ struct Folder {
     fs::path library = dir.path() / "cards.sqlite";
     fs::path cache = dir.path() / "cache";
 
-    CommandResult run(std::vector<std::string> args) const {
-        std::vector<std::string> argv = {"env", "XDG_CACHE_HOME=" + cache.string(),
-                                         "XDG_DATA_HOME=" + (dir.path() / "data").string(), ZELTRAN_BINARY};
+    CommandResult run(std::vector<std::string> args) const { return runIn(dir.path(), std::move(args)); }
+    // With `folder` as the working folder.
+    CommandResult runIn(const fs::path& folder, std::vector<std::string> args) const {
+        std::vector<std::string> argv = {"env",
+                                         "-C",
+                                         folder.string(),
+                                         "XDG_CACHE_HOME=" + cache.string(),
+                                         "XDG_DATA_HOME=" + (dir.path() / "data").string(),
+                                         ZELTRAN_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         return runCommand(argv);
     }
@@ -95,6 +103,26 @@ TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
     const CommandResult odds = f.run({"--odds", card, "--csv", "--library", f.library.string()});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out, f.run({"--odds", card, "--csv", "--library", complete.string()}).out);
+}
+
+// The bars as the screens draw their frame: block characters where the
+// locale is UTF-8, else '#', and nothing but ASCII.
+TEST(StatsCommand, BarsInBlockCharactersOnlyWhereTheLocaleIsUtf8) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    const auto stats = [&](const std::string& locale) {
+        return runCommand({"env", "LC_ALL=" + locale, ZELTRAN_BINARY, "--stats", "--library", f.library.string()});
+    };
+    const CommandResult unicode = stats("C.UTF-8");
+    ASSERT_EQ(unicode.status, 0) << unicode.err;
+    EXPECT_NE(unicode.out.find("\u2588"), std::string::npos) << unicode.out;
+    EXPECT_EQ(unicode.out.find("  #"), std::string::npos) << unicode.out;
+    const CommandResult ascii = stats("C");
+    ASSERT_EQ(ascii.status, 0) << ascii.err;
+    EXPECT_NE(ascii.out.find("  ####"), std::string::npos) << ascii.out;
+    EXPECT_TRUE(std::all_of(ascii.out.begin(), ascii.out.end(), [](char c) {
+        return c == '\n' || (c >= ' ' && c <= '~');
+    })) << ascii.out;
 }
 
 TEST(StatsCommand, NoLibraryYetHasNoRacesAndNoOddsLine) {
@@ -188,7 +216,9 @@ TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
 
 // The simulated cards brought in as a handicapper would: their journals
 // through --import, their results through --import-results. The library
-// then holds every simulated horse with its figures and how it came out.
+// then holds every simulated horse with its figures and how it came out,
+// whatever ZELTRAN.CFG the folder of the import has: the journals record
+// the settings they were typed with.
 TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
     Folder f;
     sim::Options options;
@@ -200,7 +230,7 @@ TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
     const std::vector<std::vector<sim::SimulatedRace>> cards = sim::cardsOf(races);
     ASSERT_EQ(cards.size(), 2u);
     for (std::size_t c = 0; c < cards.size(); ++c) {
-        const std::string journal = sim::cardJournal(cards[c]);
+        const std::string journal = sim::cardJournal(cards[c], f.dir.path().string());
         ASSERT_FALSE(journal.empty()) << "card " << c + 1;
         import.push_back((f.dir.path() / ("card-" + std::to_string(c + 1) + ".journal")).string());
         writeFile(import.back(), journal);
@@ -208,7 +238,10 @@ TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
     const std::string results = (f.dir.path() / "results.csv").string();
     writeFile(results, sim::resultsCsv(races));
     import.insert(import.end(), {"--library", f.library.string()});
-    const CommandResult imported = f.run(import);
+    const fs::path elsewhere = f.dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    writeFile(elsewhere / "ZELTRAN.CFG", enabled("150", "50", "3"));
+    const CommandResult imported = f.runIn(elsewhere, import);
     ASSERT_EQ(imported.status, 0) << imported.err;
     const CommandResult resulted = f.run({"--import-results", results, "--library", f.library.string()});
     ASSERT_EQ(resulted.status, 0) << resulted.err;

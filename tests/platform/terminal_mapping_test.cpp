@@ -139,6 +139,25 @@ TEST_F(ScreenTranscript, BoxCharactersAsUnicodeOrAscii) {
     EXPECT_EQ(screenTranscript(screen, false), "+=+\n|#|\n+=+\n");
 }
 
+// Each row in its colours up to its last character, then the terminal's
+// own; a blank row gets none.
+TEST_F(ScreenTranscript, ColoursUpToTheLastCharacterOfEachRowThenTheTerminalsOwn) {
+    const TranscriptColours colours{
+        [](std::uint8_t fg, std::uint8_t bg) { return "<" + std::to_string(fg) + "," + std::to_string(bg) + ">"; },
+        "<>"};
+    screen.setColor(lightRed, black);
+    screen.locate(2, 3);
+    test::putText(screen, "Thanks ");
+    screen.setColor(brightWhite, black);
+    test::putText(screen, "ZELTRAN");
+    screen.setColor(lightRed, red);
+    test::putText(screen, "   ");
+    screen.locate(4, 1);
+    test::putText(screen, "x");
+    EXPECT_EQ(screenTranscript(screen, true, colours), "\n<7,0>  <12,0>Thanks <15,0>ZELTRAN<>\n\n<12,4>x<>\n");
+    EXPECT_EQ(screenTranscript(screen, true), "\n  Thanks ZELTRAN\n\nx\n");
+}
+
 TEST_F(ScreenTranscript, FullRowKeepsAllEightyColumns) {
     test::putText(screen, std::string(80, 'x'));
     EXPECT_EQ(screenTranscript(screen, false), std::string(80, 'x') + "\n");

@@ -196,7 +196,7 @@ TEST_F(TerminalRun, AJournalOnAFullDiskEndsOnAWholeLineWithOneNotice) {
 }
 
 TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
-    Tmux& tmux = start(zeltran());
+    Tmux& tmux = start({"env", "TERM=tmux-256color", "LC_ALL=C.UTF-8", ZELTRAN_BINARY});
     toFirstQuestion(tmux);
     // As many horses as races: the ESI divides by zero.
     const Step steps[] = {
@@ -222,6 +222,10 @@ TEST_F(TerminalRun, GeneralFailureLeavesItsMessageWithStatusOne) {
     EXPECT_NE(tmux.history().find("         You must have screwed up.  You'll have to start over..."),
               std::string::npos)
         << tmux.history();
+    // In the colours it had: the frame light red, the message bright white.
+    const std::string coloured = tmux.historyWithAttributes();
+    EXPECT_EQ(coloured.rfind("\x1b[91m\x1b[40m╔═══", 0), 0u) << coloured;
+    EXPECT_NE(coloured.find("\n\x1b[97m         You must have screwed up."), std::string::npos) << coloured;
 }
 
 TEST_F(TerminalRun, FrameInBoxCharactersAndTheCursorAfterTheQuestion) {
@@ -268,6 +272,35 @@ TEST_F(TerminalRun, TextColoursOnSixteenAndEightColourTerminals) {
         EXPECT_NE(screen.find(std::string(c.lightRed) + std::string(28, ' ') + "***  Version 3.0  ***"),
                   std::string::npos)
             << screen;
+    }
+}
+
+// The farewell stays on the terminal in its colours, and what comes after
+// it (here the shell's echo) in the terminal's own.
+TEST_F(TerminalRun, TheFarewellStaysInItsColoursOnSixteenAndEightColourTerminals) {
+    const struct {
+        const char* term;
+        const char* farewell;  // light red, then bright white, on black
+        const char* after;
+    } cases[] = {
+        {"tmux-256color", "\x1b[91m\x1b[40m         Thanks for using the \x1b[97mZELTRAN Thoroughbred Handicapper.\n",
+         "\x1b[39m\x1b[49mafter\n"},
+        {"screen", "\x1b[1m\x1b[31m\x1b[40m         Thanks for using the \x1b[37mZELTRAN Thoroughbred Handicapper.\n",
+         "\x1b[0m\x1b[39m\x1b[49mafter\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        if (runCommand({"infocmp", c.term}).status != 0) continue;
+        Tmux& tmux = start({"sh", "-c", "\"$@\"; echo after", "sh", "env", std::string("TERM=") + c.term,
+                            "LC_ALL=C.UTF-8", ZELTRAN_BINARY});
+        toFirstQuestion(tmux);
+        for (const Step& step : oneHorseRace) {
+            ASSERT_TRUE(tmux.waitForText(step.prompt)) << "waiting for \"" << step.prompt << "\"\n" << tmux.screen();
+            tmux.answer(step.answer);
+        }
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        const std::string history = tmux.historyWithAttributes();
+        EXPECT_NE(history.find(std::string(c.farewell) + c.after), std::string::npos) << history;
     }
 }
 

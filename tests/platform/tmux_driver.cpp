@@ -375,6 +375,8 @@ std::optional<Tmux::View> Tmux::steadyView() {
 
 std::string Tmux::screenWithAttributes() { return tmux({"capture-pane", "-p", "-e"}).out; }
 
+std::string Tmux::historyWithAttributes() { return tmux({"capture-pane", "-p", "-e", "-S", "-"}).out; }
+
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                std::chrono::milliseconds interval) {
     const auto end = std::chrono::steady_clock::now() + timeout;

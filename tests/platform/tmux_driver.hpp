@@ -110,6 +110,8 @@ public:
     std::optional<View> steadyView();
     // The pane with its colours and attributes as escape sequences.
     std::string screenWithAttributes();
+    // The same of history().
+    std::string historyWithAttributes();
     // Polls the pane until `text` is on it; false after the timeout.
     // Blanks at the end of `text` do not count: captures drop them.
     bool waitForText(const std::string& text, std::chrono::milliseconds timeout = defaultTimeout);
