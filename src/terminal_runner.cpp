@@ -152,7 +152,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     journal.replay = readJournal(*read.bytes);
     // Answers typed after a header that does not read would not read either.
     if (const auto& stop = journal.replay->stop; stop && ((stop->line == 1 && stop->fault != JournalFault::cutShort) ||
-                                                          (journal.replay->version == 2 && !journal.replay->header))) {
+                                                          (journal.replay->version >= 2 && !journal.replay->header))) {
         error = name + "line " + std::to_string(stop->line) + " " + std::string(journalFaultText(stop->fault));
         return std::nullopt;
     }

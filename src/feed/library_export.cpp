@@ -1,5 +1,6 @@
 #include "feed/library_export.hpp"
 
+#include <cstdio>
 #include <vector>
 
 #include "csv/csv_text.hpp"
@@ -26,12 +27,19 @@ std::vector<std::string> resultCells(const std::optional<RaceResults>& results, 
     return {"", "no", std::to_string(results->starters), "", "", ""};
 }
 
+// Odds to 1 as a data file gives them: two decimals.
+std::string oddsText(double odds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", odds);
+    return text;
+}
+
 }  // namespace
 
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = figuresCsvHeaderCells();
-    for (const char* cell :
-         {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff", "AvgClass exact"})
+    for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff",
+                             "AvgClass exact", "morning_line"})
         cells.emplace_back(cell);
     return csvRow(cells);
 }
@@ -45,6 +53,7 @@ std::string libraryCsvRows(const StoredRace& race) {
         // Last, so that every column before keeps its place.
         const HorseFigures& r = horse.row.figures;
         cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
+        cells.push_back(horse.row.morningLine ? oddsText(*horse.row.morningLine) : std::string());
         rows += csvRow(cells);
     }
     return rows;

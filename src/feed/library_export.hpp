@@ -1,7 +1,7 @@
 #pragma once
 // --export: the card library as CSV, the cells of --csv, then the results,
 // then AvgClass exact (the stored single), so that a spreadsheet ranks as
-// --stats does.
+// --stats does, then the morning line.
 #include <string>
 
 #include "console/write_text.hpp"

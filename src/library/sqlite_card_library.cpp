@@ -156,20 +156,21 @@ public:
           storedAt_(db, "UPDATE races SET stored_at = ? WHERE id = ?"),
           putHorse_(db,
                     "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
-                    " ability_time, ability_seconds, ability_bracketed, comments)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    " ability_time, ability_seconds, ability_bracketed, comments, morning_line)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                     " ON CONFLICT (race_id, entry) DO UPDATE SET name = excluded.name, esi = excluded.esi,"
                     " fsi = excluded.fsi, avg_class = excluded.avg_class, pcr = excluded.pcr,"
                     " pcr_bracketed = excluded.pcr_bracketed, rec = excluded.rec, rl = excluded.rl,"
                     " str = excluded.str, ability_time = excluded.ability_time,"
                     " ability_seconds = excluded.ability_seconds, ability_bracketed = excluded.ability_bracketed,"
-                    " comments = excluded.comments"
+                    " comments = excluded.comments, morning_line = excluded.morning_line"
                     " WHERE (horses.name, horses.esi, horses.fsi, horses.avg_class, horses.pcr,"
                     " horses.pcr_bracketed, horses.rec, horses.rl, horses.str, horses.ability_time,"
-                    " horses.ability_seconds, horses.ability_bracketed, horses.comments)"
+                    " horses.ability_seconds, horses.ability_bracketed, horses.comments, horses.morning_line)"
                     " IS NOT (excluded.name, excluded.esi, excluded.fsi, excluded.avg_class, excluded.pcr,"
                     " excluded.pcr_bracketed, excluded.rec, excluded.rl, excluded.str, excluded.ability_time,"
-                    " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments)"),
+                    " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments,"
+                    " excluded.morning_line)"),
           dropHorses_(db, "DELETE FROM horses WHERE race_id = ? AND entry > ?"),
           resultNames_(db, "SELECT name, twin FROM results WHERE race_id = ? ORDER BY name, twin"),
           namesIn_(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry"),
@@ -218,7 +219,7 @@ private:
             }
             putHorse_.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl));
             putHorse_.bind(11, markText(r.str)).bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
-            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments);
+            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments).bind(16, horse.row.morningLine);
             putHorse_.run();
             putHorse_.reset();
         }
@@ -527,7 +528,8 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         }
         Statement horseRows(db,
                             "SELECT race_id, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str, ability_time,"
-                            " ability_seconds, ability_bracketed, comments FROM horses ORDER BY race_id, entry");
+                            " ability_seconds, ability_bracketed, comments, morning_line FROM horses"
+                            " ORDER BY race_id, entry");
         while (horseRows.step()) {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
@@ -545,6 +547,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             if (!horseRows.isNull(11)) horse.abilitySeconds = horseRows.real(11);
             r.abilityInBrackets = horseRows.integer(12) != 0;
             r.comments = horseRows.text(13);
+            if (!horseRows.isNull(14)) horse.row.morningLine = horseRows.real(14);
             raceOf(horseRows.integer(0)).race.horses.push_back(std::move(horse));
         }
         // A result goes to the horse of its name; one whose horse the race
