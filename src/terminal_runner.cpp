@@ -17,6 +17,7 @@
 
 #include "console/console.hpp"
 #include "console/printable.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
 #include "platform/cups_printer.hpp"
@@ -31,7 +32,6 @@
 #include "replay/journal_replay.hpp"
 #include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_tap.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
 #include "runners.hpp"
@@ -152,7 +152,7 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     journal.replay = readJournal(*read.bytes);
     // Answers typed after a header that does not read would not read either.
     if (const auto& stop = journal.replay->stop; stop && ((stop->line == 1 && stop->fault != JournalFault::cutShort) ||
-                                                          (journal.replay->version == 2 && !journal.replay->header))) {
+                                                          (journal.replay->version >= 2 && !journal.replay->header))) {
         error = name + "line " + std::to_string(stop->line) + " " + std::string(journalFaultText(stop->fault));
         return std::nullopt;
     }

@@ -23,6 +23,11 @@ public:
     // The answer just given to the question was refused, and why ("it is
     // not a number"); the question is asked again.
     virtual void refused(std::string_view /*key*/, std::string_view /*why*/) {}
+    // A line no question asks, kept after the answer before it: the
+    // replayed one when the journal's next line has this key, else one the
+    // run is given (from a past-performance file), recorded; nothing from
+    // the keyboard.
+    virtual std::optional<std::string> unasked(std::string_view /*key*/) { return std::nullopt; }
 };
 
 // Where a journal's lines are kept. An append that fails ends the journal:

@@ -132,6 +132,10 @@ std::optional<std::string> Console::readLine(bool leavable) {
     }
 }
 
+std::optional<std::string> Console::unasked(AnswerKey key) {
+    return journal_ ? journal_->unasked(key.name) : std::nullopt;
+}
+
 // A replayed answer appears as if it had been typed. A kept answer that
 // Enter alone gave goes to the journal as if it had been typed too.
 std::optional<std::string> Console::answerLine(AnswerKey key, const Leavable* ways) {

@@ -80,6 +80,10 @@ public:
     // Wipes the question row, waits a second and asks there at column 12.
     std::string askOnPromptRow(int promptRow, AnswerKey key, std::string_view prompt, bool addQuestionMark = true);
 
+    // A line of the journal that no question asks (AnswerJournal::unasked);
+    // nothing without a journal. Nothing is shown.
+    std::optional<std::string> unasked(AnswerKey key);
+
     // The journal that keeps the answers, and may replay them; none unless set.
     void setJournal(AnswerJournal* journal) { journal_ = journal; }
 

@@ -75,6 +75,9 @@ enum class JournalKey {
     fileFault,
     printed,
     saved,
+    // A line no question asks: the horse's morning line, from a
+    // past-performance file, after its name (version 3).
+    morningLine,
     // The questions of --results, which keeps no journal.
     resultsTrack,
     resultsDate,
@@ -172,6 +175,8 @@ inline constexpr std::array journalKeys = {
     JournalKeyEntry{JournalKey::fileFault, "file-fault", "a save that failed: its fault code", KeyDocs::formatNotes},
     JournalKeyEntry{JournalKey::printed, "printed", "a hard copy the printer took whole", KeyDocs::formatNotes},
     JournalKeyEntry{JournalKey::saved, "saved", "a report that is in its results file", KeyDocs::formatNotes},
+    JournalKeyEntry{JournalKey::morningLine, "morning-line", "the horse's morning line, odds to 1, after its name",
+                    KeyDocs::formatNotes},
     JournalKeyEntry{JournalKey::resultsTrack, "results-track", "Track where race was run", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::resultsDate, "results-date", "Date of race", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::resultsRaceNumber, "results-race-number", "Race number", KeyDocs::noJournal},

@@ -99,6 +99,17 @@ void CardJournal::refused(std::string_view key, std::string_view why) {
     if (replaying_ && lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) refusedWhy_ = std::string(why);
 }
 
+std::optional<std::string> CardJournal::unasked(std::string_view key) {
+    if (replaying_) {
+        if (!nextLineIs(key)) return std::nullopt;
+        lastAnswer_.reset();
+        return recorded_.entries[next_++].answer;
+    }
+    std::optional<std::string> given = given_ ? given_(key) : std::nullopt;
+    if (given) record(key, *given);
+    return given;
+}
+
 void CardJournal::record(std::string_view key, std::string_view answer) {
     if (store_) store_->append(journalLine(key, answer));
 }

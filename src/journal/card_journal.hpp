@@ -82,6 +82,9 @@ public:
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;
     void refused(std::string_view key, std::string_view why) override;
+    std::optional<std::string> unasked(std::string_view key) override;
+    // What the run is given for a line no question asks, once the replay is over.
+    void onUnasked(std::function<std::optional<std::string>(std::string_view key)> given) { given_ = std::move(given); }
 
     // In a replay, the fault recorded for the device when the next line is
     // one; nothing means it worked.
@@ -117,6 +120,7 @@ private:
     bool replaying_;
     std::function<void(const ReplayEnd&)> ended_;
     std::function<void(std::string_view key)> asked_;
+    std::function<std::optional<std::string>(std::string_view key)> given_;
 };
 
 }  // namespace zeltran

@@ -54,8 +54,13 @@ std::string_view settingsFileStateText(SettingsFileState state) {
     return "read";
 }
 
-std::string journalHeader(const JournalHeader& header) {
-    std::string text = withNote(journalFormatLine2);
+std::string journalHeader(const JournalHeader& header, int version) {
+    std::string text = withNote(version == 3 ? journalFormatLine3 : journalFormatLine2);
+    if (version == 3) {
+        text +=
+            "# A morning-line line after a horse's name is its odds to 1 from the past-\n"
+            "# performance file; no question asks it.\n";
+    }
     text +=
         "# The folder the run was started in, and its ZELTRAN.CFG as read (read, missing\n"
         "# or unreadable, then the texts of its four records): a replay uses these.\n";

@@ -13,6 +13,9 @@ namespace zeltran {
 
 constexpr std::string_view journalFormatLine1 = "zeltran card journal 1";
 constexpr std::string_view journalFormatLine2 = "zeltran card journal 2";
+// Version 2 with a morning-line line after a horse's name: the journals of
+// --pp. A reader of version 2 stops at such a line; it refuses version 3.
+constexpr std::string_view journalFormatLine3 = "zeltran card journal 3";
 // A format line with another version starts with this.
 constexpr std::string_view journalFormatName = "zeltran card journal";
 
@@ -43,9 +46,9 @@ constexpr std::array<std::string_view, 6> journalHeaderKeys = {
 
 std::string_view settingsFileStateText(SettingsFileState state);
 
-// The format line of version 2, a note on how to read and edit the lines,
-// and the header lines.
-std::string journalHeader(const JournalHeader& header);
+// The format line of version 2 (or 3), a note on how to read and edit the
+// lines, and the header lines.
+std::string journalHeader(const JournalHeader& header, int version = 2);
 // The format line of version 1 and the note: a journal that records no
 // settings, as the program wrote them before version 2.
 std::string journalHeader();

@@ -154,9 +154,10 @@ std::optional<JournalFault> formatFault(std::string_view line, int& version) {
     const std::size_t cr = text.find('\r');
     if (cr != std::string_view::npos) {
         const std::string_view first = trimmed(text.substr(0, cr));
-        if (first == journalFormatLine1 || first == journalFormatLine2) return JournalFault::loneCr;
+        if (first == journalFormatLine1 || first == journalFormatLine2 || first == journalFormatLine3)
+            return JournalFault::loneCr;
     }
-    version = text == journalFormatLine1 ? 1 : text == journalFormatLine2 ? 2 : 0;
+    version = text == journalFormatLine1 ? 1 : text == journalFormatLine2 ? 2 : text == journalFormatLine3 ? 3 : 0;
     if (version != 0) return std::nullopt;
     if (text.starts_with(journalFormatName) && text.substr(journalFormatName.size()).starts_with(' '))
         return JournalFault::unknownVersion;
@@ -169,7 +170,7 @@ JournalRead readJournal(std::string_view text) {
     JournalRead read;
     JournalHeader header;
     std::size_t headerLines = 0;
-    const auto inHeader = [&] { return read.version == 2 && headerLines < journalHeaderKeys.size(); };
+    const auto inHeader = [&] { return read.version >= 2 && headerLines < journalHeaderKeys.size(); };
     std::size_t start = 0;
     for (int number = 1;; ++number) {
         const auto stop = [&](JournalFault fault) {

@@ -49,7 +49,7 @@ struct JournalRead {
     int endLine = 1;
     // The version its first line names; 0 when it names none this program reads.
     int version = 0;
-    // The header of version 2, once all of it has been read.
+    // The header of version 2 and 3, once all of it has been read.
     std::optional<JournalHeader> header;
 };
 

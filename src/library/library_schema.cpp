@@ -80,7 +80,12 @@ DROP TABLE results;
 ALTER TABLE results_by_horse RENAME TO results;
 )sql";
 
-constexpr std::string_view migrations[] = {version1, version2};
+// A horse's morning line, odds to 1, when a past-performance file gave it.
+constexpr std::string_view version3 = R"sql(
+ALTER TABLE horses ADD COLUMN morning_line REAL;
+)sql";
+
+constexpr std::string_view migrations[] = {version1, version2, version3};
 
 }  // namespace
 

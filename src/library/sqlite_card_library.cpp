@@ -33,9 +33,9 @@ std::int64_t pragmaValue(SqliteDb& db, std::string_view sql) {
 }
 
 // A new file gets mode 0600 here; SQLite would create it by the umask. A
-// symbolic link to no file makes the file it names, as SQLite would: no
-// O_EXCL, which would refuse the link. A file made meanwhile by another run
-// is only opened and closed.
+// symbolic link to no file is followed to the file it names, as SQLite
+// follows it: O_EXCL would refuse the link and leave the file to SQLite. A
+// file made meanwhile by another run is only opened and closed.
 void createPrivately(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd >= 0) ::close(fd);
@@ -155,20 +155,21 @@ public:
           storedAt_(db, "UPDATE races SET stored_at = ? WHERE id = ?"),
           putHorse_(db,
                     "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
-                    " ability_time, ability_seconds, ability_bracketed, comments)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    " ability_time, ability_seconds, ability_bracketed, comments, morning_line)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                     " ON CONFLICT (race_id, entry) DO UPDATE SET name = excluded.name, esi = excluded.esi,"
                     " fsi = excluded.fsi, avg_class = excluded.avg_class, pcr = excluded.pcr,"
                     " pcr_bracketed = excluded.pcr_bracketed, rec = excluded.rec, rl = excluded.rl,"
                     " str = excluded.str, ability_time = excluded.ability_time,"
                     " ability_seconds = excluded.ability_seconds, ability_bracketed = excluded.ability_bracketed,"
-                    " comments = excluded.comments"
+                    " comments = excluded.comments, morning_line = excluded.morning_line"
                     " WHERE (horses.name, horses.esi, horses.fsi, horses.avg_class, horses.pcr,"
                     " horses.pcr_bracketed, horses.rec, horses.rl, horses.str, horses.ability_time,"
-                    " horses.ability_seconds, horses.ability_bracketed, horses.comments)"
+                    " horses.ability_seconds, horses.ability_bracketed, horses.comments, horses.morning_line)"
                     " IS NOT (excluded.name, excluded.esi, excluded.fsi, excluded.avg_class, excluded.pcr,"
                     " excluded.pcr_bracketed, excluded.rec, excluded.rl, excluded.str, excluded.ability_time,"
-                    " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments)"),
+                    " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments,"
+                    " excluded.morning_line)"),
           dropHorses_(db, "DELETE FROM horses WHERE race_id = ? AND entry > ?"),
           resultNames_(db, "SELECT name, twin FROM results WHERE race_id = ? ORDER BY name, twin"),
           namesIn_(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry"),
@@ -217,7 +218,7 @@ private:
             }
             putHorse_.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl));
             putHorse_.bind(11, markText(r.str)).bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
-            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments);
+            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments).bind(16, horse.row.morningLine);
             putHorse_.run();
             putHorse_.reset();
         }
@@ -401,12 +402,18 @@ void SqliteCardLibrary::open(Use use) {
     db.busyTimeout(busyTimeoutMs);
     // A reader through a connection that could write never does.
     if (access == SqliteDb::Access::existing) db.execute("PRAGMA query_only = 1");
-    // One statement, so one picture: another run may be setting up a new
-    // file, and the tables come with the id and the version.
+    // One read transaction, so one picture: another run may be setting up
+    // a new file or bringing it up to date, and the tables come with the id
+    // and the version.
     std::int64_t application = 0;
     std::int64_t version = 0;
     bool empty = false;
     {
+        db.execute("BEGIN");
+        struct EndRead {
+            SqliteDb& db;
+            ~EndRead() { sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+        } endRead{db};
         Statement header(db,
                          "SELECT (SELECT application_id FROM pragma_application_id),"
                          " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
@@ -414,10 +421,11 @@ void SqliteCardLibrary::open(Use use) {
         application = header.integer(0);
         version = header.integer(1);
         empty = application == 0 && version == 0 && header.integer(2) == 0;
+        header.reset();
+        if (!empty && application != libraryApplicationId) throw notALibrary(path_);
+        if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
+        if (!empty && (version < 1 || !hasLibraryTables(version))) throw foreignTables(path_);
     }
-    if (!empty && application != libraryApplicationId) throw notALibrary(path_);
-    if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
-    if (!empty && (version < 1 || !hasLibraryTables(version))) throw foreignTables(path_);
     // The check reads every page: a reader leaves it to the first damage
     // its own reading meets (see races()).
     if (use == Use::write) checkPages();
@@ -519,7 +527,8 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         }
         Statement horseRows(db,
                             "SELECT race_id, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str, ability_time,"
-                            " ability_seconds, ability_bracketed, comments FROM horses ORDER BY race_id, entry");
+                            " ability_seconds, ability_bracketed, comments, morning_line FROM horses"
+                            " ORDER BY race_id, entry");
         while (horseRows.step()) {
             LibraryHorse horse;
             horse.row.name = horseRows.text(1);
@@ -537,6 +546,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             if (!horseRows.isNull(11)) horse.abilitySeconds = horseRows.real(11);
             r.abilityInBrackets = horseRows.integer(12) != 0;
             r.comments = horseRows.text(13);
+            if (!horseRows.isNull(14)) horse.row.morningLine = horseRows.real(14);
             raceOf(horseRows.integer(0)).race.horses.push_back(std::move(horse));
         }
         // A result goes to the horse of its name; one whose horse the race

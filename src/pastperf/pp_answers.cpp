@@ -300,6 +300,14 @@ CardAnswerSource::CardAnswerSource(const CardAnswers& card) : card_(card) {
         if (r.typed()) races_.push_back(&r);
 }
 
+std::optional<std::string> CardAnswerSource::unasked(JournalKey key) const {
+    if (key != JournalKey::morningLine || !horseStarted_ || finished_) return std::nullopt;
+    const std::optional<Hundredths> odds = race().horses[horse_].morningLine;
+    if (!odds || *odds <= 0) return std::nullopt;
+    const std::string cents = std::to_string(*odds % 100);
+    return std::to_string(*odds / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
 std::string CardAnswerSource::where() const {
     if (!raceStarted_) return {};
     std::string text = "race " + std::to_string(race().raceNumber);

@@ -118,6 +118,9 @@ public:
     std::optional<std::string> answer(JournalKey key);
     // The last another-race question has had its answer.
     bool finished() const { return finished_; }
+    // A line no question asks: the morning line of the horse whose name was
+    // given last, odds to 1 as "3.50"; nothing when the file has none.
+    std::optional<std::string> unasked(JournalKey key) const;
     // Where the questions are: "race 3, ROUTE RUNNER", "race 3", or empty
     // before the first race.
     std::string where() const;

@@ -132,11 +132,12 @@ void TerminalSession::restore(std::string_view lastScreen) {
 
 std::string TerminalSession::lastScreenText(const Screen& screen) const {
     TranscriptColours colours;
+    // The terminal's description goes with curses.
+    if (curses_ == nullptr || !colour_ || !has_colors()) return screenTranscript(screen, unicode_, colours);
     const std::string setForeground = capability("setaf");
     const std::string setBackground = capability("setab");
     const std::string plain = capability("sgr0") + capability("op");
-    if (curses_ != nullptr && colour_ && has_colors() && COLORS >= 8 && !setForeground.empty() &&
-        !setBackground.empty() && !plain.empty()) {
+    if (COLORS >= 8 && !setForeground.empty() && !setBackground.empty() && !plain.empty()) {
         const int count = COLORS;
         const std::string bold = capability("bold");
         colours.reset = plain;

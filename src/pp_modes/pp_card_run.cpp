@@ -80,7 +80,8 @@ TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile
     RecordingSettingsFile settings(settingsFile, settingsMissing);
     scripted::JournalText store;
     JournaledRun run(Devices{display, keys, clock, printer, files, settings}, &store);
-    run.setJournalHeader([&] { return journalHeader({folder, settings.recorded()}); });
+    // Version 3: each horse's morning line after its name.
+    run.setJournalHeader([&] { return journalHeader({folder, settings.recorded()}, 3); });
     pastperf::CardAnswerSource source(card);
     std::string unanswered;
     run.onLiveQuestion([&](std::string_view key) {
@@ -91,6 +92,10 @@ TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile
             unanswered = "the dialogue asked \"" + std::string(key) + "\" and took no answer to it" + at(source);
             keys.stop();
         }
+    });
+    run.onUnasked([&](std::string_view key) {
+        const std::optional<JournalKey> id = journalKeyNamed(key);
+        return id ? source.unasked(*id) : std::nullopt;
     });
     try {
         if (run.run() != RunEnd::farewell) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace zeltran {
@@ -37,6 +39,12 @@ std::optional<Cents> readDollars(std::string_view text) {
     return value;
 }
 
+std::string dollarsText(Cents cents) {
+    const std::string hundredths = std::to_string(std::abs(cents) % 100);
+    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
+           hundredths;
+}
+
 std::optional<int> readWholeNumber(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,25 +58,54 @@ std::optional<std::string> payoffRefusal(Cents payoff) {
     return std::nullopt;
 }
 
-std::optional<std::string> tiedPlacesRefusal(std::span<const int> others, int position, int starters) {
-    std::vector<int> all(others.begin(), others.end());
-    all.push_back(position);
-    for (const int tied : all) {
-        const auto horses = static_cast<int>(std::count(all.begin(), all.end(), tied));
-        if (horses < 2) continue;
-        const int next = tied + horses;
-        const std::string deadHeat = std::to_string(horses) + " horses " + ordinal(tied) + " in a dead heat";
-        for (const int skipped : all) {
-            if (skipped <= tied || skipped >= next) continue;
-            if (skipped == position) return "After " + deadHeat + " the next place is " + ordinal(next);
-            return "A dead heat of " + std::to_string(horses) + " for " + ordinal(tied) + " leaves no " +
-                   ordinal(skipped) + ": another horse finished " + ordinal(skipped);
-        }
-        if (next - 1 > starters)
-            return "A race of " + std::to_string(starters) + " starters has no dead heat of " + std::to_string(horses) +
-                   " for " + ordinal(tied);
+std::optional<std::string> startersRefusal(int starters) {
+    if (starters >= 1 && starters <= maxStarters) return std::nullopt;
+    return "A race has from 1 to " + std::to_string(maxStarters) + " starters";
+}
+
+std::optional<TiedPlacesFault> tiedPlacesFault(std::span<const int> others, int position, int starters) {
+    std::vector<int> places(others.begin(), others.end());
+    std::sort(places.begin(), places.end());
+    const auto horsesAt = [&](int place) {
+        return static_cast<int>(std::count(places.begin(), places.end(), place)) + (place == position ? 1 : 0);
+    };
+    const auto deadHeat = [](int horses, int tied) {
+        return std::to_string(horses) + " horses " + ordinal(tied) + " in a dead heat";
+    };
+    // A dead heat before the horse that takes its place.
+    for (auto tied = places.begin(); tied != places.end(); tied = std::upper_bound(tied, places.end(), *tied)) {
+        const int horses = horsesAt(*tied);
+        if (*tied < position && horses >= 2 && position < *tied + horses)
+            return TiedPlacesFault{"After " + deadHeat(horses, *tied) + " the next place is " + ordinal(*tied + horses),
+                                   *tied};
     }
+    // The dead heat the horse makes or joins.
+    const int horses = horsesAt(position);
+    if (horses < 2) return std::nullopt;
+    const std::string tie = std::to_string(horses) + " for " + ordinal(position);
+    for (const int skipped : places) {
+        if (skipped > position && skipped < position + horses)
+            return TiedPlacesFault{"A dead heat of " + tie + " leaves no " + ordinal(skipped) +
+                                       ": another horse finished " + ordinal(skipped),
+                                   skipped};
+    }
+    if (position + horses - 1 > starters)
+        return TiedPlacesFault{"A race of " + std::to_string(starters) + " starters has no dead heat of " + tie,
+                               position};
     return std::nullopt;
+}
+
+std::optional<std::string> tiedPlacesRefusal(std::span<const int> others, int position, int starters) {
+    std::optional<TiedPlacesFault> fault = tiedPlacesFault(others, position, starters);
+    if (!fault) return std::nullopt;
+    return std::move(fault->reason);
+}
+
+int startersNeeded(std::span<const int> finishes) {
+    int last = 0;
+    for (const int place : finishes)
+        last = std::max(last, place + static_cast<int>(std::count(finishes.begin(), finishes.end(), place)) - 1);
+    return std::max(static_cast<int>(finishes.size()), last);
 }
 
 std::string ordinal(int position) {

@@ -2,6 +2,7 @@
 // The race card, a horse's figures and row, and the horse table.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "race/ability_race.hpp"
@@ -47,6 +48,8 @@ struct HorseFigures {
 struct HorseRow {
     std::string name;
     HorseFigures figures;
+    // Odds to 1, when a past-performance file gave them; no screen or report shows it.
+    std::optional<double> morningLine = std::nullopt;
 
     bool operator==(const HorseRow&) const = default;
 };

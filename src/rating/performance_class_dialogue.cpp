@@ -1,4 +1,9 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "console/console.hpp"
+#include "numbers/answer.hpp"
 #include "numbers/conversions.hpp"
 #include "race/horse_context.hpp"
 #include "race/horse_work.hpp"
@@ -118,6 +123,15 @@ void showRatings(Console& console, const std::string& name, const HorseWork& wor
     console.displayPause(displayPause);
 }
 
+// Odds to 1; a line that holds no such number gives none.
+std::optional<double> morningLineOf(const std::optional<std::string>& line) {
+    if (!line) return std::nullopt;
+    const std::optional<std::string> item = answerItem(*line);
+    const RealAnswer odds = item && !item->empty() ? realAnswer(*item) : RealAnswer{};
+    if (odds.status != NumberStatus::ok || odds.value < 0) return std::nullopt;
+    return std::strtod(item->c_str(), nullptr);
+}
+
 }  // namespace
 
 void ratePerformanceClass(const HorseContext& horse) {
@@ -125,6 +139,7 @@ void ratePerformanceClass(const HorseContext& horse) {
     console.clearViewport();
     console.tabTo(25);
     row.name = upperCase(console.askText(JournalKey::name, "Name of Horse"));
+    row.morningLine = morningLineOf(console.unasked(JournalKey::morningLine));
     if (askTotals(console, row.name, work)) {
         const PerformanceClass ratings =
             computePerformanceClass(work.performance, card.distanceCode, settings.sprintFactor, settings.routeFactor);

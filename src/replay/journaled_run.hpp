@@ -34,6 +34,10 @@ public:
 
     // Each question the user is to answer, before the answer is read.
     void onLiveQuestion(std::function<void(std::string_view key)> asked) { journal_.onLiveQuestion(std::move(asked)); }
+    // What the run is given for a line no question asks, once any replay is over.
+    void onUnasked(std::function<std::optional<std::string>(std::string_view key)> given) {
+        journal_.onUnasked(std::move(given));
+    }
 
     // Each race whose results table is shown is told to `raceRated`.
     RunEnd run(const RaceRated& raceRated = {});

@@ -7,7 +7,6 @@
 #include "flow/screens.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "output/library_rows.hpp"
 #include "race/card_library.hpp"
 #include "race/race_results.hpp"
 
@@ -148,24 +147,27 @@ void wipeRow(Console& console, int row) {
 
 // Nothing when the user goes back to the list.
 std::optional<std::int16_t> askStarters(Console& console, const Kept& kept) {
+    // A file of scratches alone stores no count of starters (0): none is kept.
+    const bool keptStarters = kept && !startersRefusal(kept->starters);
     Leavable ways;
-    if (kept) ways.kept = std::to_string(kept->starters);
+    if (keptStarters) ways.kept = std::to_string(kept->starters);
     ways.enterLeaves = true;
     for (;;) {
         // The way back on the row under the question, while it is asked;
         // the row below the cursor, which a scroll may have moved up.
         console.printLine();
         console.tabTo(10);
-        console.printText(kept ? "Enter keeps what is in brackets; Esc goes back to the list of races."
-                               : "Enter alone goes back to the list of races, and Esc at any question.");
+        console.printText(keptStarters ? "Enter keeps what is in brackets; Esc goes back to the list of races."
+                                       : "Enter alone goes back to the list of races, and Esc at any question.");
         const int hintRow = console.screen().cursorRow();
         console.locate(hintRow - 1, 10);
         const std::optional<std::int16_t> starters =
             console.askIntegerOrLeave(JournalKey::starters, "How many horses started in this race", ways);
         if (!starters) return std::nullopt;
         wipeRow(console, hintRow);
-        if (*starters >= 1 && *starters <= 99) return starters;
-        refuse(console, "A race has from 1 to 99 starters...");
+        const std::optional<std::string> refusal = startersRefusal(*starters);
+        if (!refusal) return starters;
+        refuse(console, *refusal + "...");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <tuple>
 
@@ -137,7 +138,7 @@ HorseResult resultOfLine(const LineCells& cells, const LibraryRace& race, const 
     if (finish == "S") {
         result.scratched = true;
     } else if (const std::optional<int> position = readWholeNumber(finish);
-               position && *position >= 1 && *position <= 99) {
+               position && *position >= 1 && *position <= maxStarters) {
         result.finish = static_cast<std::int16_t>(*position);
     } else {
         throw BadLine{"the finish of " + shown + " is \"" + printable(cells[Column::finish]) +
@@ -162,33 +163,87 @@ HorseResult resultOfLine(const LineCells& cells, const LibraryRace& race, const 
     return result;
 }
 
-// The starters a race's results imply: the horses that finished, or its
-// highest position when that is more.
-int startersOf(const std::vector<HorseResult>& horses) {
-    int ran = 0;
-    int highest = 0;
-    for (const HorseResult& horse : horses) {
-        if (horse.finish) {
-            ++ran;
-            highest = std::max<int>(highest, *horse.finish);
-        }
-    }
-    return std::max(ran, highest);
+// A line taken, with the horse and result it gives.
+struct TakenLine {
+    int line = 0;
+    HorseResult result;
+};
+
+// The horse of `entry` as a message names it: with its entry when two
+// rated horses share its name.
+std::string horseName(const LibraryRace& race, int entry) {
+    const std::string& name = race.horses[static_cast<std::size_t>(entry) - 1].row.name;
+    const bool shared = entriesNamed(race, name).size() > 1;
+    return printable(name) + (shared ? " (entry " + std::to_string(entry) + ")" : "");
 }
 
-// The results a file gives a race over those it has: the starters as
-// stored, or more when the merged results imply more.
-std::int16_t startersAfter(const std::optional<RaceResults>& stored, const std::vector<HorseResult>& given) {
-    std::vector<HorseResult> merged = stored ? stored->horses : std::vector<HorseResult>();
-    for (const HorseResult& horse : given) {
-        const auto same =
-            std::find_if(merged.begin(), merged.end(), [&](const HorseResult& h) { return h.entry == horse.entry; });
-        if (same != merged.end())
-            *same = horse;
-        else
-            merged.push_back(horse);
+// A place a horse of the race finished in, and where it comes from: a
+// line of the file, or (line 0) the card library.
+struct PlaceTaken {
+    int finish = 0;
+    int entry = 0;
+    int line = 0;
+};
+
+// The stored finishes of the horses the file does not name: they stay.
+std::vector<PlaceTaken> placesKept(const std::optional<RaceResults>& stored, const std::vector<TakenLine>& lines) {
+    std::vector<PlaceTaken> kept;
+    if (!stored) return kept;
+    for (const HorseResult& horse : stored->horses) {
+        const bool named =
+            std::any_of(lines.begin(), lines.end(), [&](const TakenLine& l) { return l.result.entry == horse.entry; });
+        if (!named && horse.finish) kept.push_back({*horse.finish, horse.entry, 0});
     }
-    return static_cast<std::int16_t>(std::max<int>(stored ? stored->starters : 0, startersOf(merged)));
+    return kept;
+}
+
+// A line at fault and why.
+struct LineFault {
+    int line = 0;
+    std::string reason;
+};
+
+// Tied horses take as many places as there are of them, in the race as
+// the file leaves it: each line is checked, in the file's order, against
+// the stored finishes of the horses the file does not name and the lines
+// before it. A fault among stored results alone is not the file's.
+std::optional<LineFault> placesFault(const LibraryRace& race, const std::optional<RaceResults>& stored,
+                                     const std::vector<TakenLine>& lines) {
+    std::vector<PlaceTaken> taken = placesKept(stored, lines);
+    for (const TakenLine& line : lines) {
+        if (!line.result.finish) continue;
+        const int position = *line.result.finish;
+        std::vector<int> others;
+        for (const PlaceTaken& place : taken) others.push_back(place.finish);
+        // The file gives no starters: the tied places only stay within the most a race has.
+        if (const std::optional<TiedPlacesFault> fault = tiedPlacesFault(others, position, maxStarters)) {
+            std::string clash;
+            for (const PlaceTaken& place : taken) {
+                if (place.finish != fault->place) continue;
+                clash +=
+                    (clash.empty() ? "" : ", ") + horseName(race, place.entry) +
+                    (place.line == 0 ? std::string(" in the card library") : " on line " + std::to_string(place.line));
+            }
+            std::string reason = fault->reason;
+            reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
+            return LineFault{line.line, "the finish of " + horseName(race, line.result.entry) + " is " +
+                                            ordinal(position) + ": " + reason + " (" + clash + ")"};
+        }
+        taken.push_back({position, line.result.entry, line.line});
+    }
+    return std::nullopt;
+}
+
+// The starters of a race after the file: those stored, or more when the
+// merged results need more (the horses that finished, the last place taken).
+std::int16_t startersAfter(const std::optional<RaceResults>& stored, const std::vector<TakenLine>& lines) {
+    std::vector<int> finishes;
+    for (const PlaceTaken& place : placesKept(stored, lines)) finishes.push_back(place.finish);
+    for (const TakenLine& line : lines)
+        if (line.result.finish) finishes.push_back(*line.result.finish);
+    // Only results stored before dead heats were checked can need more than the most.
+    const int needed = std::min(startersNeeded(finishes), maxStarters);
+    return static_cast<std::int16_t>(std::max<int>(stored ? stored->starters : 0, needed));
 }
 
 }  // namespace
@@ -211,7 +266,7 @@ ResultsImport importResults(std::string_view csv, CardLibrary& library) {
     std::map<RaceKey, std::size_t> raceOf;
     const std::vector<StoredRace> races = library.races();
     for (std::size_t i = 0; i < races.size(); ++i) raceOf[keyOf(races[i].race.card)] = i;
-    std::map<RaceKey, std::vector<HorseResult>> results;
+    std::map<RaceKey, std::vector<TakenLine>> results;
     std::map<std::pair<RaceKey, int>, int> lineOfHorse;
     for (std::size_t r = 1; r < read.records.size(); ++r) {
         const CsvRecord& record = read.records[r];
@@ -227,25 +282,32 @@ ResultsImport importResults(std::string_view csv, CardLibrary& library) {
             const LibraryRace& race = races[found->second].race;
             const HorseResult horse = resultOfLine(cells, race, name);
             const auto [earlier, first] = lineOfHorse.emplace(std::pair{key, horse.entry}, record.line);
-            if (!first) {
-                const std::string& horseName = race.horses[static_cast<std::size_t>(horse.entry) - 1].row.name;
-                const bool shared = entriesNamed(race, horseName).size() > 1;
-                throw BadLine{printable(horseName) + (shared ? " (entry " + std::to_string(horse.entry) + ")" : "") +
-                              " of " + name + " has a line already, line " + std::to_string(earlier->second)};
-            }
-            results[key].push_back(horse);
+            if (!first)
+                throw BadLine{horseName(race, horse.entry) + " of " + name + " has a line already, line " +
+                              std::to_string(earlier->second)};
+            results[key].push_back({record.line, horse});
         } catch (const BadLine& line) {
             return bad(record.line, line.reason);
         }
     }
     if (read.badLine) return bad(*read.badLine, "a quote is left open, or text follows a closing quote");
+    // Every line reads: then the places they take together, the first line at fault named.
+    std::optional<LineFault> firstFault;
+    for (const auto& [key, lines] : results) {
+        const StoredRace& stored = races[raceOf.at(key)];
+        const std::optional<LineFault> fault = placesFault(stored.race, stored.results, lines);
+        if (fault && (!firstFault || fault->line < firstFault->line)) firstFault = fault;
+    }
+    if (firstFault) return bad(firstFault->line, firstFault->reason);
 
     std::vector<TypedResults> batch;
-    for (auto& [key, horses] : results) {
+    for (auto& [key, lines] : results) {
         const StoredRace& stored = races[raceOf.at(key)];
+        std::vector<HorseResult> horses;
+        for (const TakenLine& line : lines) horses.push_back(line.result);
         std::sort(horses.begin(), horses.end(),
                   [](const HorseResult& a, const HorseResult& b) { return a.entry < b.entry; });
-        const std::int16_t starters = startersAfter(stored.results, horses);
+        const std::int16_t starters = startersAfter(stored.results, lines);
         batch.push_back(typedResults(stored.race, RaceResults{starters, std::move(horses)}));
     }
     library.storeResults(batch, ResultsCover::namedHorses);

@@ -22,9 +22,11 @@ struct ResultsImport {
 
 // Horses are matched by name, in capitals, to the rated horses of their
 // race in `library`. Only the horses named get results; the race's others
-// keep theirs. A race's starters are those stored, or more when the
-// results after the file imply more: the horses that finished, or the
-// highest position. Throws LibraryFault.
+// keep theirs. Tied horses take as many places as there are of them, in
+// the race as the file leaves it (the stored results of the horses it does
+// not name, and its lines). A race's starters are those stored, or more
+// when the results after the file need more: the horses that finished, or
+// the last place taken. Throws LibraryFault.
 ResultsImport importResults(std::string_view csv, CardLibrary& library);
 
 }  // namespace zeltran

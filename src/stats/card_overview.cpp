@@ -117,8 +117,12 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
             const std::vector<HorseChance> order = chancesInOrder(*odds, race);
             const std::vector<std::size_t> top = topByChance(*odds, race);
             const double chance = order.empty() ? 0 : order.front().chance;
-            lines.push_back(
-                figureLine("  By chance:     ", race, top, fixedText(100 * chance, 1) + "% " + fairOdds(chance)));
+            // The morning line of the one horse of the best chance, beside its fair odds.
+            const std::optional<double> morningLine =
+                top.size() == 1 ? race.horses[top.front()].morningLine : std::nullopt;
+            lines.push_back(figureLine("  By chance:     ", race, top,
+                                       fixedText(100 * chance, 1) + "% " + fairOdds(chance) +
+                                           (morningLine ? " (ML " + toteOdds(*morningLine) + ")" : "")));
         }
         const std::string speedText = speed.empty() ? "none" : std::to_string(speed.size()) + ": " + names(race, speed);
         lines.push_back(fitted("  Early speed:   " + speedText + (speed.size() == 1 ? " (alone)" : ""), pageWidth));

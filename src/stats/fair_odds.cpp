@@ -1,5 +1,6 @@
 #include "stats/fair_odds.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,5 +42,7 @@ std::string fairOdds(double chance) {
     }
     return text(*best);
 }
+
+std::string toteOdds(double oddsToOne) { return fairOdds(1 / (1 + std::max(0.0, oddsToOne))); }
 
 }  // namespace zeltran

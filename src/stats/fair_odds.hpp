@@ -12,4 +12,7 @@ namespace zeltran {
 // shows 1-5 and longer than 99-1 shows 99-1.
 std::string fairOdds(double chance);
 
+// Odds to 1 (a morning line, 3.5) as the step of the tote nearest them (7-2).
+std::string toteOdds(double oddsToOne);
+
 }  // namespace zeltran

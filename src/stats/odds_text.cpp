@@ -20,6 +20,15 @@ std::string yesNo(bool value) { return value ? "yes" : "no"; }
 
 std::string number(const std::optional<std::int16_t>& value) { return value ? std::to_string(*value) : ""; }
 
+// A card read from past-performance files has the morning lines to show
+// beside the fair odds; a typed one has none, and no column for them.
+bool hasMorningLines(const std::vector<StatsRace>& card) {
+    return std::any_of(card.begin(), card.end(), [](const StatsRace& race) {
+        return std::any_of(race.horses.begin(), race.horses.end(),
+                           [](const StatsHorse& h) { return h.morningLine.has_value(); });
+    });
+}
+
 }  // namespace
 
 std::vector<HorseChance> chancesInOrder(const OddsModel& model, const StatsRace& race) {
@@ -44,14 +53,21 @@ std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const Odds
         lines.push_back(pageLine("Fair odds for " + card.front().track + " " + fullDate(card.front().raceDay)));
     }
     lines.push_back(modelLine(model));
+    const bool withMorningLines = hasMorningLines(card);
+    const std::string gap = withMorningLines ? "       " : "";
     for (const StatsRace& race : card) {
         lines.push_back("");
         lines.push_back("Race " + std::to_string(race.raceNumber) + race.distanceText);
-        lines.push_back("                                              Avg                    Abil");
-        lines.push_back("Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
+        lines.push_back(gap + "                                              Avg                    Abil");
+        lines.push_back(withMorningLines
+                            ? "Chance  Odds     ML  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time"
+                            : "Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
         for (const HorseChance& c : chancesInOrder(model, race)) {
-            std::string line = right(fixedText(100 * c.chance, 1) + "%", 6) + "  " + right(fairOdds(c.chance), 4) +
-                               "  " + race.horses[c.horse].tableLine;
+            const StatsHorse& horse = race.horses[c.horse];
+            std::string line =
+                right(fixedText(100 * c.chance, 1) + "%", 6) + "  " + right(fairOdds(c.chance), 4) + "  ";
+            if (withMorningLines) line += right(horse.morningLine ? toteOdds(*horse.morningLine) : "", 5) + "  ";
+            line += horse.tableLine;
             while (!line.empty() && line.back() == ' ') line.pop_back();
             lines.push_back(line);
         }
@@ -61,7 +77,7 @@ std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const Odds
 
 std::string oddsCsvHeader() {
     return csvRow({"track", "date", "race", "horse", "chance_pct", "fair_odds", "ESI", "FSI", "AvgClass", "PCR",
-                   "PCR bracketed", "Rec", "Ability Time seconds", "Ability Time bracketed"});
+                   "PCR bracketed", "Rec", "Ability Time seconds", "Ability Time bracketed", "morning_line"});
 }
 
 std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& model) {
@@ -74,7 +90,7 @@ std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& mod
                            spreadsheetText(h.name), fixedText(100 * c.chance, 1), fairOdds(c.chance), number(h.esi),
                            number(h.fsi), h.avgClass ? avgClassText(*h.avgClass) : "", number(h.pcr),
                            yesNo(h.ratingBracketed), std::string(markText(h.rec)), fixedText(h.abilitySeconds, 1),
-                           yesNo(h.abilityBracketed)});
+                           yesNo(h.abilityBracketed), h.morningLine ? fixedText(*h.morningLine, 2) : ""});
         }
     }
     return csv;

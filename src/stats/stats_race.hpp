@@ -30,6 +30,8 @@ struct StatsHorse {
     // line, and its Ability Time as the table shows it (70.3, [36.2]).
     std::string tableLine;
     std::string abilityText;
+    // Odds to 1, when a past-performance file gave them.
+    std::optional<double> morningLine;
 
     // How it came out: a dead heat gives two horses the same finish.
     bool scratched = false;

@@ -29,6 +29,7 @@ StatsRace statsRaceOf(const LibraryRace& race, bool withTable) {
         s.rec = r.rec;
         s.rl = r.rl;
         s.str = r.str;
+        s.morningLine = h.row.morningLine;
         if (withTable) {
             HorseRow shown = h.row;
             shown.figures.comments.clear();

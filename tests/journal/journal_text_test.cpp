@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "ELF\x02\x01\x01\0\0\n",
                               10),
                   JournalFault::notAJournal, 1, 0},
-        FaultCase{"OtherVersion", "zeltran card journal 3\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
+        FaultCase{"OtherVersion", "zeltran card journal 9\ntrack: belmont\n", JournalFault::unknownVersion, 1, 0},
         FaultCase{"NulByte", good + std::string("name: a\0b\n", 10), JournalFault::notText, 3, 1},
         FaultCase{"ControlByte", good + "name: \x1b[A\n", JournalFault::notText, 3, 1},
         FaultCase{"CutLastLine", good + "name: riv", JournalFault::cutShort, 3, 1},

@@ -134,6 +134,26 @@ TEST(LibraryFaults, AReadOnlyLibraryIsLeftAsItWas) {
     EXPECT_EQ(test::readFile(file), before);
 }
 
+// A mode that only reads stores nothing anyway: its message says why it
+// cannot read, and not that nothing was stored.
+TEST(LibraryFaults, AReaderSaysWhyItCannotReadAndNothingOfStoring) {
+    test::TempDir dir;
+    const fs::path file = libraryWithRaces(dir.path());
+    fs::permissions(file, fs::perms::none);
+    test::asOrdinaryUser(dir.path(), [&] {
+        std::string message = "no fault";
+        try {
+            SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races();
+        } catch (const LibraryFault& fault) {
+            message = fault.message;
+        }
+        EXPECT_EQ(
+            message,
+            file.string() + ": the card library could not be used (unable to open database file: Permission denied)");
+        EXPECT_EQ(faultOf(file), message + "; nothing was stored");
+    });
+}
+
 TEST(LibraryFaults, AFullDiskStoresNothingAndLeavesTheFileAsItWas) {
     test::TempDir dir;
     const fs::path file = libraryWithRaces(dir.path());

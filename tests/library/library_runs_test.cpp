@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <sstream>
 
+#include "feed/library_export.hpp"
+#include "feed/library_import.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "library/library_fixtures.hpp"
 #include "library/sqlite_card_library.hpp"
-#include "output/library_rows.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_import.hpp"
-#include "replay/library_tap.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/session.hpp"
 #include "support/worked_cards.hpp"
 
@@ -22,8 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::Session;
 
-// The journal of the card, typed live with the library taking its races.
-std::string typeCard(const std::vector<std::string>& answers, CardLibrary& library) {
+// The journal of the card, typed live with the library taking its races;
+// what the tap could not store.
+std::string typeCard(const std::vector<std::string>& answers, CardLibrary& library,
+                     std::vector<std::string>* faults = nullptr) {
     Session s;
     scripted::JournalText file;
     file.append(journalHeader());
@@ -38,7 +41,11 @@ std::string typeCard(const std::vector<std::string>& answers, CardLibrary& libra
             tap.raceRated(card, table, ratedCount);
         });
     }));
-    EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    if (faults != nullptr) {
+        *faults = tap.faults();
+    } else {
+        EXPECT_EQ(tap.faults(), std::vector<std::string>{});
+    }
     return file.text;
 }
 
@@ -51,12 +58,12 @@ std::string csvOf(const std::string& journal) {
     return out;
 }
 
-// The export less its six result cells and AvgClass exact, which is what --csv shows.
+// The export less its six result cells, AvgClass exact and the morning line, which is what --csv shows.
 std::string withoutResults(const std::string& exported) {
     std::istringstream lines(exported);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        for (int cell = 0; cell < 7; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 8; ++cell) line.erase(line.rfind(','));
         kept += line.ends_with('\r') ? line + "\n" : line + "\r\n";
     }
     return kept;
@@ -88,9 +95,10 @@ TEST(LibraryRuns, ACardRunLiveLandsInTheLibraryWithTheFiguresOfItsReport) {
     const std::string all = exported(library);
     EXPECT_EQ(withoutResults(all), csv);
     EXPECT_EQ(all.substr(0, all.find('\n') + 1), libraryCsvHeader());
-    EXPECT_NE(libraryCsvHeader().find(
-                  ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        libraryCsvHeader().find(
+            ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line\r\n"),
+        std::string::npos);
 
     // Each race with the journal lines of its answers: its race number to
     // the last answer before its results table.
@@ -324,6 +332,24 @@ TEST(LibraryRuns, AJournalThatRedoesARaceImportedAgainLeavesTheLibraryAsItWas) {
     EXPECT_EQ(importCounts(import(journal, library)), "0 races added, 1 replaced, 0 unfinished");
     EXPECT_EQ(test::libraryRows(file), before);
     EXPECT_EQ(library.races()[0].results, results);
+}
+
+// A live run whose races the library cannot take goes on; at its end one
+// line says why, and how many of its races that kept out.
+TEST(LibraryRuns, ARunWhoseRacesCannotBeStoredSaysHowManyOnce) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "cards.sqlite";
+    SqliteCardLibrary library(file);
+    library.store(test::sampleRace(1));
+    std::vector<std::string> faults;
+    {
+        const test::FileSizeLimit limit(fs::file_size(file.string() + "-wal"));
+        typeCard(test::twoRaces, library, &faults);
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{file.string() +
+                                               ": the card library could not be written (is the disk full?); 2 races "
+                                               "of this run were not stored"});
+    EXPECT_EQ(library.races().size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "library/library_fixtures.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "results/results_dialogue.hpp"
+#include "results/results_import.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {
@@ -203,6 +204,34 @@ TEST_F(ResultsDialogue, CorrectingARaceEnterKeepsEachStoredAnswerAndATypedOneCha
              })
             EXPECT_NE(screens.find(text), std::string::npos) << text;
     }
+}
+
+// A file of scratches alone gives a race no count of starters (0), which
+// the dialogue would refuse: it is not kept, and Enter alone goes back.
+TEST_F(ResultsDialogue, ARaceImportedWithScratchesAloneKeepsNoStartersToRefuse) {
+    library().store(sampleRace(1));
+    ASSERT_EQ(importResults("track,date,race,horse,finish,win,place,show\r\n"
+                            "SARATOGA,08/14/26,1,HORSE 1-1,S,,,\r\nSARATOGA,08/14/26,1,HORSE 1-2,S,,,\r\n"
+                            "SARATOGA,08/14/26,1,HORSE 1-3,S,,,\r\n",
+                            library())
+                  .problem,
+              std::nullopt);
+    ASSERT_EQ(library().races()[0].results->starters, 0);
+    nameRace(1);
+    s.answer("");  // back to the list
+    nameRace(1);
+    s.answer("6").answer("").answer("").answer("").answer("y").answer("n");
+    ASSERT_TRUE(run());
+    const std::string screens = shown();
+    EXPECT_EQ(screens.find("How many horses started in this race [0]?"), std::string::npos) << screens;
+    EXPECT_EQ(screens.find("A race has from 1 to 99 starters"), std::string::npos) << screens;
+    EXPECT_NE(screens.find("How many horses started in this race?\n" + std::string(9, ' ') +
+                           "Enter alone goes back to the list of races, and Esc at any question."),
+              std::string::npos)
+        << screens;
+    EXPECT_NE(screens.find("Finish of 1. HORSE 1-1 (S for a scratch) [S]?"), std::string::npos) << screens;
+    EXPECT_EQ(library().races()[0].results,
+              (RaceResults{6, {{1, {}, true, {}, {}, {}}, {2, {}, true, {}, {}, {}}, {3, {}, true, {}, {}, {}}}}));
 }
 
 TEST_F(ResultsDialogue, EnterAloneAtTheStartersOfANewRaceGoesBackToTheListAndStoresNothing) {

@@ -144,6 +144,115 @@ TEST_F(ResultsImportTest, AFileThatNamesSomeHorsesChangesThoseOnly) {
     EXPECT_EQ(results()[1]->horses.size(), 3u);
 }
 
+// Tied horses take as many places as there are of them, in the race as
+// the file leaves it: the stored results of the horses the file does not
+// name, and its lines in order. Each case is a race of five of its own.
+TEST_F(ResultsImportTest, ADeadHeatTakesItsPlacesInTheRaceAsTheFileLeavesIt) {
+    using Finishes = std::vector<std::optional<int>>;  // by entry; none: no result, 0: a scratch
+    const struct {
+        Finishes stored;                         // empty: the race has no results
+        std::vector<std::pair<int, int>> lines;  // entry, finish (0: S)
+        std::optional<std::string> problem;
+        Finishes after;
+        int starters = 0;
+    } cases[] = {
+        {{}, {{1, 1}, {2, 1}, {3, 3}}, {}, {1, 1, 3}, 3},
+        {{}, {{1, 1}, {2, 1}, {3, 0}, {4, 3}}, {}, {1, 1, 0, 3}, 3},
+        {{},
+         {{1, 1}, {2, 1}, {3, 2}},
+         "line 4: the finish of HORSE N-3 is 2nd: after 2 horses 1st in a dead heat the next place is 3rd "
+         "(HORSE N-1 on line 2, HORSE N-2 on line 3)",
+         {},
+         0},
+        {{},
+         {{1, 1}, {3, 2}, {2, 1}},
+         "line 4: the finish of HORSE N-2 is 1st: a dead heat of 2 for 1st leaves no 2nd: another horse "
+         "finished 2nd (HORSE N-3 on line 3)",
+         {},
+         0},
+        {{},
+         {{1, 2}, {2, 2}, {3, 2}, {4, 4}},
+         "line 5: the finish of HORSE N-4 is 4th: after 3 horses 2nd in a dead heat the next place is 5th "
+         "(HORSE N-1 on line 2, HORSE N-2 on line 3, HORSE N-3 on line 4)",
+         {},
+         0},
+        // The tied places are within the most starters a race has.
+        {{},
+         {{1, 99}, {2, 99}},
+         "line 3: the finish of HORSE N-2 is 99th: a race of 99 starters has no dead heat of 2 for 99th "
+         "(HORSE N-1 on line 2)",
+         {},
+         0},
+        // Against the stored results of the horses the file does not name.
+        {{1, 1, 3},
+         {{4, 2}},
+         "line 2: the finish of HORSE N-4 is 2nd: after 2 horses 1st in a dead heat the next place is 3rd "
+         "(HORSE N-1 in the card library, HORSE N-2 in the card library)",
+         {},
+         0},
+        {{1, 2, 3},
+         {{3, 1}},
+         "line 2: the finish of HORSE N-3 is 1st: a dead heat of 2 for 1st leaves no 2nd: another horse "
+         "finished 2nd (HORSE N-2 in the card library)",
+         {},
+         0},
+        {{1, 2, 3}, {{2, 1}}, {}, {1, 1, 3}, 3},
+        {{1, 2, 3}, {{3, 2}, {4, 4}}, {}, {1, 2, 2, 4}, 4},
+        // A horse the file names leaves its stored place: two swap places.
+        {{1, 2, 3}, {{1, 2}, {2, 1}}, {}, {2, 1, 3}, 3},
+        {{1, 1, 3}, {{1, 2}, {3, 3}}, {}, {2, 1, 3}, 3},
+        // A dead heat at the last place takes a starter more.
+        {{}, {{1, 3}, {2, 3}}, {}, {3, 3}, 4},
+        {{1, 2, 3}, {{4, 3}}, {}, {1, 2, 3, 3}, 4},
+        // A fault among stored results alone (stored before dead heats were
+        // checked) is not the file's: a line that takes no part in it goes in.
+        {{1, 1, 2}, {{4, 4}}, {}, {1, 1, 2, 4}, 4},
+        {{1, 1, 2},
+         {{4, 2}},
+         "line 2: the finish of HORSE N-4 is 2nd: after 2 horses 1st in a dead heat the next place is 3rd "
+         "(HORSE N-1 in the card library, HORSE N-2 in the card library)",
+         {},
+         0},
+    };
+    const auto resultsOf = [](const Finishes& finishes, int starters) {
+        RaceResults results{static_cast<std::int16_t>(starters), {}};
+        for (std::size_t i = 0; i < finishes.size(); ++i) {
+            if (!finishes[i]) continue;
+            HorseResult horse{static_cast<std::int16_t>(i + 1), {}, *finishes[i] == 0, {}, {}, {}};
+            if (*finishes[i] > 0) horse.finish = static_cast<std::int16_t>(*finishes[i]);
+            results.horses.push_back(horse);
+        }
+        return results;
+    };
+    std::int16_t number = 10;
+    for (const auto& c : cases) {
+        ++number;
+        const LibraryRace race = sampleRace(number, 5);
+        library().store(race);
+        std::optional<RaceResults> before;
+        if (!c.stored.empty()) {
+            before = resultsOf(c.stored, 3);
+            library().storeResults({{keyOf(race.card), *before}});
+        }
+        std::string csv = header;
+        std::string name = "HORSE " + std::to_string(number) + "-";
+        for (const auto& [entry, finish] : c.lines)
+            csv += "SARATOGA,08/14/26," + std::to_string(number) + "," + name + std::to_string(entry) + "," +
+                   (finish == 0 ? std::string("S") : std::to_string(finish)) + ",,,\r\n";
+        std::optional<std::string> problem = c.problem;
+        if (problem) {
+            for (std::size_t at; (at = problem->find("HORSE N-")) != std::string::npos;) problem->replace(at, 8, name);
+        }
+        const ResultsImport import = importResults(csv, library());
+        EXPECT_EQ(import.problem, problem) << csv;
+        const std::optional<RaceResults> stored = library().races().back().results;
+        if (problem)
+            EXPECT_EQ(stored, before) << csv;
+        else
+            EXPECT_EQ(stored, resultsOf(c.after, c.starters)) << csv;
+    }
+}
+
 // Two rated horses of one name in one race: a line for that name says
 // which by its entry, or is refused with the entries it could be.
 TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {

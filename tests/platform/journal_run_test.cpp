@@ -346,7 +346,7 @@ TEST(JournalBatch, JournalsThatDoNotFitGetOneMessageWithTheFileTheLineAndTheQues
     };
     writeFile("mismatch.journal", edited("race-number: 4\n", "name: 4\n"));
     writeFile("cut.journal", journal.substr(0, journal.find("race-number: 4\n") + 15 + 8));
-    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 3"));
+    writeFile("version.journal", edited("zeltran card journal 1", "zeltran card journal 9"));
     writeFile("empty.journal", "");
     // The start of the program itself: a binary file, of a size that does
     // not depend on the build.

@@ -140,6 +140,23 @@ TEST_F(ResultsRun, ImportResultsWithABadLineImportsNothingAndNamesTheLine) {
     EXPECT_EQ(good.out, csv.string() + ": results of 1 race stored\n");
     EXPECT_EQ(SqliteCardLibrary(library).races()[0].results,
               (RaceResults{1, {{1, 1, false, 620, 420, 300}, {2, std::nullopt, true, {}, {}, {}}}}));
+
+    // The README's file, then a line that takes the place the dead heat leaves.
+    writeFile(csv, "track,date,race,horse,finish,win,place,show\r\nSARATOGA,08/14/26,5,BLUE COMET,1,9.80,5.60,\r\n");
+    ASSERT_EQ(runCommand({ZELTRAN_BINARY, "--library", library.string(), "--import-results", csv.string()}).status, 0);
+    const fs::path mend = dir.path() / "mend.csv";
+    writeFile(mend, "track,date,race,horse,finish,win,place,show\nSARATOGA,08/14/26,5,ROUTER,2,,3.40,\n");
+    const CommandResult deadHeat =
+        runCommand({ZELTRAN_BINARY, "--library", library.string(), "--import-results", mend.string()});
+    EXPECT_EQ(deadHeat.status, 1);
+    EXPECT_EQ(deadHeat.err, "zeltran: " + mend.string() +
+                                ": line 2: the finish of ROUTER is 2nd: after 2 horses 1st in a dead heat the next "
+                                "place is 3rd (LANTERN in the card library, BLUE COMET in the card library); nothing "
+                                "was imported\n");
+    EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, (RaceResults{2,
+                                                                          {{1, 1, false, 620, 420, 300},
+                                                                           {2, std::nullopt, true, {}, {}, {}},
+                                                                           {3, 1, false, 980, 560, std::nullopt}}}));
 }
 
 }  // namespace

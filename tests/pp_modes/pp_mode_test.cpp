@@ -11,7 +11,9 @@
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
 #include "pp_modes/pp_mode.hpp"
+#include "race/records.hpp"
 #include "replay/batch_modes.hpp"
+#include "replay/journal_replay.hpp"
 #include "replay/journaled_run.hpp"
 #include "scripted/scripted_devices.hpp"
 #include "support/pp_fixture_card.hpp"
@@ -158,10 +160,13 @@ const Lines byHand = {
     {"another-race", "n"},
 };
 
+// The answers, without the morning lines no question asks.
 Lines answersOf(const std::string& journal, bool withSaves) {
     Lines lines;
     for (const JournalEntry& e : readJournal(journal).entries) {
-        if (e.key == "saved" || (!withSaves && (e.key == "save-file" || e.key == "file-name"))) continue;
+        if (e.key == "saved" || e.key == "morning-line" ||
+            (!withSaves && (e.key == "save-file" || e.key == "file-name")))
+            continue;
         lines.emplace_back(e.key, e.answer);
     }
     return lines;
@@ -195,6 +200,14 @@ TEST(PastPerformancesMode, TheCardTypedAsAHandicapperTypesIt) {
     EXPECT_EQ(answersOf(pp.journal, false), answersOf(store.text, false));
     EXPECT_EQ(answersOf(pp.journal, true), withoutSaves);
     EXPECT_NE(pp.journal.substr(0, pp.journal.find("track:")).find("folder: /cards\n"), std::string::npos);
+    // Version 3: a horse's morning line after its name, when the file has one.
+    const JournalRead read = readJournal(pp.journal);
+    EXPECT_EQ(read.version, 3);
+    Lines morningLines;
+    for (std::size_t i = 0; i + 1 < read.entries.size(); ++i)
+        if (read.entries[i].key == "name" && read.entries[i + 1].key == "morning-line")
+            morningLines.emplace_back(read.entries[i].answer, read.entries[i + 1].answer);
+    EXPECT_EQ(morningLines, (Lines{{"EVEN STEVEN", "5.00"}, {"ROUTE RUNNER", "3.50"}}));
 
     // Its race reports are the results file the hand typed card saved.
     std::string reports, errors;
@@ -205,6 +218,41 @@ TEST(PastPerformancesMode, TheCardTypedAsAHandicapperTypesIt) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(reports, byHandFile);
     EXPECT_NE(reports.find("ROUTE RUNNER"), std::string::npos);
+}
+
+TEST(PastPerformancesMode, AReplayTakesTheMorningLinesIntoTheRows) {
+    scripted::FakeSettingsFile settings;
+    const std::string journal = fixtureRun(settings).journal;
+    const auto morningLines = [&](const std::string& text) {
+        std::vector<std::pair<std::string, std::optional<double>>> rows;
+        const ReplayRun run = replayJournal(readJournal(text), settings,
+                                            [&](const RaceCard&, const HorseTable& table, std::int16_t rated) {
+                                                for (int i = 1; i <= rated; ++i)
+                                                    rows.emplace_back(table.row(i).name, table.row(i).morningLine);
+                                            });
+        EXPECT_EQ(run.runEnd, RunEnd::farewell);
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, std::optional<double>>>;
+    EXPECT_EQ(morningLines(journal), (Rows{{"EVEN STEVEN", 5.0},
+                                           {"BAD VARIANT", std::nullopt},
+                                           {"LONG LAYOFF", std::nullopt},
+                                           {"ROUTE RUNNER", 3.5}}));
+    // Edited by hand: a line that holds no number gives none; the replay goes on.
+    EXPECT_EQ(morningLines(test::replaced(journal, "morning-line: 5.00", "morning-line: five")),
+              (Rows{{"EVEN STEVEN", std::nullopt},
+                    {"BAD VARIANT", std::nullopt},
+                    {"LONG LAYOFF", std::nullopt},
+                    {"ROUTE RUNNER", 3.5}}));
+    // A morning line anywhere else is no answer to the question asked there.
+    const std::string misplaced = test::replaced(journal, "morning-line: 3.50\n", "");
+    const ReplayRun stopped =
+        replayJournal(readJournal(test::replaced(misplaced, "races-used: 2\nlast-race-date: 02/22/2024\n",
+                                                 "races-used: 2\nmorning-line: 3.50\nlast-race-date: 02/22/2024\n")),
+                      settings);
+    ASSERT_TRUE(stopped.end);
+    EXPECT_EQ(stopped.end->kind, ReplayEnd::Kind::mismatch);
+    EXPECT_EQ(stopped.end->found, "morning-line");
 }
 
 TEST(PastPerformancesMode, WhatItSaysOfTheCard) {

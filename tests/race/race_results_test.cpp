@@ -76,5 +76,51 @@ TEST(RaceResults, TiedHorsesTakeAsManyPlacesAsThereAreOfThem) {
     }
 }
 
+// A file's line meets results stored before dead heats were checked: only
+// a fault the horse takes part in is its own, and the fault says where the
+// horses it clashes with finished.
+TEST(RaceResults, ATiedPlacesFaultIsTheHorsesOwnAndSaysWhereItClashes) {
+    const struct {
+        std::vector<int> others;
+        int position;
+        std::optional<int> place;
+    } cases[] = {
+        // The others' own fault.
+        {{1, 1, 2}, 4, {}},
+        {{1, 1, 2}, 5, {}},
+        {{3, 3, 4}, 1, {}},
+        // Skipped by a dead heat: where the tied horses finished.
+        {{1, 1, 2}, 2, 1},
+        {{1, 1}, 2, 1},
+        {{2, 2, 2}, 4, 2},
+        // Making a dead heat: the first place it takes from another horse.
+        {{1, 1, 3}, 1, 3},
+        {{1, 2, 3}, 1, 2},
+        // Past the starters: the other tied horse.
+        {{3}, 3, 3},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TiedPlacesFault> fault = tiedPlacesFault(c.others, c.position, 3);
+        EXPECT_EQ(fault ? std::optional<int>(fault->place) : std::nullopt, c.place) << c.position;
+    }
+}
+
+// The fewest starters finishes need: one a horse that finished, and the
+// places a dead heat takes. A race has from 1 to 99.
+TEST(RaceResults, TheStartersFinishesNeedAndTheirBounds) {
+    const struct {
+        std::vector<int> finishes;
+        int needed;
+    } cases[] = {
+        {{}, 0},        {{1}, 1},       {{5}, 5},        {{1, 2}, 2},       {{3, 3}, 4},
+        {{1, 1, 3}, 3}, {{2, 2, 2}, 4}, {{1, 9, 9}, 10}, {{1, 2, 3, 4}, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(startersNeeded(c.finishes), c.needed) << c.finishes.size();
+    EXPECT_EQ(startersRefusal(0), "A race has from 1 to 99 starters");
+    EXPECT_EQ(startersRefusal(100), "A race has from 1 to 99 starters");
+    EXPECT_EQ(startersRefusal(1), std::nullopt);
+    EXPECT_EQ(startersRefusal(99), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zeltran

@@ -1,9 +1,10 @@
-#include "output/library_rows.hpp"
+#include "feed/library_export.hpp"
 
-#include <cstdlib>
+#include <cstdio>
 #include <vector>
 
 #include "csv/csv_text.hpp"
+#include "race/race_results.hpp"
 #include "table/figures_csv.hpp"
 
 namespace zeltran {
@@ -26,24 +27,19 @@ std::vector<std::string> resultCells(const std::optional<RaceResults>& results, 
     return {"", "no", std::to_string(results->starters), "", "", ""};
 }
 
-}  // namespace
-
-LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
-    LibraryRace race;
-    race.card = card;
-    for (int i = 1; i <= ratedCount; ++i) {
-        LibraryHorse horse{table.row(i), std::nullopt};
-        const std::string seconds = abilityTimeSeconds(card, horse.row.figures);
-        if (!seconds.empty()) horse.abilitySeconds = std::strtod(seconds.c_str(), nullptr);
-        race.horses.push_back(std::move(horse));
-    }
-    return race;
+// Odds to 1 as a data file gives them: two decimals.
+std::string oddsText(double odds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", odds);
+    return text;
 }
+
+}  // namespace
 
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = figuresCsvHeaderCells();
-    for (const char* cell :
-         {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff", "AvgClass exact"})
+    for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff",
+                             "AvgClass exact", "morning_line"})
         cells.emplace_back(cell);
     return csvRow(cells);
 }
@@ -57,15 +53,16 @@ std::string libraryCsvRows(const StoredRace& race) {
         // Last, so that every column before keeps its place.
         const HorseFigures& r = horse.row.figures;
         cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
+        cells.push_back(horse.row.morningLine ? oddsText(*horse.row.morningLine) : std::string());
         rows += csvRow(cells);
     }
     return rows;
 }
 
-std::string dollarsText(Cents cents) {
-    const std::string hundredths = std::to_string(std::abs(cents) % 100);
-    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
-           hundredths;
+void exportLibrary(CardLibrary& library, const WriteText& out) {
+    const std::vector<StoredRace> races = library.races();
+    out(libraryCsvHeader());
+    for (const StoredRace& race : races) out(libraryCsvRows(race));
 }
 
 }  // namespace zeltran
