@@ -1,7 +1,6 @@
 // --results: the results dialogue on the terminal, on a card library that is there.
 #include <unistd.h>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -9,7 +8,6 @@
 #include <system_error>
 
 #include "console/console.hpp"
-#include "console/printable.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/real_clock.hpp"
@@ -30,8 +28,8 @@ namespace {
 
 int resultsDialogue(const CommandLine& line) {
     TerminalSession session;
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::write);
+    std::string error = library.problem().value_or("");
     CursesDisplay display(session.unicode(), session.colour());
     RealClock clock;
     TerminalKeys keys(session, display, clock);
@@ -43,7 +41,7 @@ int resultsDialogue(const CommandLine& line) {
     bool terminalLost = false;
     try {
         if (library) {
-            enterResults(console, *library);
+            enterResults(console, **library);
             status = exitOk;
         }
     } catch (const TerminalLost&) {
@@ -55,7 +53,7 @@ int resultsDialogue(const CommandLine& line) {
         error = e.what();
     }
     session.restore(terminalLost || !library ? std::string() : screenTranscript(console.screen(), session.unicode()));
-    if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (!error.empty()) report(error);
     return status;
 }
 
@@ -63,21 +61,20 @@ int resultsDialogue(const CommandLine& line) {
 
 int runResults(const CommandLine& line) {
     if (!isatty(STDIN_FILENO)) {
-        std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);
+        report("standard input is not a terminal; run it in a terminal window.");
         return exitFailed;
     }
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (path && !fs::exists(*path, missing)) {
-        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     printable(path->string()).c_str());
+        report(path->string(), "no card library yet; a run or an --import makes it");
         return exitFailed;
     }
     // A terminal that cannot be used is refused in one line.
     try {
         return resultsDialogue(line);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        report(e.what());
         return exitFailed;
     }
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -120,17 +119,16 @@ std::optional<PickedJournal> newestJournal() {
 
 // The journal to resume, ready to be replayed and continued; a message
 // when there is none to resume.
-std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
+Outcome<RunJournal> resumedJournal(const CommandLine& line) {
     fs::path path = line.file;
     std::optional<PickedJournal> newest;
     if (path.empty()) {
         newest = newestJournal();
         if (!newest) {
             const std::optional<fs::path> folder = stateFolder();
-            error = "no card journal to resume in " +
-                    (folder ? printable(folder->string()) : std::string("the state folder")) +
-                    " that was started in this folder (zeltran --journals lists them)";
-            return std::nullopt;
+            return failed("no card journal to resume in " +
+                          (folder ? printable(folder->string()) : std::string("the state folder")) +
+                          " that was started in this folder (zeltran --journals lists them)");
         }
         path = newest->path;
     }
@@ -139,22 +137,19 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     // the run goes on from.
     std::unique_ptr<JournalFile> file = JournalFile::openToAppend(path);
     if (!file && errno == EWOULDBLOCK) {
-        error = name + "the card journal is in use by another run";
-        return std::nullopt;
+        return failed(name + "the card journal is in use by another run");
     }
     const int openError = file ? 0 : errno;
     const FileRead read = readJournalFile(file ? file->path() : path);
     if (!read.bytes) {
-        error = name + read.error;
-        return std::nullopt;
+        return failed(name + read.error);
     }
     RunJournal journal;
     journal.replay = readJournal(*read.bytes);
     // Answers typed after a header that does not read would not read either.
     if (const auto& stop = journal.replay->stop; stop && ((stop->line == 1 && stop->fault != JournalFault::cutShort) ||
                                                           (journal.replay->version >= 2 && !journal.replay->header))) {
-        error = name + "line " + std::to_string(stop->line) + " " + std::string(journalFaultText(stop->fault));
-        return std::nullopt;
+        return failed(name + "line " + std::to_string(stop->line) + " " + std::string(journalFaultText(stop->fault)));
     }
     if (journal.replay->header) journal.settings = journal.replay->header->settings;
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
@@ -163,17 +158,14 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
                        ? planResume(*journal.replay, *read.bytes, settingsFile, newest->replay)
                        : planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
-        error = name + "the run of this journal came to its end; there is nothing to resume";
-        return std::nullopt;
+        return failed(name + "the run of this journal came to its end; there is nothing to resume");
     }
     if (!file) {
-        error = name + "cannot be opened to go on with it: " + std::strerror(openError);
-        return std::nullopt;
+        return failed(name + "cannot be opened to go on with it: " + std::strerror(openError));
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside: " +
-                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
-        return std::nullopt;
+        return failed(name + "the lines that cannot be replayed could not be set aside: " +
+                      (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno)));
     }
     // The program chose it, from its folder of journals: the notice says which.
     if (newest) {
@@ -190,22 +182,16 @@ constexpr const char* libraryNotice = "The card library could not be opened -- g
 
 // The card library of a run on the terminal: none with --no-library, and
 // none, with a notice and the reason, when it cannot be opened.
-struct RunLibrary {
-    std::unique_ptr<SqliteCardLibrary> library;
-    std::string error;
-};
-
-RunLibrary runLibrary(const CommandLine& line) {
-    RunLibrary library;
-    if (!line.noLibrary) library.library = openLibrary(line, SqliteCardLibrary::Use::write, library.error);
-    return library;
+OpenedLibrary runLibrary(const CommandLine& line) {
+    if (line.noLibrary) return std::unique_ptr<SqliteCardLibrary>();
+    return openLibrary(line, SqliteCardLibrary::Use::write);
 }
 
 int runJournaled(RunJournal journal, const CommandLine& line) {
     TerminalSession session;
     // Opened under the session's signal relay: a write past the file-size
     // limit then fails as a write, and the run goes on without the library.
-    const RunLibrary library = runLibrary(line);
+    const OpenedLibrary library = runLibrary(line);
     CursesDisplay display(session.unicode(), session.colour());
     RealClock clock;
     TerminalKeys keys(session, display, clock);
@@ -223,9 +209,9 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
                                                 : folderFile;
     std::optional<LibraryTap> tap;
     JournalStore* store = journal.file.get();
-    if (library.library) {
+    if (library && *library) {
         // A new journal is made with its first answer: its name is asked for late.
-        tap.emplace(*library.library, [&file = journal.file] {
+        tap.emplace(**library, [&file = journal.file] {
             std::error_code absoluteError;
             return file ? fs::absolute(file->path(), absoluteError).string() : std::string();
         });
@@ -237,7 +223,7 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     if (journal.newRun) {
         run.setJournalHeader([&newRunFile] { return journalHeader({workingFolder(), newRunFile.recorded()}); });
     }
-    if (!library.error.empty()) journal.startNotice.push_back(libraryNotice);
+    if (!library) journal.startNotice.push_back(libraryNotice);
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));
 
@@ -262,19 +248,18 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.
     session.restore(terminalLost ? std::string() : session.lastScreenText(run.console().screen()));
-    if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (!error.empty()) report(error);
     if (journal.file && journal.file->stopped()) {
-        const char* why = std::strerror(journal.file->error());
+        const std::string why = std::strerror(journal.file->error());
         if (journal.file->path().empty())
-            std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
+            report("the card journal could not be created: " + why);
         else
-            std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
-                         printable(journal.file->path().string()).c_str(), why);
+            report(journal.file->path().string(), "the card journal stopped: " + why + "; later answers are not in it");
     }
-    if (!library.error.empty()) std::fprintf(stderr, "zeltran: %s\n", library.error.c_str());
+    if (!library) report(*library.problem());
     if (tap) {
-        for (const std::string& fault : tap->faults()) std::fprintf(stderr, "zeltran: %s\n", fault.c_str());
-        for (const std::string& kept : tap->keptAside()) std::fprintf(stderr, "zeltran: %s\n", kept.c_str());
+        for (const std::string& fault : tap->faults()) report(fault);
+        for (const std::string& kept : tap->keptAside()) report(kept);
     }
     return status;
 }
@@ -283,16 +268,15 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
 
 int runOnTerminal(const CommandLine& line) {
     if (!isatty(STDIN_FILENO)) {
-        std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);
+        report("standard input is not a terminal; run it in a terminal window.");
         return exitFailed;
     }
     try {
         RunJournal journal;
         if (line.mode == Mode::resume) {
-            std::string error;
-            std::optional<RunJournal> resumed = resumedJournal(line, error);
+            Outcome<RunJournal> resumed = resumedJournal(line);
             if (!resumed) {
-                std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+                report(*resumed.problem());
                 return exitFailed;
             }
             journal = std::move(*resumed);
@@ -301,7 +285,7 @@ int runOnTerminal(const CommandLine& line) {
         }
         return runJournaled(std::move(journal), line);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        report(e.what());
         return exitFailed;
     }
 }
