@@ -7,10 +7,10 @@ namespace zeltran {
 
 std::optional<PickedJournal> pickJournalToResume(const std::vector<std::filesystem::path>& newestFirst,
                                                  std::string_view here, const JournalHeld& held,
-                                                 const JournalBytes& read, SettingsFile& settingsFile) {
+                                                 const JournalBytes& bytesOf, SettingsFile& settingsFile) {
     for (const std::filesystem::path& path : newestFirst) {
         if (held(path)) continue;
-        std::optional<std::string> bytes = read(path);
+        std::optional<std::string> bytes = bytesOf(path);
         if (!bytes) continue;
         const JournalRead journal = readJournal(*bytes);
         if (journal.entries.empty() || !journal.header || journal.header->folder != here) continue;

@@ -25,13 +25,13 @@ struct PickedJournal {
 // The journal written last that holds an answer, whose run was started in
 // `here` and has not come to its end, and that no other run holds (`held`).
 // A journal of version 1 does not say where it was started: it is resumed
-// only by its name. `read` gives a journal's bytes, nothing when they
+// only by its name. `bytesOf` gives a journal's bytes, nothing when they
 // cannot be read; a journal is read only when those after it are passed over.
 using JournalHeld = std::function<bool(const std::filesystem::path&)>;
 using JournalBytes = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 std::optional<PickedJournal> pickJournalToResume(const std::vector<std::filesystem::path>& newestFirst,
                                                  std::string_view here, const JournalHeld& held,
-                                                 const JournalBytes& read, SettingsFile& settingsFile);
+                                                 const JournalBytes& bytesOf, SettingsFile& settingsFile);
 
 // Why no journal was picked: `folder` is where they are looked for.
 std::string noJournalToResume(const std::optional<std::string>& folder);

@@ -1,19 +1,11 @@
 #include "terminal_run/real_terminal.hpp"
 
-#include <unistd.h>
-
 #include <exception>
 
 #include "platform/terminal_errors.hpp"
 #include "race/card_library.hpp"
 
 namespace zeltran {
-
-bool refuseUnlessTerminal(int fd, std::FILE* err) {
-    if (isatty(fd)) return true;
-    std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", err);
-    return false;
-}
 
 RealDevices::RealDevices(TerminalSession& session)
     : display(session.unicode(), session.colour()), keys(session, display, clock) {

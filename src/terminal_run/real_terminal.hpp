@@ -1,8 +1,6 @@
 #pragma once
-// A dialogue on the real terminal, as both runs on it go: the refusal when
-// standard input is no terminal, the real devices after the session, and
-// the ends a dialogue can come to.
-#include <cstdio>
+// A dialogue on the real terminal, as both runs on it go: the real devices
+// after the session, and the ends a dialogue can come to.
 #include <functional>
 #include <string>
 
@@ -15,9 +13,6 @@
 #include "platform/terminal_session.hpp"
 
 namespace zeltran {
-
-// True when `fd` is a terminal; else the refusal is said on `err`.
-bool refuseUnlessTerminal(int fd, std::FILE* err);
 
 // The devices of the dialogue, made once the session holds the terminal; a
 // print or a save that waits gives up when a signal ends the run.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/terminal_errors.hpp"
+#include "platform/terminal_session.hpp"
 #include "race/card_library.hpp"
 
 namespace zeltran {
