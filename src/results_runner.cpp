@@ -20,15 +20,9 @@ namespace zeltran {
 
 namespace fs = std::filesystem;
 
-int runResults(const CommandLine& line) {
-    if (!refuseUnlessTerminal(STDIN_FILENO, stderr)) return exitFailed;
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    if (path && !fs::exists(*path, missing)) {
-        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     printable(path->string()).c_str());
-        return exitFailed;
-    }
+namespace {
+
+int resultsDialogue(const CommandLine& line) {
     TerminalSession session;
     std::string error;
     const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
@@ -47,6 +41,26 @@ int runResults(const CommandLine& line) {
                                                  : screenTranscript(console.screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     return end.status;
+}
+
+}  // namespace
+
+int runResults(const CommandLine& line) {
+    if (!refuseUnlessTerminal(STDIN_FILENO, stderr)) return exitFailed;
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (path && !fs::exists(*path, missing)) {
+        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
+                     printable(path->string()).c_str());
+        return exitFailed;
+    }
+    // A terminal that cannot be used is refused in one line.
+    try {
+        return resultsDialogue(line);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        return exitFailed;
+    }
 }
 
 }  // namespace zeltran

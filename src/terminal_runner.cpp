@@ -15,10 +15,10 @@
 
 #include "console/console.hpp"
 #include "console/printable.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "platform/settings_file_system.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_tap.hpp"
 #include "replay/recorded_settings.hpp"
 #include "run_journal.hpp"
 #include "runners.hpp"

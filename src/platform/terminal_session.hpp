@@ -22,7 +22,7 @@ bool refuseUnlessTerminal(int fd, std::FILE* err);
 
 class TerminalSession {
 public:
-    // Standard input must be a terminal; throws std::runtime_error when the
+    // Standard input must be a terminal; throws Fault when the
     // terminal cannot be used.
     TerminalSession();
     ~TerminalSession();

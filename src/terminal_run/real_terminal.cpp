@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "platform/terminal_errors.hpp"
-#include "race/card_library.hpp"
 
 namespace zeltran {
 
@@ -20,12 +19,9 @@ DialogueEnd endOfDialogue(const std::function<int()>& dialogue, int failed) {
     } catch (const TerminalLost&) {
         end.terminalLost = true;
     } catch (const Interrupted&) {
-    } catch (const LibraryFault& fault) {
-        end.error = fault.message;
     } catch (const std::exception& e) {
+        // Every other Fault, and the standard library's own (no memory).
         end.error = e.what();
-    } catch (...) {
-        end.error = "unexpected failure";
     }
     return end;
 }

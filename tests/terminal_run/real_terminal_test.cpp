@@ -30,10 +30,9 @@ TEST(DialogueEnd, EachWayOutOfTheDialogueAsTheRunnersSayIt) {
         {[] { return 1; }, 1, false, ""},
         {[]() -> int { throw TerminalLost{}; }, 7, true, ""},
         {[]() -> int { throw Interrupted{2}; }, 7, false, ""},
-        {[]() -> int { throw LibraryFault{"/tmp/cards.db: disk I/O error"}; }, 7, false,
+        {[]() -> int { throw LibraryFault("/tmp/cards.db: disk I/O error"); }, 7, false,
          "/tmp/cards.db: disk I/O error"},
         {[]() -> int { throw std::runtime_error("out of memory"); }, 7, false, "out of memory"},
-        {[]() -> int { throw 42; }, 7, false, "unexpected failure"},
     };
     for (const Case& c : cases) {
         const DialogueEnd end = endOfDialogue(c.dialogue, 7);
