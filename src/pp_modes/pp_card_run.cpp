@@ -6,6 +6,7 @@
 
 #include "console/keys.hpp"
 #include "journal/journal_format.hpp"
+#include "numbers/fault.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/recorded_settings.hpp"
 #include "scripted/scripted_devices.hpp"
@@ -19,7 +20,9 @@ public:
 };
 
 // Thrown at the wait for the keys of a question that has no answer.
-struct TypingStopped {};
+struct TypingStopped : Fault {
+    TypingStopped() : Fault("a question had no answer") {}
+};
 
 // The typist's keys: an answer and Enter when its question comes, a key
 // for every wait for any key (the title screen, a display kept until a
