@@ -87,6 +87,9 @@ TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile
     run.onLiveQuestion([&](std::string_view key) {
         const std::optional<JournalKey> id = journalKeyNamed(key);
         if (const std::optional<std::string> answer = id ? source.answer(*id) : std::nullopt) {
+            // What decided it, for --explain: a note before the answer.
+            if (const std::optional<std::string> reason = source.reason(*id))
+                run.recordNote(std::string(fileReasonNote) + *reason);
             keys.type(*answer);
         } else if (unanswered.empty()) {
             unanswered = "the dialogue asked \"" + std::string(key) + "\" and took no answer to it" + at(source);
