@@ -30,8 +30,8 @@ LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view 
 LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error);
 // The fault of a reader that was to bring a library of an earlier version
 // up to date first.
-LibraryFault notBroughtUpToDate(LibraryFault fault);
+LibraryFault notBroughtUpToDate(const LibraryFault& fault);
 // The fault of a write that was to store everything or nothing.
-LibraryFault nothingStored(LibraryFault fault);
+LibraryFault nothingStored(const LibraryFault& fault);
 
 }  // namespace zeltran
