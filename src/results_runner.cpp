@@ -63,7 +63,7 @@ int runResults(const CommandLine& line) {
     } catch (const std::exception& e) {
         error = e.what();
     }
-    session.restore(terminalLost || !library ? std::string() : screenTranscript(console.screen(), session.unicode()));
+    session.restore(terminalLost || !library ? std::string() : session.lastScreenText(console.screen()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     return status;
 }
