@@ -10,11 +10,11 @@
 #include <string>
 
 #include "console/printable.hpp"
+#include "feed/library_export.hpp"
+#include "feed/library_import.hpp"
 #include "library/library_location.hpp"
-#include "output/library_rows.hpp"
 #include "platform/journal_files.hpp"
 #include "platform/settings_file_system.hpp"
-#include "replay/library_import.hpp"
 #include "results/results_import.hpp"
 #include "runners.hpp"
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "console/printable.hpp"
+#include "feed/library_import.hpp"
 #include "pastperf/pp_file.hpp"
 #include "platform/journal_files.hpp"
 #include "platform/settings_file_system.hpp"
 #include "pp_modes/pp_mode.hpp"
-#include "replay/library_import.hpp"
 #include "runners.hpp"
 
 namespace zeltran {

@@ -17,6 +17,7 @@
 
 #include "console/console.hpp"
 #include "console/printable.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
 #include "platform/cups_printer.hpp"
@@ -31,7 +32,6 @@
 #include "replay/journal_replay.hpp"
 #include "replay/journal_summary.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_tap.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
 #include "runners.hpp"
@@ -256,9 +256,8 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
         terminalLost = true;
     } catch (const Interrupted&) {
     } catch (const std::exception& e) {
+        // Every other Fault, and the standard library's own (no memory).
         error = e.what();
-    } catch (...) {
-        error = "unexpected failure";
     }
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.

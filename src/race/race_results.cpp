@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,12 @@ std::optional<Cents> readDollars(std::string_view text) {
         value += (c - '0') * (i == 0 ? 10 : 1);
     }
     return value;
+}
+
+std::string dollarsText(Cents cents) {
+    const std::string hundredths = std::to_string(std::abs(cents) % 100);
+    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
+           hundredths;
 }
 
 std::optional<int> readWholeNumber(std::string_view text) {

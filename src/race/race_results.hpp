@@ -26,6 +26,9 @@ std::string_view poolName(Pool pool);  // "win", "place", "show"
 // amount of money (or more than a payoff can be).
 std::optional<Cents> readDollars(std::string_view text);
 
+// "12.40" for 1240 cents.
+std::string dollarsText(Cents cents);
+
 // A whole number as typed, digits only after an optional minus; nothing
 // for anything else.
 std::optional<int> readWholeNumber(std::string_view text);

@@ -7,7 +7,6 @@
 #include "flow/screens.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
-#include "output/library_rows.hpp"
 #include "race/card_library.hpp"
 #include "race/race_results.hpp"
 

@@ -1,8 +1,8 @@
 #include "stats_modes/journal_card.hpp"
 
+#include "feed/library_rows.hpp"
 #include "journal/card_journal.hpp"
 #include "journal/journal_reader.hpp"
-#include "output/library_rows.hpp"
 #include "replay/journal_replay.hpp"
 #include "stats_modes/library_races.hpp"
 

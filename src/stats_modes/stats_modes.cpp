@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "console/printable.hpp"
+#include "feed/library_rows.hpp"
 #include "numbers/conversions.hpp"
-#include "output/library_rows.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"

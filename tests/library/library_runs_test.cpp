@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <sstream>
 
+#include "feed/library_export.hpp"
+#include "feed/library_import.hpp"
+#include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "library/library_fixtures.hpp"
 #include "library/sqlite_card_library.hpp"
-#include "output/library_rows.hpp"
 #include "replay/batch_modes.hpp"
 #include "replay/journaled_run.hpp"
-#include "replay/library_import.hpp"
-#include "replay/library_tap.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/session.hpp"
 #include "support/worked_cards.hpp"

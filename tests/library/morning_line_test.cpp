@@ -2,10 +2,10 @@
 // library of version 2 given the column, and --export's last cell.
 #include <gtest/gtest.h>
 
+#include "feed/library_export.hpp"
 #include "library/library_fixtures.hpp"
 #include "library/library_schema.hpp"
 #include "library/sqlite_card_library.hpp"
-#include "output/library_rows.hpp"
 #include "support/session.hpp"
 
 namespace zeltran {

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "csv/csv_text.hpp"
+#include "feed/library_export.hpp"
 #include "numbers/conversions.hpp"
-#include "output/library_rows.hpp"
 #include "race/race_results.hpp"
 #include "race_simulator.hpp"
 #include "stats/figure_stats.hpp"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "feed/race_lines.hpp"
 #include "journal/journal_reader.hpp"
 #include "race/card_library.hpp"
-#include "replay/race_lines.hpp"
 
 namespace zeltran {
 

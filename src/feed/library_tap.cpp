@@ -1,9 +1,9 @@
-#include "replay/library_tap.hpp"
+#include "feed/library_tap.hpp"
 
 #include <algorithm>
 
-#include "output/library_rows.hpp"
-#include "replay/library_import.hpp"
+#include "feed/library_import.hpp"
+#include "feed/library_rows.hpp"
 
 namespace zeltran {
 

@@ -1,13 +1,13 @@
-#include "replay/library_import.hpp"
+#include "feed/library_import.hpp"
 
 #include <map>
 
 #include "console/journal_keys.hpp"
 #include "console/printable.hpp"
-#include "output/library_rows.hpp"
+#include "feed/library_rows.hpp"
+#include "feed/race_lines.hpp"
 #include "race/race_results.hpp"
 #include "replay/journal_replay.hpp"
-#include "replay/race_lines.hpp"
 
 namespace zeltran {
 namespace {
@@ -85,12 +85,6 @@ std::string importCounts(const JournalImport& import) {
     return std::to_string(import.added) + (import.added == 1 ? " race" : " races") + " added, " +
            std::to_string(import.replaced) + " replaced, " + std::to_string(import.unfinished) + " unfinished" +
            (import.notStored > 0 ? ", " + std::to_string(import.notStored) + " not stored" : std::string());
-}
-
-void exportLibrary(CardLibrary& library, const WriteText& out) {
-    const std::vector<StoredRace> races = library.races();
-    out(libraryCsvHeader());
-    for (const StoredRace& race : races) out(libraryCsvRows(race));
 }
 
 }  // namespace zeltran

@@ -1,4 +1,4 @@
-#include "replay/race_lines.hpp"
+#include "feed/race_lines.hpp"
 
 #include "console/journal_keys.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// --import and --export: the finished races of journals into the card
-// library through the replay of --report, and the library as CSV.
+// --import: the finished races of journals into the card library through
+// the replay of --report.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +40,5 @@ std::vector<std::string> keptAsideLines(const RaceCard& card, const Stored& stor
 
 // "3 races added, 1 replaced, 0 unfinished", and ", 2 not stored" when so.
 std::string importCounts(const JournalImport& import);
-
-// Every race and horse of the library with its results, as CSV.
-void exportLibrary(CardLibrary& library, const WriteText& out);
 
 }  // namespace zeltran

@@ -1,10 +1,10 @@
-#include "output/library_rows.hpp"
+#include "feed/library_export.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "csv/csv_text.hpp"
+#include "race/race_results.hpp"
 #include "table/figures_csv.hpp"
 
 namespace zeltran {
@@ -36,18 +36,6 @@ std::string oddsText(double odds) {
 
 }  // namespace
 
-LibraryRace libraryRace(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
-    LibraryRace race;
-    race.card = card;
-    for (int i = 1; i <= ratedCount; ++i) {
-        LibraryHorse horse{table.row(i), std::nullopt};
-        const std::string seconds = abilityTimeSeconds(card, horse.row.figures);
-        if (!seconds.empty()) horse.abilitySeconds = std::strtod(seconds.c_str(), nullptr);
-        race.horses.push_back(std::move(horse));
-    }
-    return race;
-}
-
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = figuresCsvHeaderCells();
     for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff",
@@ -71,10 +59,10 @@ std::string libraryCsvRows(const StoredRace& race) {
     return rows;
 }
 
-std::string dollarsText(Cents cents) {
-    const std::string hundredths = std::to_string(std::abs(cents) % 100);
-    return (cents < 0 ? "-" : "") + std::to_string(std::abs(cents) / 100) + "." + (hundredths.size() < 2 ? "0" : "") +
-           hundredths;
+void exportLibrary(CardLibrary& library, const WriteText& out) {
+    const std::vector<StoredRace> races = library.races();
+    out(libraryCsvHeader());
+    for (const StoredRace& race : races) out(libraryCsvRows(race));
 }
 
 }  // namespace zeltran

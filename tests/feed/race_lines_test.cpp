@@ -1,7 +1,7 @@
 // The journal lines of a race's answers, as the card library records them.
 #include <gtest/gtest.h>
 
-#include "replay/race_lines.hpp"
+#include "feed/race_lines.hpp"
 #include "scripted/scripted_devices.hpp"
 
 namespace zeltran {

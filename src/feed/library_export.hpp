@@ -1,0 +1,20 @@
+#pragma once
+// --export: the card library as CSV, the cells of --csv, then the results,
+// then AvgClass exact (the stored single), so that a spreadsheet ranks as
+// --stats does, then the morning line.
+#include <string>
+
+#include "console/write_text.hpp"
+#include "race/card_library.hpp"
+
+namespace zeltran {
+
+std::string libraryCsvHeader();
+
+// One row per horse; the result cells are empty while the race has none.
+std::string libraryCsvRows(const StoredRace& race);
+
+// Every race and horse of the library with its results, as CSV.
+void exportLibrary(CardLibrary& library, const WriteText& out);
+
+}  // namespace zeltran
