@@ -9,7 +9,6 @@
 
 #include "console/console.hpp"
 #include "platform/settings_file_system.hpp"
-#include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_session.hpp"
 #include "results/results_dialogue.hpp"
 #include "runners.hpp"
@@ -36,8 +35,7 @@ int resultsDialogue(const CommandLine& line) {
         },
         exitFailed);
     if (!end.error.empty()) error = end.error;
-    session.restore(end.terminalLost || !library ? std::string()
-                                                 : screenTranscript(console.screen(), session.unicode()));
+    session.restore(end.terminalLost || !library ? std::string() : session.lastScreenText(console.screen()));
     if (!error.empty()) report(error);
     return end.status;
 }
