@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
+#include "numbers/fault.hpp"
 #include "scripted/scripted_devices.hpp"
 
 namespace zeltran {
@@ -26,7 +27,9 @@ namespace zeltran::fuzz {
 
 // The script has no input left at a wait without a deadline: the run ends
 // there, at a question.
-struct ScriptEnded {};
+struct ScriptEnded : Fault {
+    ScriptEnded() : Fault("the script has no input left") {}
+};
 
 // Work the program may do between two inputs before it counts as a loop
 // that never asks. A whole results table with its report is far below.

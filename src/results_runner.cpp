@@ -26,18 +26,9 @@ namespace zeltran {
 
 namespace fs = std::filesystem;
 
-int runResults(const CommandLine& line) {
-    if (!isatty(STDIN_FILENO)) {
-        std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);
-        return exitFailed;
-    }
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    if (path && !fs::exists(*path, missing)) {
-        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     printable(path->string()).c_str());
-        return exitFailed;
-    }
+namespace {
+
+int resultsDialogue(const CommandLine& line) {
     TerminalSession session;
     std::string error;
     const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
@@ -58,14 +49,37 @@ int runResults(const CommandLine& line) {
     } catch (const TerminalLost&) {
         terminalLost = true;
     } catch (const Interrupted&) {
-    } catch (const LibraryFault& fault) {
-        error = fault.message;
     } catch (const std::exception& e) {
+        // Every other Fault (a LibraryFault's what() is its message), and
+        // the standard library's own.
         error = e.what();
     }
     session.restore(terminalLost || !library ? std::string() : screenTranscript(console.screen(), session.unicode()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     return status;
+}
+
+}  // namespace
+
+int runResults(const CommandLine& line) {
+    if (!isatty(STDIN_FILENO)) {
+        std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", stderr);
+        return exitFailed;
+    }
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (path && !fs::exists(*path, missing)) {
+        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
+                     printable(path->string()).c_str());
+        return exitFailed;
+    }
+    // A terminal that cannot be used is refused in one line.
+    try {
+        return resultsDialogue(line);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        return exitFailed;
+    }
 }
 
 }  // namespace zeltran

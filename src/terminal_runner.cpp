@@ -256,9 +256,8 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
         terminalLost = true;
     } catch (const Interrupted&) {
     } catch (const std::exception& e) {
+        // Every other Fault, and the standard library's own (no memory).
         error = e.what();
-    } catch (...) {
-        error = "unexpected failure";
     }
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.

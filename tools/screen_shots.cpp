@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "flow/screens.hpp"
 #include "library/sqlite_card_library.hpp"
 #include "numbers/conversions.hpp"
+#include "numbers/fault.hpp"
 #include "results/results_dialogue.hpp"
 #include "scripted/scripted_devices.hpp"
 
@@ -37,7 +37,7 @@ Screen shoot(std::deque<std::string> answers, Step step) {
     } catch (const scripted::ScriptEnded&) {
         return console.screen();
     }
-    throw std::logic_error("the screen script ended before its last wait");
+    throw Fault("the screen script ended before its last wait");
 }
 
 // One line of typed answers per question, Enter included.

@@ -10,6 +10,7 @@
 
 #include "console/fault_codes.hpp"
 #include "console/journal_keys.hpp"
+#include "numbers/fault.hpp"
 
 namespace zeltran {
 
@@ -38,7 +39,9 @@ public:
     virtual void waitKeys(std::optional<std::int64_t> deadlineMs, std::deque<int>& keys) = 0;
 };
 
-struct OutputFault {
+// A printer or results-file failure; the code says which.
+struct OutputFault : Fault {
+    explicit OutputFault(FaultCode faultCode) : Fault("output fault " + std::to_string(faultCode)), code(faultCode) {}
     FaultCode code;
 };
 

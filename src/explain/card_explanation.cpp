@@ -35,7 +35,7 @@ std::string explainRace(const ExplainedRace& race) {
     int number = 0;
     for (const ExplainedHorse& horse : race.horses) {
         const Notes notes = horseNotes(race.card, horse.work);
-        for (std::string& line : explainHorse(race.card, ++number, horse.row, horse.work, notes))
+        for (std::string& line : explainHorse(race.card, ++number, horse.row, horse.work, notes, horse.fileReasons))
             lines.push_back(std::move(line));
         ranked.push_back(rankedOf(horse, static_cast<int>(notes.size())));
     }

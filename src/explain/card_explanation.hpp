@@ -9,10 +9,20 @@
 
 namespace zeltran {
 
+// How a past-performance file decided one of a horse's answers: the words
+// of its rule, by the journal key of the answer.
+struct FileReason {
+    std::string key;
+    std::string words;
+    bool operator==(const FileReason&) const = default;
+};
+
 // One rated horse as the run left it.
 struct ExplainedHorse {
     HorseRow row;
     HorseWork work;  // its answers and the trace of its steps
+    // A card typed from a past-performance file: what decided its answers.
+    std::vector<FileReason> fileReasons;
 };
 
 struct ExplainedRace {

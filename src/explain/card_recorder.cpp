@@ -11,7 +11,7 @@ void CardRecorder::horseStarted(const HorseContext& horse) {
 }
 
 void CardRecorder::horseRated(const HorseContext& horse) {
-    horses_.push_back({HorseRow{horse.row.name, horse.work.figures, horse.row.morningLine}, horse.work});
+    horses_.push_back({HorseRow{horse.row.name, horse.work.figures, horse.row.morningLine}, horse.work, {}});
 }
 
 ExplainedRace CardRecorder::raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {

@@ -11,6 +11,54 @@
 
 namespace zeltran {
 
+namespace {
+
+enum class FileSection { performance, rec, recent, shape, ability };
+
+// The answers a file's rules decide: the section that explains each, and
+// how it is named there.
+struct FileAnswer {
+    std::string_view key;
+    FileSection section;
+    std::string_view name;
+};
+constexpr FileAnswer fileAnswers[] = {
+    {"races-used", FileSection::performance, "races used"},
+    {"field-horses", FileSection::performance, "field horses"},
+    {"second-call-total", FileSection::performance, "2nd call total"},
+    {"finish-total", FileSection::performance, "finish total"},
+    {"higher-class-points", FileSection::performance, "higher class points"},
+    {"lower-class-points", FileSection::performance, "lower class points"},
+    {"workout-10-days", FileSection::rec, "workout within 10 days"},
+    {"workout-21-days", FileSection::rec, "workouts within 21 days"},
+    {"strong-workout", FileSection::rec, "strong workout"},
+    {"recent-length", FileSection::recent, "length"},
+    {"first-call-time", FileSection::recent, "time at first call"},
+    {"second-call-time", FileSection::recent, "time at second call"},
+    {"final-time", FileSection::recent, "time at end of race"},
+    {"first-call-lengths", FileSection::recent, "lengths at first call"},
+    {"second-call-lengths", FileSection::recent, "lengths at second call"},
+    {"stretch-lengths", FileSection::recent, "lengths at stretch call"},
+    {"finish-lengths", FileSection::recent, "lengths at finish"},
+    {"ran-evenly", FileSection::shape, "ran evenly (E)"},
+    {"dropping-in-class", FileSection::shape, "dropping in class (D)"},
+    {"after-28-days", FileSection::shape, "more than 28 days after its previous race (F)"},
+    {"other-race", FileSection::ability, "a different race"},
+    {"other-call-time", FileSection::ability, "its time at the call"},
+    {"other-end-time", FileSection::ability, "its time at the end"},
+};
+
+void fileReasonLines(Lines& out, const std::vector<FileReason>& reasons, FileSection section) {
+    for (const FileAnswer& answer : fileAnswers) {
+        if (answer.section != section) continue;
+        for (const FileReason& reason : reasons)
+            if (reason.key == answer.key)
+                addWrapped(out, "From the file, " + std::string(answer.name) + ": " + reason.words, 4);
+    }
+}
+
+}  // namespace
+
 Notes horseNotes(const RaceCard& card, const HorseWork& work) {
     Notes notes;
     const PerformanceAnswers& a = work.performance;
@@ -21,7 +69,8 @@ Notes horseNotes(const RaceCard& card, const HorseWork& work) {
     return notes;
 }
 
-Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work, const Notes& notes) {
+Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const HorseWork& work, const Notes& notes,
+                   const std::vector<FileReason>& reasons) {
     Lines out;
     out.push_back("");
     out.push_back(std::string(explainWidth, '-'));
@@ -29,14 +78,19 @@ Lines explainHorse(const RaceCard& card, int number, const HorseRow& row, const 
     out.push_back(withoutTrailingBlanks("  " + horseLine(row, 1)));
     out.push_back("");
     performanceLines(out, row, work);
+    fileReasonLines(out, reasons, FileSection::performance);
     out.push_back("");
     recLines(out, row, work);
+    fileReasonLines(out, reasons, FileSection::rec);
     out.push_back("");
     recentLines(out, work);
+    fileReasonLines(out, reasons, FileSection::recent);
     out.push_back("");
     shapeLines(out, card, row, work);
+    fileReasonLines(out, reasons, FileSection::shape);
     out.push_back("");
     abilityLines(out, card, row, work);
+    fileReasonLines(out, reasons, FileSection::ability);
     if (!notes.empty()) {
         out.push_back("");
         out.push_back("  Notes on what was typed");

@@ -110,6 +110,12 @@ std::optional<std::string> CardJournal::unasked(std::string_view key) {
     return given;
 }
 
+void CardJournal::recordNote(std::string_view text) {
+    std::string line = "# ";
+    for (const char c : text) line += isTypable(c) ? c : '?';
+    if (store_) store_->append(line + "\n");
+}
+
 void CardJournal::record(std::string_view key, std::string_view answer) {
     if (store_) store_->append(journalLine(key, answer));
 }

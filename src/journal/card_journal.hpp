@@ -83,6 +83,9 @@ public:
     void record(std::string_view key, std::string_view answer) override;
     void refused(std::string_view key, std::string_view why) override;
     std::optional<std::string> unasked(std::string_view key) override;
+    // A note line ("# text"), kept before the answer that comes next; the
+    // text on one line of characters that can be typed.
+    void recordNote(std::string_view text);
     // What the run is given for a line no question asks, once the replay is over.
     void onUnasked(std::function<std::optional<std::string>(std::string_view key)> given) { given_ = std::move(given); }
 

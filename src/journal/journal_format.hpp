@@ -19,6 +19,11 @@ constexpr std::string_view journalFormatLine3 = "zeltran card journal 3";
 // A format line with another version starts with this.
 constexpr std::string_view journalFormatName = "zeltran card journal";
 
+// The note the journals of --pp keep before an answer that a rule of the
+// past-performance file decided, then the rule's words; --explain shows
+// them beside the figure.
+constexpr std::string_view fileReasonNote = "from the file: ";
+
 // ZELTRAN.CFG as a run found it.
 enum class SettingsFileState { read, missing, unreadable };
 

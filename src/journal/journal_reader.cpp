@@ -204,6 +204,11 @@ JournalRead readJournal(std::string_view text) {
         if (newline == std::string_view::npos) return stop(JournalFault::cutShort);
         if (parsed.fault) return stop(*parsed.fault);
         if (headerLine && ++headerLines == journalHeaderKeys.size()) read.header = header;
+        if (!parsed.entry && number > 1) {
+            const std::string_view note = trimmed(line);
+            if (!note.empty() && note.front() == '#')
+                read.notes.push_back({std::string(trimmed(note.substr(1))), number});
+        }
         if (parsed.entry) {
             read.entries.push_back(*parsed.entry);
             read.entries.back().line = number;

@@ -34,6 +34,12 @@ enum class JournalFault {
     badHeader,       // not the header line that comes next in version 2
 };
 
+// A note line, "# text": the text after the '#', trimmed.
+struct JournalNote {
+    std::string text;
+    int line = 0;
+};
+
 struct JournalStop {
     JournalFault fault;
     int line = 0;
@@ -49,6 +55,8 @@ struct JournalRead {
     int endLine = 1;
     // The version its first line names; 0 when it names none this program reads.
     int version = 0;
+    // The notes, in the order of their lines.
+    std::vector<JournalNote> notes;
     // The header of version 2 and 3, once all of it has been read.
     std::optional<JournalHeader> header;
 };

@@ -16,7 +16,7 @@ namespace {
 
 // A name may hold any byte; an escape in it must not act on the terminal.
 LibraryFault fault(const std::filesystem::path& path, std::string_view what) {
-    return {printable(path.string()) + ": " + std::string(what)};
+    return LibraryFault(printable(path.string()) + ": " + std::string(what));
 }
 
 bool onReadOnlyFileSystem(const std::filesystem::path& path) {
@@ -105,9 +105,6 @@ LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& 
     return fault(path, "the card library could not be used (" + printable(why) + ")");
 }
 
-LibraryFault nothingStored(LibraryFault fault) {
-    fault.message += "; nothing was stored";
-    return fault;
-}
+LibraryFault nothingStored(const LibraryFault& fault) { return LibraryFault(fault.message + "; nothing was stored"); }
 
 }  // namespace zeltran

@@ -31,6 +31,6 @@ LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view 
 // full disk from other failures that SQLite reports as I/O errors.
 LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error);
 // The fault of a write that was to store everything or nothing.
-LibraryFault nothingStored(LibraryFault fault);
+LibraryFault nothingStored(const LibraryFault& fault);
 
 }  // namespace zeltran

@@ -12,7 +12,6 @@
 #include <ctime>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,8 +308,8 @@ public:
         std::vector<bool> given(horses.size());
         for (const HorseResult& horse : race.horses) {
             if (horse.entry < 1 || static_cast<std::size_t>(horse.entry) > horses.size())
-                throw std::invalid_argument("a result for entry " + std::to_string(horse.entry) + " of a race of " +
-                                            std::to_string(horses.size()) + " rated horses");
+                throw Fault("a result for entry " + std::to_string(horse.entry) + " of a race of " +
+                            std::to_string(horses.size()) + " rated horses");
             const HorseName& name = horses[static_cast<std::size_t>(horse.entry) - 1];
             given[static_cast<std::size_t>(horse.entry) - 1] = true;
             put_.bind(1, id).bind(2, name.name).bind(3, name.twin).bind(4, horse.finish).bind(5, horse.scratched);
@@ -344,7 +343,7 @@ std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
 SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
     // Opened to write, nothing is stored whatever stopped it; a reader
     // stores nothing anyway. Refusals say that they left the file as it is.
-    const auto told = [use](LibraryFault fault) { return use == Use::write ? nothingStored(std::move(fault)) : fault; };
+    const auto told = [use](const LibraryFault& fault) { return use == Use::write ? nothingStored(fault) : fault; };
     try {
         open(use);
     } catch (const SqliteError& error) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "numbers/fault.hpp"
 #include "race/card_library.hpp"
 
 namespace zeltran {
@@ -32,7 +33,8 @@ public:
 private:
     // A fault of opening that is no refusal of the file: opened to write,
     // nothing was stored.
-    struct Unusable {
+    struct Unusable : Fault {
+        explicit Unusable(const LibraryFault& told) : Fault(told.message), fault(told) {}
         LibraryFault fault;
     };
     void open(Use use);

@@ -3,9 +3,10 @@
 // statements, and a transaction that rolls back unless committed.
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "numbers/fault.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,10 +15,10 @@ namespace zeltran {
 
 // A failed call, with SQLite's extended result code, its message, and the
 // errno of a failed system call under it.
-class SqliteError : public std::runtime_error {
+class SqliteError : public Fault {
 public:
     SqliteError(int code, const std::string& message, int systemErrno = 0)
-        : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
+        : Fault(message), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
     // The primary code (SQLITE_FULL, SQLITE_CORRUPT, ...).
     int primary() const { return code_ & 0xff; }

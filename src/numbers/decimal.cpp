@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "numbers/faults.hpp"
 #include "numbers/values.hpp"
@@ -59,22 +58,22 @@ Decimal Decimal::parse(std::string_view text) {
             ++exponent;  // digits past what 128 bits hold only scale the value
         }
     }
-    if (!any) throw std::invalid_argument("not a decimal");
+    if (!any) throw NotADecimal("not a decimal");
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && text[j] == '+') {
             ++j;
-            if (j < text.size() && text[j] == '-') throw std::invalid_argument("bad exponent");
+            if (j < text.size() && text[j] == '-') throw NotADecimal("bad exponent");
         }
         int e = 0;
         const auto [p, ec] = std::from_chars(text.data() + j, text.data() + text.size(), e);
-        if (ec != std::errc()) throw std::invalid_argument("bad exponent");
+        if (ec != std::errc()) throw NotADecimal("bad exponent");
         i = static_cast<std::size_t>(p - text.data());
         // Past +-10^6 the value is held at the limit or vanishes either way;
         // capping keeps the sum below from overflowing.
         exponent += std::clamp(e, -1'000'000, 1'000'000);
     }
-    if (i != text.size()) throw std::invalid_argument("text after the number");
+    if (i != text.size()) throw NotADecimal("text after the number");
     int shift = exponent + fractionDigits;
     Units units = digits;
     if (units == 0) return Decimal();

@@ -33,7 +33,7 @@ public:
     // The shortest decimal that reads back as the same single.
     static Decimal ofSingle(float value);
     // A whole decimal literal such as "-12.75" or "1e-3"; for tests and
-    // constants. Throws std::invalid_argument for anything else.
+    // constants. Throws NotADecimal (numbers/faults.hpp) for anything else.
     static Decimal parse(std::string_view text);
 
     constexpr Units units() const { return units_; }

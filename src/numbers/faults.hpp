@@ -1,15 +1,21 @@
 #pragma once
-// The failures of the rating arithmetic and of the date conversion.
-#include <stdexcept>
+// The failures of the rating arithmetic, of the date conversion and of a
+// decimal literal.
+#include "numbers/fault.hpp"
 
 namespace zeltran {
 
-struct ArithmeticFault : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ArithmeticFault : Fault {
+    using Fault::Fault;
 };
 
-struct InvalidDate : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct InvalidDate : Fault {
+    using Fault::Fault;
+};
+
+// Text that Decimal::parse does not take as a literal.
+struct NotADecimal : Fault {
+    using Fault::Fault;
 };
 
 }  // namespace zeltran

@@ -6,6 +6,7 @@
 
 #include "console/answer_journal.hpp"
 #include "console/printable.hpp"
+#include "pastperf/pp_reasons.hpp"
 #include "race/ability_race.hpp"
 #include "race/distances.hpp"
 #include "race/records.hpp"
@@ -232,16 +233,25 @@ std::variant<HorseAnswers, LeftOutHorse> HorseBuilder::build() {
     if (const std::optional<LeftOutHorse> out = addRecentRace()) return *out;
     addRaceShape();
     if (!addAbilityRace()) return leave(LeftOutReason::noAbilityRace);
+    h_.reasons = reasonsOf(e_, today_, sprintToday_, pcrRaces_, h_.rules);
     return std::move(h_);
 }
 
 }  // namespace
 
-const std::string* HorseAnswers::answerTo(JournalKey key) const {
+namespace {
+
+const std::string* textOf(const std::vector<Answer>& answers, JournalKey key) {
     for (const Answer& a : answers)
         if (a.key == key) return &a.text;
     return nullptr;
 }
+
+}  // namespace
+
+const std::string* HorseAnswers::answerTo(JournalKey key) const { return textOf(answers, key); }
+
+const std::string* HorseAnswers::reasonFor(JournalKey key) const { return textOf(reasons, key); }
 
 std::string reasonText(const LeftOutHorse& horse) {
     switch (horse.reason) {
@@ -306,6 +316,12 @@ std::optional<std::string> CardAnswerSource::unasked(JournalKey key) const {
     if (!odds || *odds <= 0) return std::nullopt;
     const std::string cents = std::to_string(*odds % 100);
     return std::to_string(*odds / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::optional<std::string> CardAnswerSource::reason(JournalKey key) const {
+    if (!horseStarted_ || finished_) return std::nullopt;
+    const std::string* words = race().horses[horse_].reasonFor(key);
+    return words ? std::optional<std::string>(*words) : std::nullopt;
 }
 
 std::string CardAnswerSource::where() const {

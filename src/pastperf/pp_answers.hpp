@@ -62,7 +62,10 @@ struct HorseAnswers {
     // asks them, each once.
     std::vector<Answer> answers;
     HorseRules rules;
+    // The words of the rule behind an answer, by its key (pp_reasons.hpp).
+    std::vector<Answer> reasons;
     const std::string* answerTo(JournalKey key) const;
+    const std::string* reasonFor(JournalKey key) const;
 };
 
 enum class LeftOutReason {
@@ -121,6 +124,9 @@ public:
     // A line no question asks: the morning line of the horse whose name was
     // given last, odds to 1 as "3.50"; nothing when the file has none.
     std::optional<std::string> unasked(JournalKey key) const;
+    // The words of the rule behind the answer last given to this key, of
+    // the horse being typed; nothing for an answer no rule decided.
+    std::optional<std::string> reason(JournalKey key) const;
     // Where the questions are: "race 3, ROUTE RUNNER", "race 3", or empty
     // before the first race.
     std::string where() const;

@@ -13,11 +13,12 @@ namespace zeltran::pastperf {
 namespace {
 
 // Thrown while a line is read; the line's number is added where it is caught.
-struct LineFault {
+struct LineFault : Fault {
+    explicit LineFault(const std::string& reason) : Fault(reason), why(reason) {}
     std::string why;
 };
 
-[[noreturn]] void refuse(std::string why) { throw LineFault{std::move(why)}; }
+[[noreturn]] void refuse(const std::string& why) { throw LineFault{why}; }
 
 std::string fieldName(int number) { return "field " + std::to_string(number); }
 

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <system_error>
+#include <cstring>
+#include <string>
 
+#include "numbers/fault.hpp"
 #include "platform/curses_display.hpp"
 #include "platform/terminal_errors.hpp"
 #include "platform/terminal_key_map.hpp"
@@ -89,7 +91,7 @@ bool TerminalKeys::waitForInput(int timeoutMs) {
     pollfd fds[2] = {{session_.inputFd(), POLLIN, 0}, {session_.wakeFd(), POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) < 0) {
         if (errno == EINTR) return false;
-        throw std::system_error(errno, std::generic_category(), "poll");
+        throw Fault(std::string("poll: ") + std::strerror(errno));
     }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalLost{};
     return (fds[0].revents & POLLIN) != 0;

@@ -7,9 +7,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
+#include "numbers/fault.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_palette.hpp"
 
@@ -56,14 +56,14 @@ private:
 }  // namespace
 
 TerminalSession::TerminalSession() {
-    if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw std::runtime_error("standard input is not a terminal");
+    if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) throw Fault("standard input is not a terminal");
     unicode_ = utf8Locale();
 
     if (isatty(STDOUT_FILENO)) {
         output_ = stdout;
     } else {
         output_ = std::fopen("/dev/tty", "w");
-        if (output_ == nullptr) throw std::runtime_error("cannot open the terminal for output");
+        if (output_ == nullptr) throw Fault("cannot open the terminal for output");
         ownsOutput_ = true;
     }
 
@@ -84,12 +84,12 @@ TerminalSession::TerminalSession() {
     }
     if (!refusal.empty()) {
         if (ownsOutput_) std::fclose(output_);
-        throw std::runtime_error(refusal);
+        throw Fault(refusal);
     }
     curses_ = newterm(nullptr, output_, stdin);
     if (curses_ == nullptr) {
         if (ownsOutput_) std::fclose(output_);
-        throw std::runtime_error("cannot set up the terminal");
+        throw Fault("cannot set up the terminal");
     }
     // cbreak, not raw: Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
     cbreak();

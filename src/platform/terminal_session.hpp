@@ -18,7 +18,7 @@ class Screen;
 
 class TerminalSession {
 public:
-    // Standard input must be a terminal; throws std::runtime_error when the
+    // Standard input must be a terminal; throws Fault when the
     // terminal cannot be used.
     TerminalSession();
     ~TerminalSession();

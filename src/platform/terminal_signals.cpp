@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
+#include <string>
+
+#include "numbers/fault.hpp"
 
 namespace zeltran {
 namespace {
@@ -93,11 +95,11 @@ struct sigaction actionFor(void (*handler)(int)) {
 }  // namespace
 
 SignalRelay::SignalRelay() {
-    if (relayInstalled.exchange(true)) throw std::logic_error("one signal relay at a time");
+    if (relayInstalled.exchange(true)) throw Fault("one signal relay at a time");
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         relayInstalled = false;
-        throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+        throw Fault(std::string("cannot create a pipe: ") + std::strerror(errno));
     }
     wakeRead = fds[0];
     wakeWrite = fds[1];

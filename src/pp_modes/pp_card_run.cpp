@@ -6,6 +6,7 @@
 
 #include "console/keys.hpp"
 #include "journal/journal_format.hpp"
+#include "numbers/fault.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/recorded_settings.hpp"
 #include "scripted/scripted_devices.hpp"
@@ -19,7 +20,9 @@ public:
 };
 
 // Thrown at the wait for the keys of a question that has no answer.
-struct TypingStopped {};
+struct TypingStopped : Fault {
+    TypingStopped() : Fault("a question had no answer") {}
+};
 
 // The typist's keys: an answer and Enter when its question comes, a key
 // for every wait for any key (the title screen, a display kept until a
@@ -84,6 +87,9 @@ TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile
     run.onLiveQuestion([&](std::string_view key) {
         const std::optional<JournalKey> id = journalKeyNamed(key);
         if (const std::optional<std::string> answer = id ? source.answer(*id) : std::nullopt) {
+            // What decided it, for --explain: a note before the answer.
+            if (const std::optional<std::string> reason = source.reason(*id))
+                run.recordNote(std::string(fileReasonNote) + *reason);
             keys.type(*answer);
         } else if (unanswered.empty()) {
             unanswered = "the dialogue asked \"" + std::string(key) + "\" and took no answer to it" + at(source);

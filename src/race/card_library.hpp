@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/fault.hpp"
 #include "race/records.hpp"
 
 namespace zeltran {
@@ -110,8 +111,9 @@ enum class ResultsCover {
 };
 
 // Why the library could not do what it was asked; the message names the file.
-struct LibraryFault {
-    std::string message;
+struct LibraryFault : Fault {
+    explicit LibraryFault(const std::string& text) : Fault(text), message(text) {}
+    std::string message;  // what() too
 };
 
 class CardLibrary {

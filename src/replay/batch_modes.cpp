@@ -3,13 +3,35 @@
 #include <cstdint>
 #include <string>
 
+#include "console/journal_keys.hpp"
 #include "console/printable.hpp"
 #include "explain/card_recorder.hpp"
+#include "journal/journal_format.hpp"
+#include "journal/journal_reader.hpp"
 #include "replay/journal_replay.hpp"
 #include "table/figures_csv.hpp"
 #include "table/race_report.hpp"
 
 namespace zeltran {
+namespace {
+
+// What a past-performance file decided, horse by horse in the order of the
+// journal's names: each note of its rules, for the answer after it.
+std::vector<std::vector<FileReason>> fileReasonsByHorse(const JournalRead& read) {
+    std::vector<std::vector<FileReason>> horses;
+    std::size_t note = 0;
+    for (const JournalEntry& entry : read.entries) {
+        if (entry.key == keyName(JournalKey::name)) horses.emplace_back();
+        for (; note < read.notes.size() && read.notes[note].line < entry.line; ++note) {
+            const std::string& text = read.notes[note].text;
+            if (!horses.empty() && text.starts_with(fileReasonNote))
+                horses.back().push_back({entry.key, text.substr(fileReasonNote.size())});
+        }
+    }
+    return horses;
+}
+
+}  // namespace
 
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                const WriteText& out, const WriteText& err, const RaceChances& chances) {
@@ -23,10 +45,18 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
     // An explanation keeps each horse as its rating ended, and is titled
     // by the card of its first race.
     CardRecorder recorder;
+    const JournalRead read = readJournal(journalText);
+    const std::vector<std::vector<FileReason>> reasons =
+        kind == BatchKind::explain ? fileReasonsByHorse(read) : std::vector<std::vector<FileReason>>{};
+    std::size_t horsesExplained = 0;
     bool titled = false;
-    const auto explain = [&](const ExplainedRace& race) {
+    const auto explain = [&](ExplainedRace race) {
         if (!titled) out(explainTitle(race.card));
         titled = true;
+        for (ExplainedHorse& horse : race.horses) {
+            if (horsesExplained < reasons.size()) horse.fileReasons = reasons[horsesExplained];
+            ++horsesExplained;
+        }
         out(explainRace(race));
     };
     const RateHorse rate = kind != BatchKind::explain ? RateHorse(rateHorse) : [&](const HorseContext& horse) {
@@ -49,7 +79,7 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
             }
         }
     };
-    const ReplayRun run = replayJournal(readJournal(journalText), settingsFile, raceRated, SIZE_MAX, rate);
+    const ReplayRun run = replayJournal(read, settingsFile, raceRated, SIZE_MAX, rate);
     const std::string file = "zeltran: " + printable(fileName) + ": ";
     const bool refused = run.end && run.end->kind != ReplayEnd::Kind::done;
     if (kind == BatchKind::csv && !refused) csvHeader();

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "journal/replay_devices.hpp"
+#include "numbers/fault.hpp"
 #include "replay/recorded_settings.hpp"
 
 namespace zeltran {
@@ -16,7 +17,8 @@ std::atomic<std::size_t> replaysMade{0};
 #endif
 
 // Ends the program where the journal ends.
-struct ReplayStopped {
+struct ReplayStopped : Fault {
+    explicit ReplayStopped(const ReplayEnd& where) : Fault("the journal's answers ended"), end(where) {}
     ReplayEnd end;
 };
 

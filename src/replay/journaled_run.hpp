@@ -34,6 +34,8 @@ public:
 
     // Each question the user is to answer, before the answer is read.
     void onLiveQuestion(std::function<void(std::string_view key)> asked) { journal_.onLiveQuestion(std::move(asked)); }
+    // A note in the journal, before the next answer.
+    void recordNote(std::string_view text) { journal_.recordNote(text); }
     // What the run is given for a line no question asks, once any replay is over.
     void onUnasked(std::function<std::optional<std::string>(std::string_view key)> given) {
         journal_.onUnasked(std::move(given));

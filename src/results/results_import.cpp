@@ -16,7 +16,8 @@ namespace zeltran {
 namespace {
 
 // A line that cannot be taken, with its reason.
-struct BadLine {
+struct BadLine : Fault {
+    explicit BadLine(const std::string& why) : Fault(why), reason(why) {}
     std::string reason;
 };
 

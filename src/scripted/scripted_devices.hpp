@@ -14,6 +14,7 @@
 #include "console/answer_journal.hpp"
 #include "console/devices.hpp"
 #include "console/screen.hpp"
+#include "numbers/fault.hpp"
 
 namespace zeltran::scripted {
 
@@ -30,7 +31,9 @@ private:
 };
 
 // Thrown when the program waits for a key and the script has none left.
-struct ScriptEnded {};
+struct ScriptEnded : Fault {
+    ScriptEnded() : Fault("the script has no more keys") {}
+};
 
 class ScriptedKeys : public KeySource {
 public:

@@ -163,6 +163,22 @@ TEST(JournalHeaderTest, VersionTwoReadsItsHeaderAndTheSameAnswersAsVersionOne) {
     }
 }
 
+TEST(JournalHeaderTest, VersionThreeIsVersionTwoWithMorningLinesAndItsNotesAreKept) {
+    const std::string answers = journalLine("name", "LANTERN") + journalLine("morning-line", "3.50") +
+                                "# from the file: entrants 8 + 10\n" + journalLine("races-used", "2");
+    const JournalRead three = readJournal(journalHeader(sampleHeader, 3) + answers);
+    ASSERT_FALSE(three.stop) << journalFaultText(three.stop->fault) << " at line " << three.stop->line;
+    EXPECT_EQ(three.version, 3);
+    EXPECT_EQ(three.header, sampleHeader);
+    ASSERT_EQ(three.entries.size(), 3u);
+    EXPECT_EQ(three.entries[1].key, "morning-line");
+    ASSERT_FALSE(three.notes.empty());
+    const JournalNote& last = three.notes.back();
+    EXPECT_EQ(last.text, "from the file: entrants 8 + 10");
+    EXPECT_EQ(last.line, three.entries[2].line - 1);
+    EXPECT_TRUE(journalHeader(sampleHeader, 3).starts_with("zeltran card journal 3\n"));
+}
+
 TEST(JournalHeaderTest, AnyBytesInTheFolderAndTheRecordsReadBackExactly) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecimalParse, RefusesWhatIsNoLiteral) {
     for (const char* bad :
          {"", "-", "+", ".", "abc", "1e", "1e+", "1e+-3", "1.2.3", "12abc", " 1", "1 ", "1e3x", "1e99999999999"})
-        EXPECT_THROW(Decimal::parse(bad), std::invalid_argument) << '[' << bad << ']';
+        EXPECT_THROW(Decimal::parse(bad), NotADecimal) << '[' << bad << ']';
 }
 
 TEST(DecimalArithmetic, AddsAndScalesExactly) {

@@ -144,6 +144,49 @@ TEST(PastPerformanceAnswers, EachHorseWorkedOutByHand) {
     expectAnswers(card.races[2].horses[0], route);
 }
 
+TEST(PastPerformanceAnswers, TheWordsOfTheRuleBehindEachAnswer) {
+    const CardAnswers card = fixtureAnswers();
+    const auto reason = [&](std::size_t race, std::size_t horse, K key) {
+        const std::string* words = card.races[race].horses[horse].reasonFor(key);
+        return words ? *words : "(none)";
+    };
+    EXPECT_EQ(reason(0, 0, K::racesUsed),
+              "the most recent races with entrants, a second-call position and a finish position, at most 5: races "
+              "1, 2, 3, 5 and 6 back");
+    EXPECT_EQ(reason(0, 0, K::fieldHorses), "entrants 8 + 10 + 7 + 12 + 6");
+    EXPECT_EQ(reason(0, 0, K::higherClassPoints),
+              "higher class: race 2 back, purse $40,000 against today's $30,000; higher class: race 5 back, purse "
+              "$36,000 against today's $30,000");
+    EXPECT_EQ(reason(0, 0, K::lowerClassPoints), "lower class: race 3 back, purse $25,000 against today's $30,000");
+    EXPECT_EQ(reason(0, 0, K::firstCallTime), "the 2-furlong fraction, 22.11 seconds, to the nearest fifth");
+    EXPECT_EQ(reason(0, 0, K::ranEvenly), "the trip comment \"Evenly late\" has the word \"even\" or \"evenly\"");
+    EXPECT_EQ(reason(0, 0, K::droppingInClass),
+              "today's purse $30,000 times 1.2 is $36,000, more than the recent race's $30,000");
+    EXPECT_EQ(reason(0, 0, K::otherRace), "the most recent race can serve: 6 furlongs, Track Variant 18");
+    EXPECT_EQ(reason(0, 0, K::stretchLengths), "(none)") << "a rule only where one decided";
+    EXPECT_EQ(reason(0, 1, K::workout21Days),
+              "a work of 880 yards on 02/29/2024, 15 days before, then a work of 660 yards on 03/10/2024, 5 days "
+              "before");
+    EXPECT_EQ(reason(0, 1, K::higherClassPoints), "higher class: race 1 back, purse $45,000 against today's $30,000");
+    EXPECT_EQ(reason(0, 1, K::lowerClassPoints),
+              "no race used of a lower class: a purse of $25,000 or less, whose 1.2 times is at most today's $30,000");
+    EXPECT_EQ(reason(0, 1, K::after28Days), "35 days from the race before it, more than 28");
+    EXPECT_EQ(reason(0, 1, K::otherRace),
+              "the most recent race cannot serve (its Track Variant 45 is not 9 to 40): race 2 back, 1 1/16 miles, "
+              "Track Variant 22, can");
+    EXPECT_EQ(reason(0, 1, K::otherEndTime), "its 6-furlong fraction, 71.55 seconds");
+    EXPECT_EQ(reason(0, 2, K::strongWorkout), "a work of 880 yards on 03/09/2024, 6 days before, the best of its day");
+    EXPECT_EQ(reason(0, 2, K::recentLength), "1650 yards: nearest 7 furlongs (1540), as near as 1 mile, the shorter");
+    EXPECT_EQ(reason(0, 2, K::racesUsed),
+              "the most recent races with entrants, a second-call position and a finish position, at most 5: race 1 "
+              "back");
+    EXPECT_EQ(reason(2, 0, K::workout10Days), "a work of 1100 yards on 03/11/2024, 4 days before");
+    EXPECT_EQ(reason(2, 0, K::otherRace),
+              "the most recent race cannot serve (1 1/2 miles is too long): race 2 back, 1 1/8 miles, Track Variant "
+              "30, can");
+    EXPECT_EQ(reason(2, 0, K::otherCallTime), "its 6-furlong fraction, 72.00 seconds");
+}
+
 TEST(PastPerformanceAnswers, PcrRacesFromOneToTen) {
     // Ten races let the seventh in: 11 more horses, call 8, finish 9, and
     // $25,001 is neither class.

@@ -1,6 +1,7 @@
 // --results on the built binary in tmux: a race entered with a dead heat
 // and a scratch through one refusal of each kind, after Esc has gone back
-// to the list once; and --import-results, whose bad line imports nothing.
+// to the list once; a terminal it cannot draw on; and --import-results,
+// whose bad line imports nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,18 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
                                                                           {{1, 1, false, 620, 420, 300},
                                                                            {2, std::nullopt, true, {}, {}, {}},
                                                                            {3, 1, false, 980, 560, std::nullopt}}}));
+}
+
+// A terminal the screen cannot be drawn on is refused as a run refuses it:
+// one line, status 1, no abort.
+TEST_F(ResultsRun, ATerminalThatCannotDrawTheScreenIsRefusedInOneLine) {
+    Tmux tmux({"sh", "-c", "\"$@\" 2>err", "sh", "env", "TERM=dumb", ZELTRAN_BINARY, "--library", library.string(),
+               "--results"},
+              dir.path());
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_EQ(readFile(dir.path() / "err"),
+              "zeltran: cannot draw the screen on the terminal type \"dumb\": it has no cursor addressing\n");
 }
 
 TEST_F(ResultsRun, ImportResultsWithABadLineImportsNothingAndNamesTheLine) {

@@ -172,6 +172,13 @@ Lines answersOf(const std::string& journal, bool withSaves) {
     return lines;
 }
 
+// The journal with every note of a rule turned into a note of the user's.
+std::string withoutReasons(std::string journal) {
+    for (std::size_t at; (at = journal.find("# from the file: ")) != std::string::npos;)
+        journal.replace(at, 17, "# read: ");
+    return journal;
+}
+
 PastPerformancesRun fixtureRun(scripted::FakeSettingsFile& settings) {
     return typePastPerformances(
         testing::ppFile(testing::fixtureCardLines()), 5, settings, [] { return false; }, "/cards");
@@ -253,6 +260,46 @@ TEST(PastPerformancesMode, AReplayTakesTheMorningLinesIntoTheRows) {
     ASSERT_TRUE(stopped.end);
     EXPECT_EQ(stopped.end->kind, ReplayEnd::Kind::mismatch);
     EXPECT_EQ(stopped.end->found, "morning-line");
+}
+
+TEST(PastPerformancesMode, TheExplanationNamesTheRuleBesideTheFigure) {
+    scripted::FakeSettingsFile settings;
+    const std::string journal = fixtureRun(settings).journal;
+    // Each rule a note before the answer it decided.
+    EXPECT_NE(journal.find("# from the file: lower class: race 3 back, purse $25,000 against today's $30,000\n"
+                           "lower-class-points: 1\n"),
+              std::string::npos);
+    std::string explained;
+    EXPECT_EQ(writeBatch(
+                  BatchKind::explain, "pp.journal", journal, settings, [&](std::string_view t) { explained += t; },
+                  [](std::string_view) {}),
+              0);
+    const auto section = [&](const std::string& horse, const std::string& from, const std::string& to) {
+        const std::size_t at = explained.find("Horse " + horse);
+        const std::size_t start = explained.find(from, at);
+        return explained.substr(start, explained.find(to, start) + 1 - start);
+    };
+    const std::string pcr = section("1: EVEN STEVEN", "  Performance Class Rating", "\n\n");
+    EXPECT_NE(pcr.find("    From the file, lower class points: lower class: race 3 back, purse $25,000\n"
+                       "      against today's $30,000\n"),
+              std::string::npos)
+        << pcr;
+    const std::string ability = section("2: BAD VARIANT", "  Ability Time", "\n\n");
+    EXPECT_NE(ability.find("From the file, a different race: the most recent race cannot serve (its\n"),
+              std::string::npos)
+        << ability;
+    const std::string rec = section("3: LONG LAYOFF", "  Rec L", "\n\n");
+    EXPECT_NE(rec.find("From the file, strong workout: a work of 880 yards on 03/09/2024, 6 days"), std::string::npos)
+        << rec;
+    // Only the answers the dialogue asked: no workout question after 14 days.
+    EXPECT_EQ(section("1: EVEN STEVEN", "  Rec n", "\n\n").find("From the file"), std::string::npos);
+
+    // A journal typed by hand has no such notes and its explanation none of these lines.
+    std::string typed;
+    writeBatch(
+        BatchKind::explain, "typed.journal", withoutReasons(journal), settings, [&](std::string_view t) { typed += t; },
+        [](std::string_view) {});
+    EXPECT_EQ(typed.find("From the file"), std::string::npos);
 }
 
 TEST(PastPerformancesMode, WhatItSaysOfTheCard) {

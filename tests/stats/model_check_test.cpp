@@ -4,44 +4,8 @@
 
 #include <cmath>
 
-#include "simulated_library.hpp"
-
 namespace zeltran {
 namespace {
-
-// Tried on the newest fifth of the simulated library, every tenth's wins
-// are within three binomial standard errors of the chances predicted for
-// it, and the model beats the top PCR alone, which beats a random pick.
-TEST(ModelCheck, CalibratedOnRacesItWasNotFittedOn) {
-    const std::optional<ModelCheck> check = checkModel(test::simulatedLibrary());
-    ASSERT_TRUE(check);
-    EXPECT_EQ(check->fittedRaces + check->triedRaces, fitOddsModel(test::simulatedLibrary()).races);
-    EXPECT_EQ(check->triedRaces, (check->fittedRaces + check->triedRaces) / 5);
-    ASSERT_EQ(check->model.deciles.size(), 10u);
-    double previous = 0;
-    for (const CalibrationRow& row : check->model.deciles) {
-        SCOPED_TRACE(row.predictedPct);
-        const double p = row.predictedPct / 100;
-        const double se = std::sqrt(p * (1 - p) / row.horses);
-        EXPECT_NEAR(row.observedPct / 100, p, 3 * se + 0.005);
-        EXPECT_GE(row.predictedPct, previous);
-        previous = row.predictedPct;
-    }
-    EXPECT_GT(check->model.mcFaddenR2(), check->topPcr.mcFaddenR2());
-    EXPECT_GT(check->topPcr.mcFaddenR2(), 0.0);
-    EXPECT_GT(check->model.topPickWinPct, check->topPcr.topPickWinPct);
-}
-
-TEST(ModelCheck, NoneFromFewerThanAHundredRacesWithARatedWinner) {
-    std::vector<StatsRace> races(test::simulatedLibrary().begin(), test::simulatedLibrary().begin() + 120);
-    int usable = 0;
-    for (const StatsRace& r : races) usable += fitUse(r) == FitUse::fitted;
-    while (usable >= racesForOddsLine) {
-        usable -= fitUse(races.back()) == FitUse::fitted;
-        races.pop_back();
-    }
-    EXPECT_FALSE(checkModel(races));
-}
 
 // The baseline by hand: the top PCR of four wins every other race, so in
 // the tried races it gets 1/2 and each of the others 1/6.

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "columns.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/odds_text.hpp"
+#include "support/columns.hpp"
 
 namespace zeltran {
 namespace {

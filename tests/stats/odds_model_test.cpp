@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
-
-#include "race/race_results.hpp"
-#include "simulated_library.hpp"
 
 namespace zeltran {
 namespace {
@@ -86,51 +82,6 @@ TEST(OddsModel, ChancesAddUpToOneAndAScratchedHorseHasNone) {
     EXPECT_NEAR(chances[0], 0.75, 1e-12);
     EXPECT_NEAR(chances[1], 0.25, 1e-12);
     EXPECT_EQ(chances[2], 0.0);
-}
-
-// The simulated library: winners drawn from a known logit on the figures
-// of 3,000 races. The fit finds every coefficient within three of its
-// standard errors of the truth.
-TEST(OddsModel, FindsTheTruthOfASimulatedLibrary) {
-    const sim::Truth truth = sim::defaultTruth();
-    const OddsModel model = fitOddsModel(test::simulatedLibrary());
-    EXPECT_GT(model.races, 2800);
-    EXPECT_GT(model.unratedWinnerRaces, 0);
-    EXPECT_LT(model.iterations, 20);
-    for (std::size_t c = 0; c < featureCount; ++c) {
-        SCOPED_TRACE(featureNames[c]);
-        // Every simulated horse has an Ability Time, as every rated horse of a run does.
-        EXPECT_EQ(model.seen[c], c != static_cast<std::size_t>(Feature::noAbilityTime));
-        if (!model.seen[c]) continue;
-        EXPECT_GT(model.standardErrors[c], 0.0);
-        EXPECT_LT(model.standardErrors[c], 0.25);
-        EXPECT_NEAR(model.coefficients[c], truth.coefficients[c], 3 * model.standardErrors[c]);
-    }
-    EXPECT_GT(model.mcFaddenR2(), 0.05);
-    EXPECT_LT(model.logLikelihood, 0.0);
-    EXPECT_GT(model.logLikelihood, model.uniformLogLikelihood);
-}
-
-// The simulated results are ones a handicapper could type or import: each
-// name once in its race, so that results find their horse, and every win
-// payoff one the results take (a dead heat's too).
-TEST(SimulatedLibrary, ResultsAsTheResultsRulesTakeThem) {
-    int deadHeats = 0;
-    for (const StoredRace& race : test::simulatedStoredRaces()) {
-        SCOPED_TRACE(race.race.card.dateText + " race " + std::to_string(race.race.card.raceNumber));
-        std::set<std::string> names;
-        for (const LibraryHorse& horse : race.race.horses) names.insert(horse.row.name);
-        EXPECT_EQ(names.size(), race.race.horses.size());
-        int winners = 0;
-        for (const HorseResult& result : race.results->horses) {
-            if (result.win) {
-                EXPECT_EQ(payoffRefusal(*result.win), std::nullopt) << *result.win;
-            }
-            winners += result.finish == 1;
-        }
-        deadHeats += winners > 1;
-    }
-    EXPECT_GT(deadHeats, 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "columns.hpp"
 #include "hand_worked_library.hpp"
 #include "stats/stats_csv.hpp"
 #include "stats/stats_text.hpp"
+#include "support/columns.hpp"
 
 namespace zeltran {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <numeric>
 
-#include "columns.hpp"
 #include "numbers/conversions.hpp"
 #include "race/records.hpp"
 #include "simulated_library.hpp"
@@ -10,6 +9,7 @@
 #include "stats/model_text.hpp"
 #include "stats/odds_text.hpp"
 #include "stats/stats_numbers.hpp"
+#include "support/columns.hpp"
 #include "table/horse_line.hpp"
 
 namespace zeltran {
