@@ -14,7 +14,7 @@
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "runners.hpp"
-#include "stats/model_record.hpp"
+#include "stats_modes/model_cache.hpp"
 #include "stats_modes/stats_modes.hpp"
 
 namespace zeltran {
@@ -55,28 +55,26 @@ StatsRequest statsRequest(const CommandLine& line) {
     return request;
 }
 
-// The model fitted on the library: kept in the cache folder under the
-// library's stamp, taken before the library is read, so that a write while
-// it is read only costs a fit the next time. A library not made yet has no
-// races and no model.
 }  // namespace
 
+// The model fitted on the library, kept in the cache folder under the
+// library's stamp. A library not made yet has no races and no model.
 std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const std::string stamp = libraryStamp(*path);
     const std::optional<fs::path> cache = modelCachePath(*path, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    if (cache) {
-        if (const std::optional<std::string> record = readModelCache(*cache)) {
-            if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return model;
-        }
-    }
-    std::vector<StoredRace> races;
-    if (!readLibrary(line, races)) return std::nullopt;
-    const OddsModel model = libraryModel(races);
-    if (cache) writeModelCache(*cache, modelRecord(model, stamp));
-    return model;
+    return cachedOrFittedModel(stamp,
+                               {[&cache] { return cache ? readModelCache(*cache) : std::nullopt; },
+                                [&cache](const std::string& record) {
+                                    if (cache) writeModelCache(*cache, record);
+                                }},
+                               [&line]() -> std::optional<std::vector<StoredRace>> {
+                                   std::vector<StoredRace> races;
+                                   if (!readLibrary(line, races)) return std::nullopt;
+                                   return races;
+                               });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,12 @@
 #include "platform/terminal_palette.hpp"
 
 namespace zeltran {
+
+bool refuseUnlessTerminal(int fd, std::FILE* err) {
+    if (isatty(fd)) return true;
+    std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", err);
+    return false;
+}
 namespace {
 
 // Short enough that Escape alone answers at once, long enough for the
