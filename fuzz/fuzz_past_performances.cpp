@@ -88,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     check(false);
                 }
                 check(source.answer(a.key) == a.text);
+                // The rule behind it goes into a note: one line.
+                if (const std::optional<std::string> reason = source.reason(a.key))
+                    check(reason->find('\n') == std::string::npos && reason->find('\r') == std::string::npos);
+                if (a.key == K::name) {
+                    if (const std::optional<std::string> odds = source.unasked(K::morningLine))
+                        check(realAnswer(*odds).status == NumberStatus::ok);
+                }
             }
             check(source.answer(K::anotherHorse) == std::string(h + 1 < race.horses.size() ? "y" : "n"));
         }

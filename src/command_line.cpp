@@ -254,7 +254,7 @@ void checkPastPerformances(Given& given, bool pp) {
     if (!line.ppRacesGiven) return;
     if (!pp) given.fail("--pp-races goes with --pp");
     const IntegerAnswer races = integerAnswer(*line.ppRacesGiven);
-    if (races.status != NumberStatus::ok || races.value < 1 || races.value > 10 ||
+    if (races.status != NumberStatus::ok || races.value < 1 || races.value > pastperf::mostPcrRaces ||
         line.ppRacesGiven->find_first_not_of("0123456789") != std::string::npos)
         given.fail("\"--pp-races\" needs a number from 1 to 10");
     else

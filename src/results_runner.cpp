@@ -10,7 +10,6 @@
 #include "console/console.hpp"
 #include "console/printable.hpp"
 #include "platform/settings_file_system.hpp"
-#include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_session.hpp"
 #include "results/results_dialogue.hpp"
 #include "runners.hpp"
@@ -37,8 +36,7 @@ int resultsDialogue(const CommandLine& line) {
         },
         exitFailed);
     if (!end.error.empty()) error = end.error;
-    session.restore(end.terminalLost || !library ? std::string()
-                                                 : screenTranscript(console.screen(), session.unicode()));
+    session.restore(end.terminalLost || !library ? std::string() : session.lastScreenText(console.screen()));
     if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
     return end.status;
 }

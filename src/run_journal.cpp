@@ -46,11 +46,6 @@ RunJournal newJournal(const CommandLine& line) {
 
 namespace {
 
-int linesOf(const fs::path& path) {
-    const FileRead read = readJournalFile(path);
-    return read.bytes ? static_cast<int>(std::count(read.bytes->begin(), read.bytes->end(), '\n')) : 0;
-}
-
 std::optional<PickedJournal> newestJournal() {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) return std::nullopt;
@@ -122,7 +117,9 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
         notice.insert(notice.begin(), "Going on with the card journal " + printable(path.filename().string()));
     }
     journal.file = std::move(file);
-    journal.linesBefore = linesOf(path);
+    // What the file holds now, without reading it again.
+    const std::string held = resumedJournalText(journal.plan, *read.bytes);
+    journal.linesBefore = static_cast<int>(std::count(held.begin(), held.end(), '\n'));
     return journal;
 }
 

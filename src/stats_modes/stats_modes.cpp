@@ -82,7 +82,8 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     if (!request.model) return;
     out("\n");
     const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races)), out);
+    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
+               out);
 }
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }

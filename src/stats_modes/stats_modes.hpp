@@ -18,7 +18,7 @@ struct StatsRequest {
     RaceFilter filter;
     bool csv = false;
     bool model = false;   // the odds model too, fitted on the same races
-    bool unicode = true;  // bars in block characters, else in '#'
+    bool unicode = true;  // bars in block characters and the model's R squared in UTF-8, else in ASCII
 };
 
 // "every race", or the filter, its dates in full so that the century read

@@ -18,6 +18,7 @@
 #include "scripted/scripted_devices.hpp"
 #include "support/pp_fixture_card.hpp"
 #include "support/session.hpp"
+#include "support/settings_records.hpp"
 
 namespace zeltran {
 namespace {
@@ -300,6 +301,20 @@ TEST(PastPerformancesMode, TheExplanationNamesTheRuleBesideTheFigure) {
         BatchKind::explain, "typed.journal", withoutReasons(journal), settings, [&](std::string_view t) { typed += t; },
         [](std::string_view) {});
     EXPECT_EQ(typed.find("From the file"), std::string::npos);
+}
+
+TEST(PastPerformancesMode, UnderTheFoldersSettingsAsARunReadsThem) {
+    // Displays kept until a key, and other factors: the typist presses a key
+    // at each wait for one, and the journal records the settings.
+    scripted::FakeSettingsFile settings;
+    settings.bytes = test::enabled("110", "90", "0");
+    const PastPerformancesRun run = fixtureRun(settings);
+    ASSERT_FALSE(run.problem) << run.problem->why;
+    const JournalRead read = readJournal(run.journal);
+    ASSERT_TRUE(read.header);
+    EXPECT_EQ(read.header->settings.records, (std::array<std::string, 4>{"110", "90", "0", "1"}));
+    scripted::FakeSettingsFile none;
+    EXPECT_EQ(answersOf(run.journal, false), answersOf(fixtureRun(none).journal, false));
 }
 
 TEST(PastPerformancesMode, WhatItSaysOfTheCard) {

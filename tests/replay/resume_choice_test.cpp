@@ -11,6 +11,7 @@
 
 #include "journal/journal_format.hpp"
 #include "replay/journaled_run.hpp"
+#include "replay/resume_plan.hpp"
 #include "support/sample_card.hpp"
 #include "support/session.hpp"
 
@@ -111,6 +112,24 @@ TEST(ResumeChoice, MessagesForNoJournalAndForOneThatCannotBeResumed) {
     EXPECT_FALSE(resumeRefusal(readJournal(header + "track: belmont\n\x01\n")));
     EXPECT_FALSE(resumeRefusal(readJournal(journalHeader() + "track: belmont\n\x01\n")));
     EXPECT_FALSE(resumeRefusal(readJournal(header + "track: belmont\n")));
+}
+
+// The resumed run counts the lines its journal holds from this text, not
+// from the file read again: it must be what the file holds once mended.
+TEST(ResumeChoice, TheJournalsTextOnceItsTailIsSetAside) {
+    const std::string good = journalHeader(here) + "track: belmont\nrace-date: 06/15/94\n";
+    scripted::FakeSettingsFile settings;
+    const ResumePlan whole = planResume(readJournal(good), good, settings);
+    EXPECT_FALSE(whole.stop);
+    EXPECT_EQ(resumedJournalText(whole, good), good);
+
+    const std::string bad = good + "race-number: 3\nfirst-call: 2\nrace-number: 4\n";
+    const ResumePlan cut = planResume(readJournal(bad), bad, settings);
+    ASSERT_TRUE(cut.stop && cut.stop->cut);
+    const std::string mended = resumedJournalText(cut, bad);
+    EXPECT_EQ(mended, bad.substr(0, *cut.stop->cut) + cut.tail);
+    EXPECT_NE(mended, bad);
+    EXPECT_EQ(mended.substr(0, good.size() + 15), good + "race-number: 3\n");
 }
 
 }  // namespace
