@@ -60,12 +60,11 @@ void checkAnswer(const Answer& a) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const PpRead read = readPastPerformances(bytes);
-    check(read.card.has_value() != read.fault.has_value());
-    if (read.fault) {
-        check(read.fault->line >= 0 && !read.fault->why.empty());
+    if (const std::optional<PpFault> fault = read.problem()) {
+        check(fault->line >= 0 && !fault->why.empty());
         return 0;
     }
-    const CardAnswers card = cardAnswers(*read.card, 1 + static_cast<int>(size % mostPcrRaces));
+    const CardAnswers card = cardAnswers(*read, 1 + static_cast<int>(size % mostPcrRaces));
     if (card.unusable) return 0;
     try {
         dayNumber(card.dateTyped);

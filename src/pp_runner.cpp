@@ -75,21 +75,21 @@ int runPastPerformances(const CommandLine& line) {
         }
         const PastPerformancesRun run = typePastPerformances(
             *read.bytes, line.ppRaces, settingsFile, [&settingsFile] { return settingsFile.wasMissing(); }, here);
-        if (run.problem) {
-            report(pastperf::faultText(file, *run.problem));
+        if (!run) {
+            report(pastperf::faultText(file, *run.problem()));
             status = exitFailed;
             continue;
         }
-        const std::optional<fs::path> journal = writeJournal(*folder, run.journal);
+        const std::optional<fs::path> journal = writeJournal(*folder, run->journal);
         if (!journal) {
             status = exitFailed;
             continue;
         }
         writeOut(printable(journal->string()) + "\n");
-        for (const std::string& raceLine : run.lines) writeOut(raceLine + "\n");
+        for (const std::string& raceLine : run->lines) writeOut(raceLine + "\n");
         if (!library) continue;
         try {
-            const JournalImport import = importJournal(run.journal, journal->string(), settingsFile, *library);
+            const JournalImport import = importJournal(run->journal, journal->string(), settingsFile, *library);
             for (const std::string& kept : import.keptAside) report(journal->string(), kept);
             if (import.problem) {
                 report(journal->string(), *import.problem);
