@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "console/console.hpp"
-#include "console/printable.hpp"
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_session.hpp"
 #include "results/results_dialogue.hpp"
@@ -23,21 +22,21 @@ namespace {
 
 int resultsDialogue(const CommandLine& line) {
     TerminalSession session;
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::write);
+    std::string error = library.problem().value_or("");
     RealDevices real(session);
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     Console console(real.devices(settingsFile));
     const DialogueEnd end = endOfDialogue(
         [&] {
             if (!library) return exitFailed;
-            enterResults(console, *library);
+            enterResults(console, **library);
             return exitOk;
         },
         exitFailed);
     if (!end.error.empty()) error = end.error;
     session.restore(end.terminalLost || !library ? std::string() : session.lastScreenText(console.screen()));
-    if (!error.empty()) std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    if (!error.empty()) report(error);
     return end.status;
 }
 
@@ -48,15 +47,14 @@ int runResults(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (path && !fs::exists(*path, missing)) {
-        std::fprintf(stderr, "zeltran: %s: no card library yet; a run or an --import makes it\n",
-                     printable(path->string()).c_str());
+        report(path->string(), "no card library yet; a run or an --import makes it");
         return exitFailed;
     }
     // A terminal that cannot be used is refused in one line.
     try {
         return resultsDialogue(line);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        report(e.what());
         return exitFailed;
     }
 }

@@ -59,15 +59,14 @@ std::optional<PickedJournal> newestJournal() {
 
 // The journal to resume, ready to be replayed and continued; a message
 // when there is none to resume.
-std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error) {
+Outcome<RunJournal> resumedJournal(const CommandLine& line) {
     fs::path path = line.file;
     std::optional<PickedJournal> newest;
     if (path.empty()) {
         newest = newestJournal();
         if (!newest) {
             const std::optional<fs::path> folder = stateFolder();
-            error = noJournalToResume(folder ? std::optional<std::string>(folder->string()) : std::nullopt);
-            return std::nullopt;
+            return failed(noJournalToResume(folder ? std::optional<std::string>(folder->string()) : std::nullopt));
         }
         path = newest->path;
     }
@@ -76,20 +75,17 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
     // the run goes on from.
     std::unique_ptr<JournalFile> file = JournalFile::openToAppend(path);
     if (!file && errno == EWOULDBLOCK) {
-        error = name + "the card journal is in use by another run";
-        return std::nullopt;
+        return failed(name + "the card journal is in use by another run");
     }
     const int openError = file ? 0 : errno;
     const FileRead read = readJournalFile(file ? file->path() : path);
     if (!read.bytes) {
-        error = name + read.error;
-        return std::nullopt;
+        return failed(name + read.error);
     }
     RunJournal journal;
     journal.replay = readJournal(*read.bytes);
     if (const std::optional<std::string> refusal = resumeRefusal(*journal.replay)) {
-        error = name + *refusal;
-        return std::nullopt;
+        return failed(name + *refusal);
     }
     if (journal.replay->header) journal.settings = journal.replay->header->settings;
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
@@ -98,17 +94,14 @@ std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& e
                        ? planResume(*journal.replay, *read.bytes, settingsFile, newest->replay)
                        : planResume(*journal.replay, *read.bytes, settingsFile);
     if (journal.plan.finished) {
-        error = name + "the run of this journal came to its end; there is nothing to resume";
-        return std::nullopt;
+        return failed(name + "the run of this journal came to its end; there is nothing to resume");
     }
     if (!file) {
-        error = name + "cannot be opened to go on with it: " + std::strerror(openError);
-        return std::nullopt;
+        return failed(name + "cannot be opened to go on with it: " + std::strerror(openError));
     }
     if (journal.plan.stop && journal.plan.stop->cut && !file->replaceTail(*journal.plan.stop->cut, journal.plan.tail)) {
-        error = name + "the lines that cannot be replayed could not be set aside: " +
-                (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno));
-        return std::nullopt;
+        return failed(name + "the lines that cannot be replayed could not be set aside: " +
+                      (errno == EMLINK ? "the journal has other names (hard links)" : std::strerror(errno)));
     }
     // The program chose it, from its folder of journals: the notice says which.
     if (newest) {

@@ -8,6 +8,7 @@
 
 #include "command_line.hpp"
 #include "journal/journal_reader.hpp"
+#include "numbers/outcome.hpp"
 #include "platform/journal_files.hpp"
 #include "replay/recorded_settings.hpp"
 #include "replay/resume_plan.hpp"
@@ -37,6 +38,6 @@ RunJournal newJournal(const CommandLine& line);
 
 // The journal to resume, ready to be replayed and continued; a message
 // when there is none to resume.
-std::optional<RunJournal> resumedJournal(const CommandLine& line, std::string& error);
+Outcome<RunJournal> resumedJournal(const CommandLine& line);
 
 }  // namespace zeltran

@@ -1,13 +1,11 @@
 // --stats, --odds and --card: the card library read, the figures and the
 // odds model worked out over its races; the model kept in the cache folder.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console/printable.hpp"
 #include "numbers/conversions.hpp"
 #include "platform/journal_files.hpp"
 #include "platform/model_cache_files.hpp"
@@ -28,15 +26,15 @@ bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!line.library && path && !fs::exists(*path, missing)) return true;
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::read, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+    std::string error = library.problem().value_or("");
     try {
-        if (library) races = library->races();
+        if (library) races = (*library)->races();
     } catch (const LibraryFault& fault) {
         error = fault.message;
     }
     if (error.empty()) return true;
-    std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    report(error);
     return false;
 }
 
@@ -84,7 +82,7 @@ using CardWriter = int (*)(const CommandLine&, std::string_view journal, Setting
 int runOnCard(const CommandLine& line, CardWriter write) {
     const FileRead read = readJournalFile(line.file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", printable(line.file).c_str(), read.error.c_str());
+        report(line.file, read.error);
         return exitFailed;
     }
     const std::optional<OddsModel> model = libraryOddsModel(line);
@@ -107,14 +105,14 @@ int runStats(const CommandLine& line) {
 int runOdds(const CommandLine& line) {
     return runOnCard(
         line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeOdds(printable(l.file), journal, settings, model, l.csvOut, writeOut, writeErr);
+            return writeOdds(l.file, journal, settings, model, l.csvOut, writeOut, writeErr);
         });
 }
 
 int runCard(const CommandLine& line) {
     return runOnCard(
         line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeCard(printable(l.file), journal, settings, model, writeOut, writeErr);
+            return writeCard(l.file, journal, settings, model, writeOut, writeErr);
         });
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/printable.hpp"
 #include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
 #include "platform/settings_file_system.hpp"
@@ -34,22 +33,16 @@ constexpr const char* libraryNotice = "The card library could not be opened -- g
 
 // The card library of a run on the terminal: none with --no-library, and
 // none, with a notice and the reason, when it cannot be opened.
-struct RunLibrary {
-    std::unique_ptr<SqliteCardLibrary> library;
-    std::string error;
-};
-
-RunLibrary runLibrary(const CommandLine& line) {
-    RunLibrary library;
-    if (!line.noLibrary) library.library = openLibrary(line, SqliteCardLibrary::Use::write, library.error);
-    return library;
+OpenedLibrary runLibrary(const CommandLine& line) {
+    if (line.noLibrary) return std::unique_ptr<SqliteCardLibrary>();
+    return openLibrary(line, SqliteCardLibrary::Use::write);
 }
 
 int runJournaled(RunJournal journal, const CommandLine& line) {
     TerminalSession session;
     // Opened under the session's signal relay: a write past the file-size
     // limit then fails as a write, and the run goes on without the library.
-    const RunLibrary library = runLibrary(line);
+    const OpenedLibrary library = runLibrary(line);
     RealDevices real(session);
     SettingsFileSystem folderFile(journal.newRun ? SettingsFileSystem::WhenMissing::create
                                                  : SettingsFileSystem::WhenMissing::leave);
@@ -61,9 +54,9 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
                                                 : folderFile;
     std::optional<LibraryTap> tap;
     JournalStore* store = journal.file.get();
-    if (library.library) {
+    if (library && *library) {
         // A new journal is made with its first answer: its name is asked for late.
-        tap.emplace(*library.library, [&file = journal.file] {
+        tap.emplace(**library, [&file = journal.file] {
             std::error_code absoluteError;
             return file ? fs::absolute(file->path(), absoluteError).string() : std::string();
         });
@@ -74,7 +67,7 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     if (journal.newRun) {
         run.setJournalHeader([&newRunFile] { return journalHeader({workingFolder(), newRunFile.recorded()}); });
     }
-    if (!library.error.empty()) journal.startNotice.push_back(libraryNotice);
+    if (!library) journal.startNotice.push_back(libraryNotice);
     run.setStartNotice(std::move(journal.startNotice));
     run.setResumeNotice(std::move(journal.plan.notice));
 
@@ -92,19 +85,18 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     // The last screen stays readable above the shell prompt, as the
     // farewell line or a failure message should.
     session.restore(end.terminalLost ? std::string() : session.lastScreenText(run.console().screen()));
-    if (!end.error.empty()) std::fprintf(stderr, "zeltran: %s\n", end.error.c_str());
+    if (!end.error.empty()) report(end.error);
     if (journal.file && journal.file->stopped()) {
-        const char* why = std::strerror(journal.file->error());
+        const std::string why = std::strerror(journal.file->error());
         if (journal.file->path().empty())
-            std::fprintf(stderr, "zeltran: the card journal could not be created: %s\n", why);
+            report("the card journal could not be created: " + why);
         else
-            std::fprintf(stderr, "zeltran: %s: the card journal stopped: %s; later answers are not in it\n",
-                         printable(journal.file->path().string()).c_str(), why);
+            report(journal.file->path().string(), "the card journal stopped: " + why + "; later answers are not in it");
     }
-    if (!library.error.empty()) std::fprintf(stderr, "zeltran: %s\n", library.error.c_str());
+    if (!library) report(*library.problem());
     if (tap) {
-        for (const std::string& fault : tap->faults()) std::fprintf(stderr, "zeltran: %s\n", fault.c_str());
-        for (const std::string& kept : tap->keptAside()) std::fprintf(stderr, "zeltran: %s\n", kept.c_str());
+        for (const std::string& fault : tap->faults()) report(fault);
+        for (const std::string& kept : tap->keptAside()) report(kept);
     }
     return end.status;
 }
@@ -116,10 +108,9 @@ int runOnTerminal(const CommandLine& line) {
     try {
         RunJournal journal;
         if (line.mode == Mode::resume) {
-            std::string error;
-            std::optional<RunJournal> resumed = resumedJournal(line, error);
+            Outcome<RunJournal> resumed = resumedJournal(line);
             if (!resumed) {
-                std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+                report(*resumed.problem());
                 return exitFailed;
             }
             journal = std::move(*resumed);
@@ -128,7 +119,7 @@ int runOnTerminal(const CommandLine& line) {
         }
         return runJournaled(std::move(journal), line);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zeltran: %s\n", e.what());
+        report(e.what());
         return exitFailed;
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/printable.hpp"
 #include "numbers/fault.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_palette.hpp"
@@ -18,7 +19,7 @@ namespace zeltran {
 
 bool refuseUnlessTerminal(int fd, std::FILE* err) {
     if (isatty(fd)) return true;
-    std::fputs("zeltran: standard input is not a terminal; run it in a terminal window.\n", err);
+    std::fputs(problemLine("standard input is not a terminal; run it in a terminal window.").c_str(), err);
     return false;
 }
 namespace {
