@@ -79,8 +79,8 @@ int runImport(const CommandLine& line) {
                    shown + (one ? " was" : " were") + " not stored");
             status = exitFailed;
         }
-        if (import.problem) {
-            report(file, *import.problem);
+        if (import.refusal) {
+            report(file, *import.refusal);
             status = exitFailed;
         }
     }

@@ -91,8 +91,8 @@ int runPastPerformances(const CommandLine& line) {
         try {
             const JournalImport import = importJournal(run->journal, journal->string(), settingsFile, *library);
             for (const std::string& kept : import.keptAside) report(journal->string(), kept);
-            if (import.problem) {
-                report(journal->string(), *import.problem);
+            if (import.refusal) {
+                report(journal->string(), *import.refusal);
                 status = exitFailed;
             }
         } catch (const LibraryFault& fault) {

@@ -67,7 +67,7 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
     }
     import.unfinished = racesBegun(read, run.linesTaken) - finished;
     // A journal of a run that was stopped simply ends: its races are all there is.
-    if (run.end && run.end->kind != ReplayEnd::Kind::done) import.problem = replayEndText(*run.end);
+    if (run.end && run.end->kind != ReplayEnd::Kind::done) import.refusal = replayEndText(*run.end);
     return import;
 }
 

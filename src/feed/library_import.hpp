@@ -23,8 +23,9 @@ struct JournalImport {
     // in together), and why.
     int notStored = 0;
     std::optional<std::string> fault;
-    // Why the journal could not be replayed to its end ("line 12: ...").
-    std::optional<std::string> problem;
+    // Why the rest of the journal was refused ("line 12: ..."): not a
+    // failure of the whole, as the races before it stand.
+    std::optional<std::string> refusal;
 };
 
 // The finished races in one transaction, with `journalName` and their

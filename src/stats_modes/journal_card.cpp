@@ -20,7 +20,7 @@ JournalCard journalCard(std::string_view journalText, SettingsFile& settingsFile
     } else if (run.end && run.end->kind == ReplayEnd::Kind::done) {
         card.unfinished = replayEndText(*run.end);
     } else if (run.end) {
-        card.problem = replayEndText(*run.end);
+        card.refusal = replayEndText(*run.end);
     }
     return card;
 }

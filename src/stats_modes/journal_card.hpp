@@ -14,8 +14,9 @@ class SettingsFile;
 
 struct JournalCard {
     std::vector<StatsRace> races;  // whose results table was shown
-    // Why the journal could not be replayed to its end ("line 12: ...").
-    std::optional<std::string> problem;
+    // Why the rest of the journal was refused ("line 12: ..."): not a
+    // failure of the whole, as the races before it stand.
+    std::optional<std::string> refusal;
     // Where a journal that fits ends inside its run, as --report says it:
     // the race it was in, if any, is not on the card.
     std::optional<std::string> unfinished;

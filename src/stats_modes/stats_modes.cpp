@@ -32,11 +32,11 @@ void writeLines(const std::vector<std::string>& lines, const WriteText& out) {
 std::optional<JournalCard> cardOf(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                                   const WriteText& err) {
     JournalCard card = journalCard(journalText, settingsFile);
-    if (card.problem) err(problemLine(fileName, *card.problem));
+    if (card.refusal) err(problemLine(fileName, *card.refusal));
     if (card.unfinished) err(problemLine(fileName, *card.unfinished));
     if (!card.races.empty()) return card;
     // A journal that does not fit has said why.
-    if (!card.problem) err(problemLine(fileName, "no race of this journal reached its results table"));
+    if (!card.refusal) err(problemLine(fileName, "no race of this journal reached its results table"));
     return std::nullopt;
 }
 
@@ -99,7 +99,7 @@ int writeOdds(std::string_view fileName, std::string_view journalText, SettingsF
     } else {
         writeLines(oddsText(card->races, model), out);
     }
-    return card->problem ? exitFailed : exitOk;
+    return card->refusal ? exitFailed : exitOk;
 }
 
 std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, const HorseTable& table,
@@ -112,7 +112,7 @@ int writeCard(std::string_view fileName, std::string_view journalText, SettingsF
     const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
     if (!card) return exitFailed;
     writeLines(cardOverview(card->races, &model), out);
-    return card->problem ? exitFailed : exitOk;
+    return card->refusal ? exitFailed : exitOk;
 }
 
 }  // namespace zeltran

@@ -126,7 +126,7 @@ TEST(LibraryRuns, ImportingTheSameJournalAgainReplacesItsRacesAndKeepsTheirResul
     SqliteCardLibrary imported(other.path() / "cards.sqlite");
     const JournalImport first = import(journal, imported);
     EXPECT_EQ(importCounts(first), "2 races added, 0 replaced, 0 unfinished");
-    EXPECT_EQ(first.problem, std::nullopt);
+    EXPECT_EQ(first.refusal, std::nullopt);
     // The same races and lines as the live run stored.
     EXPECT_EQ(exported(imported), live);
     ASSERT_EQ(imported.races().size(), 2u);
@@ -172,18 +172,18 @@ TEST(LibraryRuns, RacesAJournalEndsInsideAreCountedUnfinished) {
     const std::string cut = journal.substr(0, journal.rfind('\n', journal.find("Fader")) + 1);
     JournalImport stopped = import(cut, imported);
     EXPECT_EQ(importCounts(stopped), "1 race added, 0 replaced, 1 unfinished");
-    EXPECT_EQ(stopped.problem, std::nullopt);
+    EXPECT_EQ(stopped.refusal, std::nullopt);
 
     // An answer to another question: what comes before it still goes in.
     const std::string misfit = test::replaced(journal, "race-number: 8", "race-length: 8");
     JournalImport mismatched = import(misfit, imported);
     EXPECT_EQ(importCounts(mismatched), "0 races added, 1 replaced, 0 unfinished");
-    ASSERT_TRUE(mismatched.problem);
-    EXPECT_EQ(mismatched.problem->rfind("line " + std::to_string(lineOf(misfit, "race-length: 8")) +
+    ASSERT_TRUE(mismatched.refusal);
+    EXPECT_EQ(mismatched.refusal->rfind("line " + std::to_string(lineOf(misfit, "race-length: 8")) +
                                             ": expected an answer to the question \"race-number\"",
                                         0),
               0u)
-        << *mismatched.problem;
+        << *mismatched.refusal;
 
     // Ended by the general failure: the race it was in is unfinished.
     const std::string failing = test::replaced(journal, "field-horses: 27", "field-horses: 3");

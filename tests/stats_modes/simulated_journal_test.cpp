@@ -23,7 +23,7 @@ TEST(SimulatedJournal, TheDialogueGivesTheSimulatedFigures) {
     const std::vector<sim::SimulatedRace> races = sim::simulateLibrary(options);
     test::FakeSettingsFile settings;
     const JournalCard card = journalCard(journalOf(sim::cardAnswers(races)), settings);
-    EXPECT_FALSE(card.problem) << *card.problem;
+    EXPECT_FALSE(card.refusal) << *card.refusal;
     ASSERT_EQ(card.races.size(), races.size());
     int bracketed = 0;
     int unrated = 0;
