@@ -60,12 +60,11 @@ void checkAnswer(const Answer& a) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const PpRead read = readPastPerformances(bytes);
-    check(read.card.has_value() != read.fault.has_value());
-    if (read.fault) {
-        check(read.fault->line >= 0 && !read.fault->why.empty());
+    if (const std::optional<PpFault> fault = read.problem()) {
+        check(fault->line >= 0 && !fault->why.empty());
         return 0;
     }
-    const CardAnswers card = cardAnswers(*read.card, 1 + static_cast<int>(size % mostPcrRaces));
+    const CardAnswers card = cardAnswers(*read, 1 + static_cast<int>(size % mostPcrRaces));
     if (card.unusable) return 0;
     try {
         dayNumber(card.dateTyped);
@@ -88,6 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     check(false);
                 }
                 check(source.answer(a.key) == a.text);
+                // The rule behind it goes into a note: one line.
+                if (const std::optional<std::string> reason = source.reason(a.key))
+                    check(reason->find('\n') == std::string::npos && reason->find('\r') == std::string::npos);
+                if (a.key == K::name) {
+                    if (const std::optional<std::string> odds = source.unasked(K::morningLine))
+                        check(realAnswer(*odds).status == NumberStatus::ok);
+                }
             }
             check(source.answer(K::anotherHorse) == std::string(h + 1 < race.horses.size() ? "y" : "n"));
         }

@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SqliteCardLibrary library(":memory:");
     library.store(race());
-    const ResultsImport import = importResults(bytes, library);
+    const Outcome<int> import = importResults(bytes, library);
     const std::optional<RaceResults> results = library.races().at(0).results;
-    if (import.problem) {
-        check(import.races == 0 && !results && import.problem->starts_with("line "));
+    if (import.problem()) {
+        check(!results && import.problem()->starts_with("line "));
     } else {
-        check(import.races <= 1 && results.has_value() == (import.races == 1));
+        check(*import <= 1 && results.has_value() == (*import == 1));
         if (results) {
             for (const HorseResult& horse : results->horses) {
                 check(horse.scratched != horse.finish.has_value());

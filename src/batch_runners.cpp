@@ -24,10 +24,12 @@ namespace fs = std::filesystem;
 
 void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 void writeErr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void report(std::string_view what) { writeErr(problemLine(what)); }
+void report(std::string_view file, std::string_view what) { writeErr(problemLine(file, what)); }
 
 bool flushOut() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    std::fputs("zeltran: standard output could not be written\n", stderr);
+    report("standard output could not be written");
     return false;
 }
 
@@ -38,7 +40,7 @@ namespace {
 // The journal's bytes; nothing, said on standard error, when it cannot be read.
 std::optional<std::string> journalBytes(const std::string& file) {
     FileRead read = readJournalFile(file);
-    if (!read.bytes) std::fprintf(stderr, "zeltran: %s: %s\n", printable(file).c_str(), read.error.c_str());
+    if (!read.bytes) report(file, read.error);
     return std::move(read.bytes);
 }
 
@@ -76,7 +78,7 @@ int runExplain(const CommandLine& line) {
 int runJournals(const CommandLine&) {
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) {
-        std::fputs("zeltran: neither XDG_STATE_HOME nor HOME names the folder of the card journals\n", stderr);
+        report("neither XDG_STATE_HOME nor HOME names the folder of the card journals");
         return exitFailed;
     }
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);

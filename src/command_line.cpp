@@ -14,7 +14,9 @@
 
 namespace zeltran {
 
-const std::string_view usageText =
+namespace {
+
+constexpr std::string_view usage =
     "Usage: zeltran [--journal FILE | --no-journal] [--library FILE | --no-library]\n"
     "       zeltran --resume [FILE]\n"
     "       zeltran --report FILE | --csv FILE | --explain FILE\n"
@@ -53,8 +55,6 @@ const std::string_view usageText =
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
     "                   its races into the library\n"
     "  --pp-races N     how many past races the PCR totals use (1 to 10, 5)\n";
-
-namespace {
 
 enum class Value { none, required, optional };
 
@@ -105,6 +105,61 @@ constexpr OptionEntry optionTable[] = {
     {"pp", 0, Value::required, Mode::pastPerformances, nullptr, nullptr, true},
     {"pp-races", 0, Value::required, Mode::run, nullptr, &CommandLine::ppRacesGiven, false, "a number from 1 to 10"},
 };
+
+// The usage text and the option table agree: every option is in the text,
+// and every "--word" of the text is an option.
+constexpr bool optionLetter(char c) { return (c >= 'a' && c <= 'z') || c == '-'; }
+
+constexpr bool usageNames(std::string_view name) {
+    for (std::size_t at = usage.find("--"); at != std::string_view::npos; at = usage.find("--", at + 2)) {
+        const std::size_t end = at + 2 + name.size();
+        if (usage.substr(at + 2, name.size()) == name && (end == usage.size() || !optionLetter(usage[end])))
+            return true;
+    }
+    return false;
+}
+
+constexpr bool usageNamesShort(char letter) {
+    for (std::size_t at = usage.find(" -"); at != std::string_view::npos; at = usage.find(" -", at + 1)) {
+        if (at + 3 < usage.size() && usage[at + 2] == letter && !optionLetter(usage[at + 3])) return true;
+    }
+    return false;
+}
+
+constexpr bool usageNamesEveryOption() {
+    for (const OptionEntry& entry : optionTable) {
+        if (!usageNames(entry.name)) return false;
+        if (entry.shortName != 0 && !usageNamesShort(entry.shortName)) return false;
+    }
+    return true;
+}
+
+constexpr bool everyOptionOfTheUsageInTheTable() {
+    for (std::size_t at = usage.find("--"); at != std::string_view::npos; at = usage.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < usage.size() && optionLetter(usage[end])) ++end;
+        const std::string_view word = usage.substr(at + 2, end - at - 2);
+        bool known = false;
+        for (const OptionEntry& entry : optionTable) known = known || word == entry.name;
+        if (!known) return false;
+    }
+    return true;
+}
+
+// Every mode but the plain run and the refusal is asked for by an option.
+constexpr bool everyModeHasItsOption() {
+    for (int mode = static_cast<int>(Mode::run); mode <= static_cast<int>(Mode::pastPerformances); ++mode) {
+        if (mode == static_cast<int>(Mode::run) || mode == static_cast<int>(Mode::unknown)) continue;
+        bool asked = false;
+        for (const OptionEntry& entry : optionTable) asked = asked || static_cast<int>(entry.mode) == mode;
+        if (!asked) return false;
+    }
+    return true;
+}
+
+static_assert(usageNamesEveryOption(), "an option of the table is not in the usage text");
+static_assert(everyOptionOfTheUsageInTheTable(), "the usage text names an option the table does not have");
+static_assert(everyModeHasItsOption(), "a mode no option asks for");
 
 // getopt_long's code for an entry of the table: past every character.
 constexpr int longCode(std::size_t entry) { return 256 + static_cast<int>(entry); }
@@ -199,7 +254,7 @@ void checkPastPerformances(Given& given, bool pp) {
     if (!line.ppRacesGiven) return;
     if (!pp) given.fail("--pp-races goes with --pp");
     const IntegerAnswer races = integerAnswer(*line.ppRacesGiven);
-    if (races.status != NumberStatus::ok || races.value < 1 || races.value > 10 ||
+    if (races.status != NumberStatus::ok || races.value < 1 || races.value > pastperf::mostPcrRaces ||
         line.ppRacesGiven->find_first_not_of("0123456789") != std::string::npos)
         given.fail("\"--pp-races\" needs a number from 1 to 10");
     else
@@ -250,6 +305,8 @@ void checkTogether(Given& given) {
 }
 
 }  // namespace
+
+const std::string_view usageText = usage;
 
 CommandLine readCommandLine(int argc, char** argv) {
     // '-' first: the arguments that are no options come back in their place.

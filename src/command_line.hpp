@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pastperf/pp_rules.hpp"
+
 namespace zeltran {
 
 // A mode is one entry of the option table and one of the mode table; the
@@ -50,7 +52,7 @@ struct CommandLine {
     bool csvOut = false;
     // --pp: how many past races the PCR totals use.
     std::optional<std::string> ppRacesGiven;
-    int ppRaces = 5;
+    int ppRaces = pastperf::defaultPcrRaces;
 };
 
 extern const std::string_view usageText;

@@ -27,21 +27,16 @@ std::optional<fs::path> libraryPath(const CommandLine& line) {
     return defaultLibraryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use,
-                                               std::string& error) {
+OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use) {
     const std::optional<fs::path> path = libraryPath(line);
-    if (!path) {
-        error = "no place for the card library: neither XDG_DATA_HOME nor HOME is set";
-        return nullptr;
-    }
+    if (!path) return failed("no place for the card library: neither XDG_DATA_HOME nor HOME is set");
     // A folder that cannot be made is named when the file cannot be opened.
     if (!line.library && use == SqliteCardLibrary::Use::write) makeLibraryFolder(*path);
     try {
         return std::make_unique<SqliteCardLibrary>(*path, use);
     } catch (const LibraryFault& fault) {
-        error = fault.message;
+        return failed(fault.message);
     }
-    return nullptr;
 }
 
 namespace {
@@ -55,10 +50,9 @@ void writeFailuresAsFaults() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int runImport(const CommandLine& line) {
     writeFailuresAsFaults();
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::write);
     if (!library) {
-        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        report(*library.problem());
         return exitFailed;
     }
     // A replay creates no ZELTRAN.CFG.
@@ -68,25 +62,25 @@ int runImport(const CommandLine& line) {
         const FileRead read = readJournalFile(file);
         const std::string shown = printable(file);
         if (!read.bytes) {
-            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
+            report(file, read.error);
             status = exitFailed;
             continue;
         }
         std::error_code absoluteError;
         const fs::path name = fs::absolute(file, absoluteError);
-        const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, *library);
+        const JournalImport import = importJournal(*read.bytes, name.string(), settingsFile, **library);
         std::printf("%s: %s\n", shown.c_str(), importCounts(import).c_str());
         for (const std::string& kept : import.keptAside) std::printf("%s: %s\n", shown.c_str(), kept.c_str());
         // An import cut short has told what it stored.
         std::fflush(stdout);
         if (import.fault) {
-            std::fprintf(stderr, "zeltran: %s; %d %s of %s %s not stored\n", import.fault->c_str(), import.notStored,
-                         import.notStored == 1 ? "race" : "races", shown.c_str(),
-                         import.notStored == 1 ? "was" : "were");
+            const bool one = import.notStored == 1;
+            report(*import.fault + "; " + std::to_string(import.notStored) + (one ? " race of " : " races of ") +
+                   shown + (one ? " was" : " were") + " not stored");
             status = exitFailed;
         }
         if (import.problem) {
-            std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), import.problem->c_str());
+            report(file, *import.problem);
             status = exitFailed;
         }
     }
@@ -101,16 +95,16 @@ int runExport(const CommandLine& line) {
         writeOut(libraryCsvHeader());
         return flushOut() ? exitOk : exitFailed;
     }
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::read, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+    std::string error = library.problem().value_or("");
     try {
-        if (library) exportLibrary(*library, writeOut);
+        if (library) exportLibrary(**library, writeOut);
     } catch (const LibraryFault& fault) {
         error = fault.message;
     }
     if (!error.empty()) {
         std::fflush(stdout);
-        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+        report(error);
         return exitFailed;
     }
     return flushOut() ? exitOk : exitFailed;
@@ -119,28 +113,25 @@ int runExport(const CommandLine& line) {
 int runImportResults(const CommandLine& line) {
     writeFailuresAsFaults();
     const FileRead read = readResultsFile(line.file);
-    const std::string shown = printable(line.file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", shown.c_str(), read.error.c_str());
+        report(line.file, read.error);
         return exitFailed;
     }
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::write, error);
-    try {
-        if (library) {
-            const ResultsImport import = importResults(*read.bytes, *library);
-            if (import.problem) {
-                error = shown + ": " + *import.problem + "; nothing was imported";
-            } else {
-                std::printf("%s: results of %d %s stored\n", shown.c_str(), import.races,
-                            import.races == 1 ? "race" : "races");
-            }
-        }
-    } catch (const LibraryFault& fault) {
-        error = fault.message;
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::write);
+    if (!library) {
+        report(*library.problem());
+        return exitFailed;
     }
-    if (!error.empty()) {
-        std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    try {
+        const Outcome<int> races = importResults(*read.bytes, **library);
+        if (!races) {
+            report(line.file, *races.problem() + "; nothing was imported");
+            return exitFailed;
+        }
+        std::printf("%s: results of %d %s stored\n", printable(line.file).c_str(), *races,
+                    *races == 1 ? "race" : "races");
+    } catch (const LibraryFault& fault) {
+        report(fault.message);
         return exitFailed;
     }
     return flushOut() ? exitOk : exitFailed;

@@ -22,7 +22,8 @@ int runVersion(const CommandLine&) {
 
 // What was not understood, and one line that points to --help.
 int runUnknown(const CommandLine& line) {
-    std::fprintf(stderr, "zeltran: %s\nTry \"zeltran --help\" for more information.\n", line.problem.c_str());
+    report(line.problem);
+    std::fputs("Try \"zeltran --help\" for more information.\n", stderr);
     return exitBadArguments;
 }
 

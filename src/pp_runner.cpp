@@ -3,7 +3,6 @@
 // leaves neither.
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void fail(const std::string& message) { std::fprintf(stderr, "zeltran: %s\n", message.c_str()); }
-
 // The card's journal in the folder, whole; its name, or nothing (and the
 // message said) with no file left.
 std::optional<fs::path> writeJournal(const fs::path& folder, const std::string& text) {
@@ -41,7 +38,7 @@ std::optional<fs::path> writeJournal(const fs::path& folder, const std::string& 
         std::error_code error;
         fs::remove(journal->path(), error);
     }
-    fail(printable(folder.string()) + ": the card journal could not be written: " + why);
+    report(folder.string(), "the card journal could not be written: " + why);
     return std::nullopt;
 }
 
@@ -52,17 +49,17 @@ int runPastPerformances(const CommandLine& line) {
     std::signal(SIGXFSZ, SIG_IGN);
     const std::optional<fs::path> folder = stateFolder();
     if (!folder) {
-        fail("neither XDG_STATE_HOME nor HOME names the folder of the card journals");
+        report("neither XDG_STATE_HOME nor HOME names the folder of the card journals");
         return exitFailed;
     }
     std::unique_ptr<SqliteCardLibrary> library;
     if (!line.noLibrary) {
-        std::string error;
-        library = openLibrary(line, SqliteCardLibrary::Use::write, error);
-        if (!library) {
-            fail(error);
+        OpenedLibrary opened = openLibrary(line, SqliteCardLibrary::Use::write);
+        if (!opened) {
+            report(*opened.problem());
             return exitFailed;
         }
+        library = std::move(*opened);
     }
     std::error_code hereError;
     const std::string here = fs::current_path(hereError).string();
@@ -72,34 +69,34 @@ int runPastPerformances(const CommandLine& line) {
     for (const std::string& file : line.files) {
         const FileRead read = readFileStart(file, pastperf::largestFile + 1);
         if (!read.bytes) {
-            fail(printable(file) + ": " + read.error);
+            report(file, read.error);
             status = exitFailed;
             continue;
         }
         const PastPerformancesRun run = typePastPerformances(
             *read.bytes, line.ppRaces, settingsFile, [&settingsFile] { return settingsFile.wasMissing(); }, here);
-        if (run.problem) {
-            fail(pastperf::faultText(file, *run.problem));
+        if (!run) {
+            report(pastperf::faultText(file, *run.problem()));
             status = exitFailed;
             continue;
         }
-        const std::optional<fs::path> journal = writeJournal(*folder, run.journal);
+        const std::optional<fs::path> journal = writeJournal(*folder, run->journal);
         if (!journal) {
             status = exitFailed;
             continue;
         }
         writeOut(printable(journal->string()) + "\n");
-        for (const std::string& raceLine : run.lines) writeOut(raceLine + "\n");
+        for (const std::string& raceLine : run->lines) writeOut(raceLine + "\n");
         if (!library) continue;
         try {
-            const JournalImport import = importJournal(run.journal, journal->string(), settingsFile, *library);
-            for (const std::string& kept : import.keptAside) fail(printable(journal->string()) + ": " + kept);
+            const JournalImport import = importJournal(run->journal, journal->string(), settingsFile, *library);
+            for (const std::string& kept : import.keptAside) report(journal->string(), kept);
             if (import.problem) {
-                fail(printable(journal->string()) + ": " + *import.problem);
+                report(journal->string(), *import.problem);
                 status = exitFailed;
             }
         } catch (const LibraryFault& fault) {
-            fail(fault.message);
+            report(fault.message);
             status = exitFailed;
         }
     }

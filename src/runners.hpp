@@ -10,14 +10,11 @@
 
 #include "command_line.hpp"
 #include "library/sqlite_card_library.hpp"
+#include "numbers/exit_status.hpp"
+#include "numbers/outcome.hpp"
 #include "stats/odds_model.hpp"
 
 namespace zeltran {
-
-// Exit statuses: 0 after the farewell, 1 for every other end of a run.
-constexpr int exitOk = 0;
-constexpr int exitFailed = 1;
-constexpr int exitBadArguments = 2;
 
 int runHelp(const CommandLine& line);
 int runVersion(const CommandLine& line);
@@ -45,13 +42,18 @@ int runOnTerminal(const CommandLine& line);
 
 void writeOut(std::string_view text);
 void writeErr(std::string_view text);
+// The program's message on standard error: "zeltran: what", or
+// "zeltran: FILE: what".
+void report(std::string_view what);
+void report(std::string_view file, std::string_view what);
 // Standard output flushed, or the message why not and false.
 bool flushOut();
 // The folder of the card journals.
 std::optional<std::filesystem::path> stateFolder();
 // The card library's file: --library FILE, or the one in the data folder.
 std::optional<std::filesystem::path> libraryPath(const CommandLine& line);
-// The card library, or nothing with the message why.
-std::unique_ptr<SqliteCardLibrary> openLibrary(const CommandLine& line, SqliteCardLibrary::Use use, std::string& error);
+// The card library, or the message why not.
+using OpenedLibrary = Outcome<std::unique_ptr<SqliteCardLibrary>>;
+OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use);
 
 }  // namespace zeltran

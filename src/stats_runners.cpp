@@ -1,20 +1,18 @@
 // --stats, --odds and --card: the card library read, the figures and the
 // odds model worked out over its races; the model kept in the cache folder.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console/printable.hpp"
 #include "numbers/conversions.hpp"
 #include "platform/journal_files.hpp"
 #include "platform/model_cache_files.hpp"
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "runners.hpp"
-#include "stats/model_record.hpp"
+#include "stats_modes/model_cache.hpp"
 #include "stats_modes/stats_modes.hpp"
 
 namespace zeltran {
@@ -28,15 +26,15 @@ bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!line.library && path && !fs::exists(*path, missing)) return true;
-    std::string error;
-    const auto library = openLibrary(line, SqliteCardLibrary::Use::read, error);
+    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+    std::string error = library.problem().value_or("");
     try {
-        if (library) races = library->races();
+        if (library) races = (*library)->races();
     } catch (const LibraryFault& fault) {
         error = fault.message;
     }
     if (error.empty()) return true;
-    std::fprintf(stderr, "zeltran: %s\n", error.c_str());
+    report(error);
     return false;
 }
 
@@ -55,28 +53,26 @@ StatsRequest statsRequest(const CommandLine& line) {
     return request;
 }
 
-// The model fitted on the library: kept in the cache folder under the
-// library's stamp, taken before the library is read, so that a write while
-// it is read only costs a fit the next time. A library not made yet has no
-// races and no model.
 }  // namespace
 
+// The model fitted on the library, kept in the cache folder under the
+// library's stamp. A library not made yet has no races and no model.
 std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const std::string stamp = libraryStamp(*path);
     const std::optional<fs::path> cache = modelCachePath(*path, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    if (cache) {
-        if (const std::optional<std::string> record = readModelCache(*cache)) {
-            if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return model;
-        }
-    }
-    std::vector<StoredRace> races;
-    if (!readLibrary(line, races)) return std::nullopt;
-    const OddsModel model = libraryModel(races);
-    if (cache) writeModelCache(*cache, modelRecord(model, stamp));
-    return model;
+    return cachedOrFittedModel(stamp,
+                               {[&cache] { return cache ? readModelCache(*cache) : std::nullopt; },
+                                [&cache](const std::string& record) {
+                                    if (cache) writeModelCache(*cache, record);
+                                }},
+                               [&line]() -> std::optional<std::vector<StoredRace>> {
+                                   std::vector<StoredRace> races;
+                                   if (!readLibrary(line, races)) return std::nullopt;
+                                   return races;
+                               });
 }
 
 namespace {
@@ -86,7 +82,7 @@ using CardWriter = int (*)(const CommandLine&, std::string_view journal, Setting
 int runOnCard(const CommandLine& line, CardWriter write) {
     const FileRead read = readJournalFile(line.file);
     if (!read.bytes) {
-        std::fprintf(stderr, "zeltran: %s: %s\n", printable(line.file).c_str(), read.error.c_str());
+        report(line.file, read.error);
         return exitFailed;
     }
     const std::optional<OddsModel> model = libraryOddsModel(line);
@@ -109,14 +105,14 @@ int runStats(const CommandLine& line) {
 int runOdds(const CommandLine& line) {
     return runOnCard(
         line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeOdds(printable(l.file), journal, settings, model, l.csvOut, writeOut, writeErr);
+            return writeOdds(l.file, journal, settings, model, l.csvOut, writeOut, writeErr);
         });
 }
 
 int runCard(const CommandLine& line) {
     return runOnCard(
         line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeCard(printable(l.file), journal, settings, model, writeOut, writeErr);
+            return writeCard(l.file, journal, settings, model, writeOut, writeErr);
         });
 }
 

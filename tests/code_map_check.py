@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""CODE-MAP lists every file of the code, and names no file that is gone.
+"""CODE-MAP lists every file of the code, and names no file that is gone;
+its rooms come in the order of src/CMakeLists.txt.
 
   code_map_check.py          checks the project's CODE-MAP
   code_map_check.py selftest checks the reading of a map on a small one
@@ -114,6 +115,23 @@ def check(map_text, files):
     return messages
 
 
+ROOM_CALL = re.compile(r'^\s*zeltran_room\(\s*(\w+)', re.M)
+
+
+def cmake_rooms(cmake_text):
+    """The rooms of src/CMakeLists.txt, bottom to top."""
+    return ROOM_CALL.findall(re.sub(r'#[^\n]*', '', cmake_text))
+
+
+def room_order(map_text, rooms):
+    """The messages when the map's room sections are not the rooms, in their order."""
+    sections = [m.group(1) for m in re.finditer(r"^src/([\w-]+):", map_text, re.M)]
+    if sections == rooms:
+        return []
+    return ["CODE-MAP's room sections are not in the order of the rooms of src/CMakeLists.txt:",
+            "  map:   " + " ".join(sections), "  CMake: " + " ".join(rooms)]
+
+
 def project_files():
     """Every file of the checkout that git tracks or would track, else every file on disk."""
     try:
@@ -160,6 +178,10 @@ def selftest():
             problems.append(f"{f} is taken as listed")
     if "line 4" in messages or "ZELTRAN.CFG" in messages:
         problems.append("a word of a description is taken as a name")
+    if room_order(sample, cmake_rooms("zeltran_room(room)  # zeltran_room(not)\n")):
+        problems.append("a map in the rooms' order is refused")
+    if not room_order(sample, cmake_rooms("zeltran_room(base)\nzeltran_room(room DEPENDS base)\n")):
+        problems.append("a map without a room's section is taken as in order")
     gone = "\n".join(check(sample, listed - {"src/room/one.cpp", "tests/room/a_test.cpp"}))
     if "CODE-MAP line 6: src/room/one.cpp" not in gone or "CODE-MAP line 12: tests/room/" not in gone:
         problems.append(f"names of files that are gone are not reported:\n{gone}")
@@ -170,7 +192,9 @@ def main():
     if sys.argv[1:] == ["selftest"]:
         problems = selftest()
     else:
-        problems = check((ROOT / "CODE-MAP").read_text(), project_files())
+        map_text = (ROOT / "CODE-MAP").read_text()
+        problems = check(map_text, project_files())
+        problems += room_order(map_text, cmake_rooms((ROOT / "src" / "CMakeLists.txt").read_text()))
     for line in problems:
         print(line, file=sys.stderr)
     return 1 if problems else 0

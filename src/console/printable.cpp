@@ -20,4 +20,10 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+std::string problemLine(std::string_view what) { return "zeltran: " + std::string(what) + "\n"; }
+
+std::string problemLine(std::string_view file, std::string_view what) {
+    return "zeltran: " + printable(file) + ": " + std::string(what) + "\n";
+}
+
 }  // namespace zeltran

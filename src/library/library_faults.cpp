@@ -45,10 +45,6 @@ LibraryFault newerLibrary(const std::filesystem::path& path, int version, int kn
                            "; this one knows up to " + std::to_string(known) + "); the file is left as it is");
 }
 
-LibraryFault olderLibrary(const std::filesystem::path& path) {
-    return fault(path, "a card library of an earlier version; a run or an --import brings it up to date");
-}
-
 LibraryFault readOnlyLibrary(const std::filesystem::path& path) {
     return fault(path, onReadOnlyFileSystem(path) ? "the card library is on a read-only file system"
                                                   : "the card library is read-only");
@@ -103,6 +99,12 @@ LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& 
         why += std::string(": ") + std::strerror(systemErrno);
     // SQLite's words may quote the file's own schema.
     return fault(path, "the card library could not be used (" + printable(why) + ")");
+}
+
+LibraryFault notBroughtUpToDate(const LibraryFault& fault) {
+    return LibraryFault(fault.message +
+                        ", so this card library of an earlier version could not be brought up to date to be read; it "
+                        "is left as it was");
 }
 
 LibraryFault nothingStored(const LibraryFault& fault) { return LibraryFault(fault.message + "; nothing was stored"); }

@@ -17,8 +17,6 @@ LibraryFault notAFile(const std::filesystem::path& path, std::string_view what);
 // A file marked as a card library whose tables are not those of one.
 LibraryFault foreignTables(const std::filesystem::path& path);
 LibraryFault newerLibrary(const std::filesystem::path& path, int version, int known);
-// A library of an earlier version, to be read as it is.
-LibraryFault olderLibrary(const std::filesystem::path& path);
 // A file that cannot be written: on a read-only file system, or not.
 LibraryFault readOnlyLibrary(const std::filesystem::path& path);
 // A file system whose locks do not work (some network drives), so that runs
@@ -30,6 +28,9 @@ LibraryFault damagedLibrary(const std::filesystem::path& path, std::string_view 
 // What a failed SQLite call means for the file; the errno under it tells a
 // full disk from other failures that SQLite reports as I/O errors.
 LibraryFault libraryFault(const std::filesystem::path& path, const SqliteError& error);
+// The fault of a reader that was to bring a library of an earlier version
+// up to date first.
+LibraryFault notBroughtUpToDate(const LibraryFault& fault);
 // The fault of a write that was to store everything or nothing.
 LibraryFault nothingStored(const LibraryFault& fault);
 

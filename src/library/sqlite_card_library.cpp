@@ -54,6 +54,10 @@ std::optional<std::string_view> notAFileKind(mode_t mode) {
 
 bool writable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 // How a reader opens the file, so that it changes nothing in it and leaves
 // nothing beside it:
 // - with a -wal beside it, read-only: whether or not the -wal belongs to the
@@ -68,8 +72,7 @@ bool writable(const std::filesystem::path& path) { return ::access(path.c_str(),
 SqliteDb::Access readAccess(const std::filesystem::path& path) {
     struct stat wal {};
     if (::lstat((path.string() + "-wal").c_str(), &wal) == 0) return SqliteDb::Access::readOnly;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    return writable(path) && writable(folder) ? SqliteDb::Access::existing : SqliteDb::Access::immutable;
+    return writable(path) && writable(folderOf(path)) ? SqliteDb::Access::existing : SqliteDb::Access::immutable;
 }
 
 // Whether the file system gives the locks SQLite shares a file with, asked
@@ -93,6 +96,17 @@ bool locksWork(const std::filesystem::path& path) {
     const int error = errno;
     ::close(fd);
     return result == 0 || (error != ENOLCK && error != EOPNOTSUPP && error != ENOSYS);
+}
+
+// The file's pages in a library in memory, copied in one read.
+std::unique_ptr<SqliteDb> copiedInMemory(SqliteDb& file) {
+    auto copy = std::make_unique<SqliteDb>(":memory:", SqliteDb::Access::readWrite);
+    sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", file.handle(), "main");
+    if (backup == nullptr) copy->check(sqlite3_errcode(copy->handle()));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    copy->check(sqlite3_backup_finish(backup));
+    if (stepped != SQLITE_DONE) throw SqliteError(stepped, sqlite3_errstr(stepped));
+    return copy;
 }
 
 // A single as the shortest decimal that reads back as it (0.4, not
@@ -430,7 +444,10 @@ void SqliteCardLibrary::open(Use use) {
     // its own reading meets (see races()).
     if (use == Use::write) checkPages();
     if (use == Use::read) {
-        if (version < libraryVersion() && !empty) throw olderLibrary(path_);
+        if (version < libraryVersion() && !empty) {
+            readUpToDate();
+            return;
+        }
         empty_ = empty;
         return;
     }
@@ -440,6 +457,30 @@ void SqliteCardLibrary::open(Use use) {
     useWal(db);
     db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (version < libraryVersion()) migrate();
+}
+
+// A reader of an earlier version brings the file up to date as a run would,
+// and then reads it as readers do. One that cannot be written is read
+// through a copy in memory that the same migrations bring up to date, so a
+// result of version 1 goes to the horse at its entry as it would in the file.
+void SqliteCardLibrary::readUpToDate() {
+    if (writable(path_) && writable(folderOf(path_))) {
+        db_.reset();
+        try {
+            open(Use::write);
+        } catch (const SqliteError& error) {
+            if (error.primary() == SQLITE_NOTADB || error.primary() == SQLITE_CORRUPT) throw;
+            throw Unusable{notBroughtUpToDate(libraryFault(path_, error))};
+        } catch (const Unusable& cannot) {
+            throw Unusable{notBroughtUpToDate(cannot.fault)};
+        }
+        db_.reset();
+        open(Use::read);
+        return;
+    }
+    checkPages();
+    db_ = copiedInMemory(*db_);
+    migrate();
 }
 
 void SqliteCardLibrary::checkPages() {

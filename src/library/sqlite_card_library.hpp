@@ -14,8 +14,10 @@ class SqliteDb;
 
 class SqliteCardLibrary : public CardLibrary {
 public:
-    // To write, the library is created (mode 0600) when it is missing and
-    // an older one is brought up to date; to read, it is only read.
+    // To write, the library is created (mode 0600) when it is missing. An
+    // older one is brought up to date, also to read when it can be written;
+    // one that cannot is read as brought up to date in memory. A reader
+    // otherwise only reads.
     enum class Use { write, read };
     // A file that is no library, is damaged, of a newer version, or
     // read-only when it is to be written, is left as it is: LibraryFault.
@@ -39,6 +41,7 @@ private:
     };
     void open(Use use);
     bool hasLibraryTables(std::int64_t version);
+    void readUpToDate();
     void checkPages();
     void migrate();
     [[noreturn]] void fail(const class SqliteError& error) const;

@@ -282,9 +282,8 @@ std::string PpDate::typed() const {
 
 PpRead readPastPerformances(std::string_view bytes) {
     if (bytes.size() > largestFile) {
-        return {std::nullopt,
-                PpFault{lineOf(bytes, largestFile),
-                        "the file goes on past " + std::to_string(largestFile >> 20) + " MB, further than any card"}};
+        return failed(PpFault{lineOf(bytes, largestFile), "the file goes on past " + std::to_string(largestFile >> 20) +
+                                                              " MB, further than any card"});
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     PpCard card;
@@ -321,11 +320,11 @@ PpRead readPastPerformances(std::string_view bytes) {
             }
             card.entries.push_back(entryOf(f, lineNumber));
         } catch (const LineFault& fault) {
-            return {std::nullopt, PpFault{lineNumber, fault.why}};
+            return failed(PpFault{lineNumber, fault.why});
         }
     }
-    if (card.entries.empty()) return {std::nullopt, PpFault{0, "no horse in the file"}};
-    return {std::move(card), std::nullopt};
+    if (card.entries.empty()) return failed(PpFault{0, "no horse in the file"});
+    return card;
 }
 
 std::string faultText(std::string_view fileName, const PpFault& fault) {

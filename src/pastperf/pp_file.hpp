@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/outcome.hpp"
 #include "pastperf/pp_layout.hpp"
 
 namespace zeltran::pastperf {
@@ -83,10 +84,8 @@ struct PpFault {
     std::string why;
 };
 
-struct PpRead {
-    std::optional<PpCard> card;
-    std::optional<PpFault> fault;
-};
+// The card, or why the file cannot be used.
+using PpRead = Outcome<PpCard, PpFault>;
 
 // Every line or none: the first line that does not fit the layout refuses
 // the whole file. `bytes` may stop short of the file: then its first

@@ -6,14 +6,22 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "console/printable.hpp"
 #include "numbers/fault.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_palette.hpp"
 
 namespace zeltran {
+
+bool refuseUnlessTerminal(int fd, std::FILE* err) {
+    if (isatty(fd)) return true;
+    std::fputs(problemLine("standard input is not a terminal; run it in a terminal window.").c_str(), err);
+    return false;
+}
 namespace {
 
 // Short enough that Escape alone answers at once, long enough for the

@@ -16,6 +16,10 @@ namespace zeltran {
 
 class Screen;
 
+// True when `fd` is a terminal; else the refusal of a run that needs one is
+// said on `err`.
+bool refuseUnlessTerminal(int fd, std::FILE* err);
+
 class TerminalSession {
 public:
     // Standard input must be a terminal; throws Fault when the

@@ -65,13 +65,9 @@ std::string at(const pastperf::CardAnswerSource& source) {
 
 }  // namespace
 
-TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile,
-                   const std::function<bool()>& settingsMissing, const std::string& folder) {
-    TypedCard typed;
-    if (card.unusable) {
-        typed.problem = *card.unusable;
-        return typed;
-    }
+Outcome<std::string> typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile,
+                              const std::function<bool()>& settingsMissing, const std::string& folder) {
+    if (card.unusable) return failed(*card.unusable);
     scripted::VirtualClock clock;
     TypistKeys keys(clock);
     NoDisplay display;
@@ -101,17 +97,12 @@ TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile
         return id ? source.unasked(*id) : std::nullopt;
     });
     try {
-        if (run.run() != RunEnd::farewell) {
-            typed.problem = "the run ended in a failure of its arithmetic" + at(source);
-        } else if (!source.finished()) {
-            typed.problem = "the run ended before the card's last race" + at(source);
-        } else {
-            typed.journal = std::move(store.text);
-        }
+        if (run.run() != RunEnd::farewell) return failed("the run ended in a failure of its arithmetic" + at(source));
+        if (!source.finished()) return failed("the run ended before the card's last race" + at(source));
+        return std::move(store.text);
     } catch (const TypingStopped&) {
-        typed.problem = unanswered;
+        return failed(unanswered);
     }
-    return typed;
 }
 
 }  // namespace zeltran

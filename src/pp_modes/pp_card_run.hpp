@@ -8,22 +8,17 @@
 #include <string>
 
 #include "console/devices.hpp"
+#include "numbers/outcome.hpp"
 #include "pastperf/pp_answers.hpp"
 
 namespace zeltran {
 
-struct TypedCard {
-    // The journal, header and all; empty unless the run came to its farewell
-    // with every answer taken.
-    std::string journal;
-    // Why it did not: the question no answer was given to, or the run's end.
-    std::optional<std::string> problem;
-};
-
-// `settingsFile` is ZELTRAN.CFG as the run reads it, `settingsMissing`
-// whether that read found none; `folder` is the working folder the header
-// records.
-TypedCard typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile,
-                   const std::function<bool()>& settingsMissing, const std::string& folder);
+// The journal, header and all, of a run that came to its farewell with
+// every answer taken; or why it did not: the question no answer was given
+// to, or the run's end. `settingsFile` is ZELTRAN.CFG as the run reads it,
+// `settingsMissing` whether that read found none; `folder` is the working
+// folder the header records.
+Outcome<std::string> typeCard(const pastperf::CardAnswers& card, SettingsFile& settingsFile,
+                              const std::function<bool()>& settingsMissing, const std::string& folder);
 
 }  // namespace zeltran

@@ -30,21 +30,12 @@ std::vector<std::string> raceLines(const pastperf::CardAnswers& card) {
 
 PastPerformancesRun typePastPerformances(std::string_view bytes, int pcrRaces, SettingsFile& settingsFile,
                                          const std::function<bool()>& settingsMissing, const std::string& folder) {
-    PastPerformancesRun run;
     const pastperf::PpRead read = pastperf::readPastPerformances(bytes);
-    if (read.fault) {
-        run.problem = read.fault;
-        return run;
-    }
-    const pastperf::CardAnswers card = pastperf::cardAnswers(*read.card, pcrRaces);
-    run.lines = raceLines(card);
-    TypedCard typed = typeCard(card, settingsFile, settingsMissing, folder);
-    if (typed.problem) {
-        run.problem = pastperf::PpFault{0, *typed.problem};
-        return run;
-    }
-    run.journal = std::move(typed.journal);
-    return run;
+    if (!read) return failed(*read.problem());
+    const pastperf::CardAnswers card = pastperf::cardAnswers(*read, pcrRaces);
+    Outcome<std::string> typed = typeCard(card, settingsFile, settingsMissing, folder);
+    if (!typed) return failed(pastperf::PpFault{0, *typed.problem()});
+    return PastPerformancesCard{std::move(*typed), raceLines(card)};
 }
 
 }  // namespace zeltran

@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "console/devices.hpp"
+#include "numbers/outcome.hpp"
 #include "pastperf/pp_answers.hpp"
 
 namespace zeltran {
 
-struct PastPerformancesRun {
-    // The card's journal; empty when the file could not be used.
+struct PastPerformancesCard {
     std::string journal;
     // A line for each race, and one for each horse left out.
     std::vector<std::string> lines;
-    // Why the file could not be used (line 0: the file as a whole).
-    std::optional<pastperf::PpFault> problem;
 };
+
+// The card's journal and lines, or why the file could not be used (line 0:
+// the file as a whole).
+using PastPerformancesRun = Outcome<PastPerformancesCard, pastperf::PpFault>;
 
 // The file's bytes (at most pastperf::largestFile + 1 of them), its PCR
 // totals over `pcrRaces` races; the settings file and folder as typeCard

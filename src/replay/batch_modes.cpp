@@ -8,6 +8,7 @@
 #include "explain/card_recorder.hpp"
 #include "journal/journal_format.hpp"
 #include "journal/journal_reader.hpp"
+#include "numbers/exit_status.hpp"
 #include "replay/journal_replay.hpp"
 #include "table/figures_csv.hpp"
 #include "table/race_report.hpp"
@@ -80,23 +81,22 @@ int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journ
         }
     };
     const ReplayRun run = replayJournal(read, settingsFile, raceRated, SIZE_MAX, rate);
-    const std::string file = "zeltran: " + printable(fileName) + ": ";
     const bool refused = run.end && run.end->kind != ReplayEnd::Kind::done;
     if (kind == BatchKind::csv && !refused) csvHeader();
     if (run.runEnd == RunEnd::generalFailure) {
-        const char* const which = "the run of this journal ended with the general failure; the race it was in is ";
+        const std::string which = "the run of this journal ended with the general failure; the race it was in is ";
         if (kind != BatchKind::explain) {
-            err(file + which + "not reported\n");
-            return 0;
+            err(problemLine(fileName, which + "not reported"));
+            return exitOk;
         }
         if (const auto stopped = recorder.unfinished()) explain(*stopped);
-        err(file + which + "explained up to the horse that failed\n");
-        return 0;
+        err(problemLine(fileName, which + "explained up to the horse that failed"));
+        return exitOk;
     }
-    if (!run.end) return 0;
-    err(file + replayEndText(*run.end) + "\n");
+    if (!run.end) return exitOk;
+    err(problemLine(fileName, replayEndText(*run.end)));
     // A journal of a run that was stopped simply ends: what it holds is reported.
-    return refused ? 1 : 0;
+    return refused ? exitFailed : exitOk;
 }
 
 }  // namespace zeltran

@@ -25,7 +25,8 @@ using RaceChances =
 // `out` (an explanation also tells of the race the general failure
 // stopped), and to `err`
 // one message naming the file, the line and the question where a journal
-// that does not fit stops. The exit status: 0, or 1 for such a journal.
+// that does not fit stops. The exit status: exitOk, or exitFailed for such a
+// journal.
 // With `chances`, an explanation's rankings also order the horses by them.
 int writeBatch(BatchKind kind, std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                const WriteText& out, const WriteText& err, const RaceChances& chances = {});

@@ -127,4 +127,9 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
     return plan;
 }
 
+std::string resumedJournalText(const ResumePlan& plan, std::string_view journalText) {
+    if (!plan.stop || !plan.stop->cut) return std::string(journalText);
+    return std::string(journalText.substr(0, *plan.stop->cut)) + plan.tail;
+}
+
 }  // namespace zeltran

@@ -36,4 +36,8 @@ ResumePlan planResume(const JournalRead& read, std::string_view journalText, Set
 ResumePlan planResume(const JournalRead& read, std::string_view journalText, SettingsFile& settingsFile,
                       const ReplayRun& whole);
 
+// The journal's text once the plan has put its tail in place of the lines
+// from stop->cut on; the text as it was when nothing is cut.
+std::string resumedJournalText(const ResumePlan& plan, std::string_view journalText);
+
 }  // namespace zeltran

@@ -248,12 +248,10 @@ std::int16_t startersAfter(const std::optional<RaceResults>& stored, const std::
 
 }  // namespace
 
-ResultsImport importResults(std::string_view csv, CardLibrary& library) {
-    ResultsImport import;
+Outcome<int> importResults(std::string_view csv, CardLibrary& library) {
     const CsvRead read = readCsv(csv);
-    const auto bad = [&](int line, const std::string& reason) {
-        import.problem = "line " + std::to_string(line) + ": " + reason;
-        return import;
+    const auto bad = [](int line, const std::string& reason) {
+        return failed("line " + std::to_string(line) + ": " + reason);
     };
     if (read.records.empty()) return bad(1, "no header line (" + columnsText + ")");
     Columns columns;
@@ -311,8 +309,7 @@ ResultsImport importResults(std::string_view csv, CardLibrary& library) {
         batch.push_back(typedResults(stored.race, RaceResults{starters, std::move(horses)}));
     }
     library.storeResults(batch, ResultsCover::namedHorses);
-    import.races = static_cast<int>(batch.size());
-    return import;
+    return static_cast<int>(batch.size());
 }
 
 }  // namespace zeltran

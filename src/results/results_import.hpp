@@ -1,10 +1,9 @@
 #pragma once
 // --import-results: the results of races in bulk from CSV, all in one
 // transaction or none.
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "numbers/outcome.hpp"
 #include "race/card_library.hpp"
 
 namespace zeltran {
@@ -14,19 +13,15 @@ namespace zeltran {
 // follow, to tell two rated horses of one name apart.
 constexpr std::string_view resultsCsvColumns = "track,date,race,horse,finish,win,place,show";
 
-struct ResultsImport {
-    int races = 0;  // races that got results
-    // "line 7: ..." for the first line that cannot be taken; then nothing was.
-    std::optional<std::string> problem;
-};
-
 // Horses are matched by name, in capitals, to the rated horses of their
 // race in `library`. Only the horses named get results; the race's others
 // keep theirs. Tied horses take as many places as there are of them, in
 // the race as the file leaves it (the stored results of the horses it does
 // not name, and its lines). A race's starters are those stored, or more
 // when the results after the file need more: the horses that finished, or
-// the last place taken. Throws LibraryFault.
-ResultsImport importResults(std::string_view csv, CardLibrary& library);
+// the last place taken. The count of races that got results, or "line 7:
+// ..." for the first line that cannot be taken; then nothing was. Throws
+// LibraryFault.
+Outcome<int> importResults(std::string_view csv, CardLibrary& library);
 
 }  // namespace zeltran

@@ -36,7 +36,10 @@ std::string likelihoodText(double value) {
     return (negative ? "-" : "") + countText(std::stoll(whole)) + fixed.substr(point);
 }
 
-void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
+// The locale may have no superscript two.
+std::string rSquared(bool unicode) { return unicode ? "McFadden's R\u00B2" : "McFadden's R^2"; }
+
+void addCheck(std::vector<std::string>& lines, const ModelCheck& check, bool unicode) {
     lines.push_back("");
     addLines(lines, "Tried on the newest fifth (" + races(check.triedRaces) + "), fitted on the older four fifths (" +
                         countText(check.fittedRaces) +
@@ -48,7 +51,7 @@ void addCheck(std::vector<std::string>& lines, const ModelCheck& check) {
     row("Log-likelihood", likelihoodText(check.model.logLikelihood), likelihoodText(check.topPcr.logLikelihood));
     row("Random pick", likelihoodText(check.model.uniformLogLikelihood),
         likelihoodText(check.topPcr.uniformLogLikelihood));
-    row("McFadden's R\u00B2", fixedText(check.model.mcFaddenR2(), 3), fixedText(check.topPcr.mcFaddenR2(), 3));
+    row(rSquared(unicode), fixedText(check.model.mcFaddenR2(), 3), fixedText(check.topPcr.mcFaddenR2(), 3));
     row("Its top pick won %", fixedText(check.model.topPickWinPct, 1), fixedText(check.topPcr.topPickWinPct, 1));
     lines.push_back("");
     lines.push_back("Calibration: the tried horses in tenths by predicted chance, each tenth's");
@@ -89,7 +92,7 @@ std::vector<std::string> tooFewForModel(const OddsModel& model) {
     return lines;
 }
 
-std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check) {
+std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check, bool unicode) {
     if (std::vector<std::string> few = tooFewForModel(model); !few.empty()) return few;
     std::vector<std::string> lines;
     addLines(lines, "The odds model: a conditional logit fitted on " + races(model.races) + " with results.");
@@ -109,8 +112,8 @@ std::vector<std::string> modelText(const OddsModel& model, const std::optional<M
     lines.push_back("");
     lines.push_back("Log-likelihood " + likelihoodText(model.logLikelihood) + " against " +
                     likelihoodText(model.uniformLogLikelihood) + " for a random pick;");
-    lines.push_back("McFadden's R\u00B2 " + fixedText(model.mcFaddenR2(), 3) + ".");
-    if (check) addCheck(lines, *check);
+    lines.push_back(rSquared(unicode) + " " + fixedText(model.mcFaddenR2(), 3) + ".");
+    if (check) addCheck(lines, *check, unicode);
     return lines;
 }
 

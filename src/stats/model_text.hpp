@@ -14,7 +14,8 @@ namespace zeltran {
 // has and how many more it needs. None when there are enough.
 std::vector<std::string> tooFewForModel(const OddsModel& model);
 
-// The whole model, or the lines of tooFewForModel.
-std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check);
+// The whole model, or the lines of tooFewForModel; ASCII only unless
+// `unicode`.
+std::vector<std::string> modelText(const OddsModel& model, const std::optional<ModelCheck>& check, bool unicode = true);
 
 }  // namespace zeltran

@@ -6,6 +6,7 @@
 #include "console/printable.hpp"
 #include "feed/library_rows.hpp"
 #include "numbers/conversions.hpp"
+#include "numbers/exit_status.hpp"
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
@@ -31,12 +32,11 @@ void writeLines(const std::vector<std::string>& lines, const WriteText& out) {
 std::optional<JournalCard> cardOf(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
                                   const WriteText& err) {
     JournalCard card = journalCard(journalText, settingsFile);
-    const std::string file = "zeltran: " + std::string(fileName) + ": ";
-    if (card.problem) err(file + *card.problem + "\n");
-    if (card.unfinished) err(file + *card.unfinished + "\n");
+    if (card.problem) err(problemLine(fileName, *card.problem));
+    if (card.unfinished) err(problemLine(fileName, *card.unfinished));
     if (!card.races.empty()) return card;
     // A journal that does not fit has said why.
-    if (!card.problem) err(file + "no race of this journal reached its results table\n");
+    if (!card.problem) err(problemLine(fileName, "no race of this journal reached its results table"));
     return std::nullopt;
 }
 
@@ -82,7 +82,8 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     if (!request.model) return;
     out("\n");
     const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races)), out);
+    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
+               out);
 }
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
@@ -90,15 +91,15 @@ OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsM
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
     const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
-    if (!card) return 1;
+    if (!card) return exitFailed;
     if (csv) {
         out(oddsCsvHeader());
-        if (!tooFewForModel(model).empty()) err("zeltran: " + tooFewMessage(model) + "\n");
+        if (!tooFewForModel(model).empty()) err(problemLine(tooFewMessage(model)));
         out(oddsCsvRows(card->races, model));
     } else {
         writeLines(oddsText(card->races, model), out);
     }
-    return card->problem ? 1 : 0;
+    return card->problem ? exitFailed : exitOk;
 }
 
 std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, const HorseTable& table,
@@ -109,9 +110,9 @@ std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, c
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, const WriteText& out, const WriteText& err) {
     const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
-    if (!card) return 1;
+    if (!card) return exitFailed;
     writeLines(cardOverview(card->races, &model), out);
-    return card->problem ? 1 : 0;
+    return card->problem ? exitFailed : exitOk;
 }
 
 }  // namespace zeltran

@@ -18,7 +18,7 @@ struct StatsRequest {
     RaceFilter filter;
     bool csv = false;
     bool model = false;   // the odds model too, fitted on the same races
-    bool unicode = true;  // bars in block characters, else in '#'
+    bool unicode = true;  // bars in block characters and the model's R squared in UTF-8, else in ASCII
 };
 
 // "every race", or the filter, its dates in full so that the century read
@@ -31,7 +31,8 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
 // with results.
 OddsModel libraryModel(const std::vector<StoredRace>& library);
 
-// The exit status: 0, or 1 for a journal that could not be replayed to its
+// `fileName` as given: messages show it printable. The exit status:
+// exitOk, or exitFailed for a journal that could not be replayed to its
 // end (its races before that are written) or has no finished race (then
 // nothing is written). A journal that ends inside its run is said so on
 // `err`, as --report says it.

@@ -35,5 +35,13 @@ TEST(Printable, BytesThatCannotBeTypedAreShownAsEscapes) {
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
 }
 
+// The file's name is the outside text of a message; what is said of it is
+// the program's own and goes as it is.
+TEST(ProblemLine, NamesTheFileShownPrintable) {
+    EXPECT_EQ(problemLine("no place for the card library"), "zeltran: no place for the card library\n");
+    EXPECT_EQ(problemLine("a\x1b[2J.journal", "line 3: \"SA\" is no date"),
+              "zeltran: a\\x1b[2J.journal: line 3: \"SA\" is no date\n");
+}
+
 }  // namespace
 }  // namespace zeltran

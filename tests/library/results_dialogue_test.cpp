@@ -214,7 +214,7 @@ TEST_F(ResultsDialogue, ARaceImportedWithScratchesAloneKeepsNoStartersToRefuse) 
                             "SARATOGA,08/14/26,1,HORSE 1-1,S,,,\r\nSARATOGA,08/14/26,1,HORSE 1-2,S,,,\r\n"
                             "SARATOGA,08/14/26,1,HORSE 1-3,S,,,\r\n",
                             library())
-                  .problem,
+                  .problem(),
               std::nullopt);
     ASSERT_EQ(library().races()[0].results->starters, 0);
     nameRace(1);

@@ -41,9 +41,9 @@ TEST_F(ResultsImportTest, AGoodFileGivesEachRaceItsResults) {
                             "SARATOGA,08/14/26,1,HORSE 1-3 , 2 ,,$4.10,\r\n"
                             "SARATOGA,08/14/26,2,HORSE 2-2,s,,,\r\n"
                             "SARATOGA,08/14/26,2,HORSE 2-1,4,,,\n";
-    const ResultsImport import = importResults(csv, library());
-    EXPECT_EQ(import.problem, std::nullopt);
-    EXPECT_EQ(import.races, 2);
+    const Outcome<int> import = importResults(csv, library());
+    EXPECT_EQ(import.problem(), std::nullopt);
+    EXPECT_EQ(*import, 2);
     EXPECT_EQ(results()[0], (RaceResults{3,
                                          {{1, 1, false, 1240, 620, 400},
                                           {2, 2, false, std::nullopt, 380, 260},
@@ -83,9 +83,9 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
          "line 4: a quote is left open, or text follows a closing quote"},
     };
     for (const auto& c : cases) {
-        const ResultsImport import = importResults(header + good + c.lines, library());
-        EXPECT_EQ(import.problem, c.problem) << c.lines;
-        EXPECT_EQ(import.races, 0);
+        const Outcome<int> import = importResults(header + good + c.lines, library());
+        EXPECT_EQ(import.problem(), c.problem) << c.lines;
+        EXPECT_FALSE(import);
         EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt})) << c.lines;
     }
     const std::string columns = " (track,date,race,horse,finish,win,place,show, and entry where need be)";
@@ -102,7 +102,7 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         {"track,date,race,horse,finish,win,place,win\r\n", "line 1: the header names the column win twice"},
     };
     for (const auto& c : headers) {
-        EXPECT_EQ(importResults(c.header.empty() ? "" : c.header + good, library()).problem, c.problem) << c.header;
+        EXPECT_EQ(importResults(c.header.empty() ? "" : c.header + good, library()).problem(), c.problem) << c.header;
     }
     EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt}));
 }
@@ -114,21 +114,20 @@ TEST_F(ResultsImportTest, ColumnsAreFoundByTheirNamesInTheHeader) {
         "horse, finish ,track,date,race,show,place,win,entry\r\n"
         "HORSE 1-2,1,SARATOGA,08/14/26,1,3.00,4.20,6.20,\r\n"
         "HORSE 1-3,2,SARATOGA,08/14/26,1,2.60,3.40,,3\r\n";
-    ASSERT_EQ(importResults(csv, library()).problem, std::nullopt);
+    ASSERT_EQ(importResults(csv, library()).problem(), std::nullopt);
     EXPECT_EQ(results()[0], (RaceResults{2, {{2, 1, false, 620, 420, 300}, {3, 2, false, std::nullopt, 340, 260}}}));
 }
 
 // A correction of one horse leaves the race's other results as they were,
 // and a race's starters are never made fewer by a file that names a few.
 TEST_F(ResultsImportTest, AFileThatNamesSomeHorsesChangesThoseOnly) {
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00\r\n"
-                                     "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.80,2.60\r\n"
-                                     "SARATOGA,08/14/26,1,HORSE 1-3,3,,,2.40\r\n",
-                            library())
-                  .races,
+    ASSERT_EQ(*importResults(header + "SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00\r\n"
+                                      "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.80,2.60\r\n"
+                                      "SARATOGA,08/14/26,1,HORSE 1-3,3,,,2.40\r\n",
+                             library()),
               1);
     // The place payoff of the second mended.
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.90,2.60\r\n", library()).races, 1);
+    ASSERT_EQ(*importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.90,2.60\r\n", library()), 1);
     EXPECT_EQ(results()[0], (RaceResults{3,
                                          {{1, 1, false, 1240, 620, 400},
                                           {2, 2, false, std::nullopt, 390, 260},
@@ -136,10 +135,10 @@ TEST_F(ResultsImportTest, AFileThatNamesSomeHorsesChangesThoseOnly) {
 
     // Typed with its starters: a scratch imported keeps them.
     library().storeResults({{keyOf(sampleRace(2).card), RaceResults{9, {{1, 4, false, {}, {}, {}}}}}});
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-2,S,,,\r\n", library()).problem, std::nullopt);
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-2,S,,,\r\n", library()).problem(), std::nullopt);
     EXPECT_EQ(results()[1], (RaceResults{9, {{1, 4, false, {}, {}, {}}, {2, std::nullopt, true, {}, {}, {}}}}));
     // A finish beyond them: as many starters as that finish implies.
-    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-3,11,,,\r\n", library()).problem, std::nullopt);
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,2,HORSE 2-3,11,,,\r\n", library()).problem(), std::nullopt);
     EXPECT_EQ(results()[1]->starters, 11);
     EXPECT_EQ(results()[1]->horses.size(), 3u);
 }
@@ -243,8 +242,8 @@ TEST_F(ResultsImportTest, ADeadHeatTakesItsPlacesInTheRaceAsTheFileLeavesIt) {
         if (problem) {
             for (std::size_t at; (at = problem->find("HORSE N-")) != std::string::npos;) problem->replace(at, 8, name);
         }
-        const ResultsImport import = importResults(csv, library());
-        EXPECT_EQ(import.problem, problem) << csv;
+        const Outcome<int> import = importResults(csv, library());
+        EXPECT_EQ(import.problem(), problem) << csv;
         const std::optional<RaceResults> stored = library().races().back().results;
         if (problem)
             EXPECT_EQ(stored, before) << csv;
@@ -268,7 +267,7 @@ TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
     const std::string refused =
         "line 3: two rated horses of race 3 at SARATOGA on 08/14/1926 are named LAST OWL, "
         "entries 2 and 4: an entry column says which";
-    EXPECT_EQ(importResults(header + complete, library()).problem, refused);
+    EXPECT_EQ(importResults(header + complete, library()).problem(), refused);
     const std::string withEntry = "track,date,race,horse,finish,win,place,show,entry\r\n";
     const struct {
         std::string lines;
@@ -283,7 +282,7 @@ TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
          "line 3: LAST OWL (entry 4) of race 3 at SARATOGA on 08/14/1926 has a line already, line 2"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(importResults(withEntry + c.lines, library()).problem, c.problem) << c.lines;
+        EXPECT_EQ(importResults(withEntry + c.lines, library()).problem(), c.problem) << c.lines;
     }
     EXPECT_EQ(results()[2], std::nullopt);
 
@@ -293,7 +292,7 @@ TEST_F(ResultsImportTest, TwoHorsesOfOneNameAreToldApartByTheirEntries) {
         "SARATOGA,08/14/26,3,LAST OWL,1,8.00,4.00,3.00,4\r\n"
         "SARATOGA,08/14/26,3,HORSE 3-3,4,,,,3\r\n"
         "SARATOGA,08/14/26,3,LAST OWL,2,,5.00,3.20,2\r\n";
-    ASSERT_EQ(importResults(withEntry + entries, library()).problem, std::nullopt);
+    ASSERT_EQ(importResults(withEntry + entries, library()).problem(), std::nullopt);
     EXPECT_EQ(results()[2], (RaceResults{4,
                                          {{1, 3, false, {}, {}, {}},
                                           {2, 2, false, std::nullopt, 500, 320},

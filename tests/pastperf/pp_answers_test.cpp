@@ -16,8 +16,8 @@ using Expected = std::vector<std::pair<JournalKey, std::string>>;
 
 CardAnswers fixtureAnswers(int pcrRaces = defaultPcrRaces) {
     const PpRead read = readPastPerformances(testing::ppFile(testing::fixtureCardLines()));
-    EXPECT_FALSE(read.fault) << read.fault->why;
-    return cardAnswers(*read.card, pcrRaces);
+    EXPECT_FALSE(read.problem()) << read.problem()->why;
+    return cardAnswers(*read, pcrRaces);
 }
 
 void expectAnswers(const HorseAnswers& horse, const Expected& expected) {
@@ -264,8 +264,8 @@ TEST(PastPerformanceAnswers, NamesAsTheyAreTypedAndHorsesThatCannotBeTyped) {
         lines.push_back(PpLine("AQU", "20240315", 2, "1320", "30000", "HORSE " + std::to_string(i + 1)).past(0, race));
 
     const PpRead read = readPastPerformances(testing::ppFile(lines));
-    ASSERT_FALSE(read.fault) << read.fault->why;
-    const CardAnswers card = cardAnswers(*read.card);
+    ASSERT_FALSE(read.problem()) << read.problem()->why;
+    const CardAnswers card = cardAnswers(*read);
     const RaceAnswers& first = card.races[0];
     ASSERT_EQ(first.horses.size(), 2u);
     EXPECT_EQ(*first.horses[0].answerTo(K::name), "\"DOE, JOHN\"");
@@ -286,8 +286,8 @@ TEST(PastPerformanceAnswers, NamesAsTheyAreTypedAndHorsesThatCannotBeTyped) {
 TEST(PastPerformanceAnswers, ACardWithNothingToType) {
     using testing::PpLine;
     const PpRead read = readPastPerformances(testing::ppFile({PpLine("AQU", "20240315", 1, "1320", "30000", "NEW")}));
-    ASSERT_TRUE(read.card);
-    const CardAnswers card = cardAnswers(*read.card);
+    ASSERT_TRUE(read);
+    const CardAnswers card = cardAnswers(*read);
     EXPECT_EQ(card.unusable, "no race of the card has a horse that can be rated");
     EXPECT_EQ(CardAnswerSource(card).answer(K::track), std::nullopt);
 }

@@ -37,8 +37,8 @@ TEST(PastPerformanceFile, TheFieldsItTakes) {
     // A byte order mark, CR LF and LF line ends, a blank line, a quoted comma.
     const std::string file = "\xEF\xBB\xBF" + horse("FIRST").str() + "\r\n\r\n" + horse("DOE, JANE").str() + "\n";
     const PpRead read = readPastPerformances(file);
-    ASSERT_FALSE(read.fault) << read.fault->why;
-    const PpCard& card = *read.card;
+    ASSERT_FALSE(read.problem()) << read.problem()->why;
+    const PpCard& card = *read;
     EXPECT_EQ(card.track, "SAR");
     EXPECT_EQ(card.date.typed(), "08/05/2023");
     ASSERT_EQ(card.entries.size(), 2u);
@@ -127,10 +127,10 @@ TEST(PastPerformanceFile, FilesItRefusesWithTheirLine) {
     };
     for (const auto& c : cases) {
         const PpRead read = readPastPerformances(c.file);
-        ASSERT_TRUE(read.fault) << c.why;
-        EXPECT_FALSE(read.card);
-        EXPECT_EQ(read.fault->line, c.line) << c.why;
-        EXPECT_EQ(read.fault->why, c.why);
+        ASSERT_TRUE(read.problem()) << c.why;
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.problem()->line, c.line) << c.why;
+        EXPECT_EQ(read.problem()->why, c.why);
     }
 }
 
@@ -139,9 +139,9 @@ TEST(PastPerformanceFile, AFileLargerThanAnyCard) {
     std::string file = line;
     while (file.size() <= largestFile) file += file;
     const PpRead read = readPastPerformances(file);
-    ASSERT_TRUE(read.fault);
-    EXPECT_EQ(read.fault->line, static_cast<int>(largestFile / line.size()) + 1);
-    EXPECT_EQ(read.fault->why, "the file goes on past 32 MB, further than any card");
+    ASSERT_TRUE(read.problem());
+    EXPECT_EQ(read.problem()->line, static_cast<int>(largestFile / line.size()) + 1);
+    EXPECT_EQ(read.problem()->why, "the file goes on past 32 MB, further than any card");
 }
 
 TEST(PastPerformanceFile, FaultTextNamesFileAndLine) {

@@ -382,6 +382,64 @@ TEST(LibraryCommand, ALibraryOnAReadOnlyFileSystemIsReadAndSaidSoToWrite) {
     EXPECT_EQ(stats.err, "");
 }
 
+// A library of the first version, as the program before results by name
+// left it, read by each mode that reads: one that can be written is brought
+// up to date, one on a read-only file system is read as it would be, and
+// both read the same.
+TEST(LibraryCommand, TheModesThatReadServeALibraryOfAnEarlierVersion) {
+    TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    const fs::path writable = dir.path() / "cards.sqlite";
+    ASSERT_EQ(zeltran({"--library", writable.string(), "--import", twoRaces.string()}).status, 0);
+    {
+        // Each horse finished as it was entered; the first won, $6.40.
+        SqliteDb old(writable.string(), SqliteDb::Access::existing);
+        old.execute(
+            "ALTER TABLE horses DROP COLUMN morning_line; DROP TABLE results;"
+            " CREATE TABLE results (race_id INTEGER NOT NULL REFERENCES races (id) ON DELETE CASCADE,"
+            " entry INTEGER NOT NULL, finish INTEGER, scratched INTEGER NOT NULL, win_cents INTEGER,"
+            " place_cents INTEGER, show_cents INTEGER, PRIMARY KEY (race_id, entry)) WITHOUT ROWID;"
+            " INSERT INTO results SELECT race_id, entry, entry, 0, CASE entry WHEN 1 THEN 640 END, NULL, NULL"
+            " FROM horses;"
+            " UPDATE races SET starters = (SELECT count(*) FROM horses WHERE race_id = races.id);"
+            " PRAGMA user_version = 1");
+    }
+    const fs::path readOnly = disk / "cards.sqlite";
+    fs::copy_file(writable, readOnly);
+    const std::string firstVersion = readFile(readOnly);
+
+    const CommandResult exported = zeltran({"--library", writable.string(), "--export"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    EXPECT_NE(exported.out.find(",1,6.40,"), std::string::npos) << exported.out;
+    SqliteDb upgraded(writable.string(), SqliteDb::Access::readOnly);
+    Statement version(upgraded, "PRAGMA user_version");
+    ASSERT_TRUE(version.step());
+    EXPECT_GT(version.integer(0), 1);
+    const CommandResult stats = zeltran({"--library", writable.string(), "--stats"});
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.err, "");
+
+    const std::string mount = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\"";
+    if (runCommand({"unshare", "-rm", "sh", "-c", mount, "sh", disk.string()}).status != 0)
+        GTEST_SKIP() << "no mount namespace of our own here";
+    const auto onReadOnlyDisk = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {
+            "unshare", "-rm", "sh", "-c", mount + " && shift && exec \"$@\"", "sh", disk.string(), ZELTRAN_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runCommand(argv);
+    };
+    const CommandResult readOnlyExport = onReadOnlyDisk({"--library", readOnly.string(), "--export"});
+    EXPECT_EQ(readOnlyExport.status, 0) << readOnlyExport.err;
+    EXPECT_EQ(readOnlyExport.out, exported.out);
+    const CommandResult readOnlyStats = onReadOnlyDisk({"--library", readOnly.string(), "--stats"});
+    EXPECT_EQ(readOnlyStats.status, 0) << readOnlyStats.err;
+    EXPECT_EQ(readOnlyStats.err, "");
+    EXPECT_EQ(readOnlyStats.out, stats.out);
+    EXPECT_EQ(readFile(readOnly), firstVersion);
+}
+
 // A results file may hold far more than a card journal: the simulator's
 // 100,000 races come to 32 MB.
 TEST(LibraryCommand, AResultsFileHasALimitOfItsOwn) {

@@ -106,6 +106,32 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
                                                                            {3, 1, false, 980, 560, std::nullopt}}}));
 }
 
+// The farewell left after the alternate screen keeps its colours, light
+// red then bright white on black, and the shell's echo after it gets the
+// terminal's own; none under NO_COLOR.
+TEST_F(ResultsRun, TheFarewellStaysInItsColoursUnlessNoColour) {
+    const struct {
+        const char* noColour;
+        const char* farewell;
+    } cases[] = {
+        {"NO_COLOR=",
+         "\x1b[91m\x1b[40m         Thanks for using the \x1b[97mZELTRAN Thoroughbred Handicapper.\n"
+         "\x1b[39m\x1b[49mafter\n"},
+        {"NO_COLOR=1", "         Thanks for using the ZELTRAN Thoroughbred Handicapper.\nafter\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noColour);
+        Tmux tmux({"sh", "-c", "\"$@\"; echo after", "sh", "env", "TERM=tmux-256color", c.noColour, "LC_ALL=C.UTF-8",
+                   ZELTRAN_BINARY, "--library", library.string(), "--results"},
+                  dir.path());
+        PaneUser user(tmux);
+        user.answer("Race? ", "");
+        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+        const std::string history = tmux.historyWithAttributes();
+        EXPECT_NE(history.find(c.farewell), std::string::npos) << history;
+    }
+}
+
 // A terminal the screen cannot be drawn on is refused as a run refuses it:
 // one line, status 1, no abort.
 TEST_F(ResultsRun, ATerminalThatCannotDrawTheScreenIsRefusedInOneLine) {

@@ -107,19 +107,24 @@ TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
 
 // The bars as the screens draw their frame: block characters where the
 // locale is UTF-8, else '#', and nothing but ASCII.
-TEST(StatsCommand, BarsInBlockCharactersOnlyWhereTheLocaleIsUtf8) {
+// The bars and the model's R squared.
+TEST(StatsCommand, BarsAndTheModelInUnicodeOnlyWhereTheLocaleIsUtf8) {
     Folder f;
     simulateLibrary(f.library, 150);
     const auto stats = [&](const std::string& locale) {
-        return runCommand({"env", "LC_ALL=" + locale, ZELTRAN_BINARY, "--stats", "--library", f.library.string()});
+        return runCommand(
+            {"env", "LC_ALL=" + locale, ZELTRAN_BINARY, "--stats", "--model", "--library", f.library.string()});
     };
     const CommandResult unicode = stats("C.UTF-8");
     ASSERT_EQ(unicode.status, 0) << unicode.err;
     EXPECT_NE(unicode.out.find("\u2588"), std::string::npos) << unicode.out;
     EXPECT_EQ(unicode.out.find("  #"), std::string::npos) << unicode.out;
+    EXPECT_NE(unicode.out.find("\nMcFadden's R\u00B2 0."), std::string::npos) << unicode.out;
     const CommandResult ascii = stats("C");
     ASSERT_EQ(ascii.status, 0) << ascii.err;
     EXPECT_NE(ascii.out.find("  ####"), std::string::npos) << ascii.out;
+    EXPECT_NE(ascii.out.find("\nMcFadden's R^2 0."), std::string::npos) << ascii.out;
+    EXPECT_NE(ascii.out.find("\nMcFadden's R^2      "), std::string::npos) << ascii.out;  // the check's row
     EXPECT_TRUE(std::all_of(ascii.out.begin(), ascii.out.end(), [](char c) {
         return c == '\n' || (c >= ' ' && c <= '~');
     })) << ascii.out;

@@ -18,6 +18,7 @@
 #include "scripted/scripted_devices.hpp"
 #include "support/pp_fixture_card.hpp"
 #include "support/session.hpp"
+#include "support/settings_records.hpp"
 
 namespace zeltran {
 namespace {
@@ -198,17 +199,17 @@ TEST(PastPerformancesMode, TheCardTypedAsAHandicapperTypesIt) {
 
     scripted::FakeSettingsFile settings;
     const PastPerformancesRun pp = fixtureRun(settings);
-    ASSERT_FALSE(pp.problem) << pp.problem->why;
+    ASSERT_FALSE(pp.problem()) << pp.problem()->why;
     // The same answers, but the saves.
     Lines withoutSaves = byHand;
     std::erase_if(withoutSaves, [](const auto& line) { return line.first == "file-name"; });
     for (auto& [key, answer] : withoutSaves)
         if (key == "save-file") answer = "n";
-    EXPECT_EQ(answersOf(pp.journal, false), answersOf(store.text, false));
-    EXPECT_EQ(answersOf(pp.journal, true), withoutSaves);
-    EXPECT_NE(pp.journal.substr(0, pp.journal.find("track:")).find("folder: /cards\n"), std::string::npos);
+    EXPECT_EQ(answersOf(pp->journal, false), answersOf(store.text, false));
+    EXPECT_EQ(answersOf(pp->journal, true), withoutSaves);
+    EXPECT_NE(pp->journal.substr(0, pp->journal.find("track:")).find("folder: /cards\n"), std::string::npos);
     // Version 3: a horse's morning line after its name, when the file has one.
-    const JournalRead read = readJournal(pp.journal);
+    const JournalRead read = readJournal(pp->journal);
     EXPECT_EQ(read.version, 3);
     Lines morningLines;
     for (std::size_t i = 0; i + 1 < read.entries.size(); ++i)
@@ -219,7 +220,7 @@ TEST(PastPerformancesMode, TheCardTypedAsAHandicapperTypesIt) {
     // Its race reports are the results file the hand typed card saved.
     std::string reports, errors;
     EXPECT_EQ(writeBatch(
-                  BatchKind::report, "pp.journal", pp.journal, settings, [&](std::string_view t) { reports += t; },
+                  BatchKind::report, "pp.journal", pp->journal, settings, [&](std::string_view t) { reports += t; },
                   [&](std::string_view t) { errors += t; }),
               0);
     EXPECT_EQ(errors, "");
@@ -229,7 +230,7 @@ TEST(PastPerformancesMode, TheCardTypedAsAHandicapperTypesIt) {
 
 TEST(PastPerformancesMode, AReplayTakesTheMorningLinesIntoTheRows) {
     scripted::FakeSettingsFile settings;
-    const std::string journal = fixtureRun(settings).journal;
+    const std::string journal = fixtureRun(settings)->journal;
     const auto morningLines = [&](const std::string& text) {
         std::vector<std::pair<std::string, std::optional<double>>> rows;
         const ReplayRun run = replayJournal(readJournal(text), settings,
@@ -264,7 +265,7 @@ TEST(PastPerformancesMode, AReplayTakesTheMorningLinesIntoTheRows) {
 
 TEST(PastPerformancesMode, TheExplanationNamesTheRuleBesideTheFigure) {
     scripted::FakeSettingsFile settings;
-    const std::string journal = fixtureRun(settings).journal;
+    const std::string journal = fixtureRun(settings)->journal;
     // Each rule a note before the answer it decided.
     EXPECT_NE(journal.find("# from the file: lower class: race 3 back, purse $25,000 against today's $30,000\n"
                            "lower-class-points: 1\n"),
@@ -302,9 +303,23 @@ TEST(PastPerformancesMode, TheExplanationNamesTheRuleBesideTheFigure) {
     EXPECT_EQ(typed.find("From the file"), std::string::npos);
 }
 
+TEST(PastPerformancesMode, UnderTheFoldersSettingsAsARunReadsThem) {
+    // Displays kept until a key, and other factors: the typist presses a key
+    // at each wait for one, and the journal records the settings.
+    scripted::FakeSettingsFile settings;
+    settings.bytes = test::enabled("110", "90", "0");
+    const PastPerformancesRun run = fixtureRun(settings);
+    ASSERT_FALSE(run.problem()) << run.problem()->why;
+    const JournalRead read = readJournal(run->journal);
+    ASSERT_TRUE(read.header);
+    EXPECT_EQ(read.header->settings.records, (std::array<std::string, 4>{"110", "90", "0", "1"}));
+    scripted::FakeSettingsFile none;
+    EXPECT_EQ(answersOf(run->journal, false), answersOf(fixtureRun(none)->journal, false));
+}
+
 TEST(PastPerformancesMode, WhatItSaysOfTheCard) {
     scripted::FakeSettingsFile settings;
-    EXPECT_EQ(fixtureRun(settings).lines,
+    EXPECT_EQ(fixtureRun(settings)->lines,
               (std::vector<std::string>{
                   "race 1: 3 horses rated, 1 left out", "race 1: FIRST TIMER left out: no past race",
                   "race 2: left out: 1650 yards is no length of the menu", "race 3: 1 horse rated, 2 left out",
@@ -321,17 +336,16 @@ TEST(PastPerformancesMode, AFileThatCannotBeUsedGivesNoJournal) {
     const std::string card = testing::ppFile(testing::fixtureCardLines());
     const std::string half = card.substr(0, card.size() / 2);
     const PastPerformancesRun cut = run(half);
-    ASSERT_TRUE(cut.problem);
-    EXPECT_EQ(cut.problem->line, std::count(half.begin(), half.end(), '\n') + 1);
-    EXPECT_EQ(cut.problem->why.rfind("the file ends in the middle of this line", 0), 0u) << cut.problem->why;
-    EXPECT_EQ(cut.journal, "");
-    EXPECT_TRUE(cut.lines.empty());
+    ASSERT_TRUE(cut.problem());
+    EXPECT_EQ(cut.problem()->line, std::count(half.begin(), half.end(), '\n') + 1);
+    EXPECT_EQ(cut.problem()->why.rfind("the file ends in the middle of this line", 0), 0u) << cut.problem()->why;
+    EXPECT_FALSE(cut);  // no journal, no lines
     // Every horse a first-time starter: nothing to type.
     const PastPerformancesRun starters =
         run(testing::ppFile({testing::PpLine("AQU", "20240315", 1, "1320", "1", "A")}));
-    ASSERT_TRUE(starters.problem);
-    EXPECT_EQ(starters.problem->why, "no race of the card has a horse that can be rated");
-    EXPECT_EQ(starters.journal, "");
+    ASSERT_TRUE(starters.problem());
+    EXPECT_EQ(starters.problem()->why, "no race of the card has a horse that can be rated");
+    EXPECT_FALSE(starters);
 }
 
 }  // namespace

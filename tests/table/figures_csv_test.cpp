@@ -47,9 +47,9 @@ struct RowCase {
 };
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 
-class ResultsCsvRow : public testing::TestWithParam<RowCase> {};
+class FiguresCsvRow : public testing::TestWithParam<RowCase> {};
 
-TEST_P(ResultsCsvRow, HoldsPlainValues) {
+TEST_P(FiguresCsvRow, HoldsPlainValues) {
     RaceCard card = sprintCard();
     HorseTable table;
     table.row(1) = ratedHorse();
@@ -59,7 +59,7 @@ TEST_P(ResultsCsvRow, HoldsPlainValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResultsCsvRow,
+    Cases, FiguresCsvRow,
     testing::Values(
         RowCase{"AsTheTableShowsThem", [](RaceCard&, HorseRow&) {},
                 "MAPLE DOWNS,06/15/94,5,6 furlongs,1,RIVER LANTERN,62,68,+0.4,125,no,n,+,n,70.3,70.6,yes,"},

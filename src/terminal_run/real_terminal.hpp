@@ -1,0 +1,43 @@
+#pragma once
+// A dialogue on the real terminal, as both runs on it go: the real devices
+// after the session, and the ends a dialogue can come to.
+#include <functional>
+#include <string>
+
+#include "console/devices.hpp"
+#include "platform/cups_printer.hpp"
+#include "platform/curses_display.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/results_file_system.hpp"
+#include "platform/terminal_keys.hpp"
+#include "platform/terminal_session.hpp"
+
+namespace zeltran {
+
+// The devices of the dialogue, made once the session holds the terminal; a
+// print or a save that waits gives up when a signal ends the run.
+class RealDevices {
+public:
+    explicit RealDevices(TerminalSession& session);
+    RealDevices(const RealDevices&) = delete;
+    RealDevices& operator=(const RealDevices&) = delete;
+
+    Devices devices(SettingsFile& settingsFile) { return {display, keys, clock, printer, files, settingsFile}; }
+
+    CursesDisplay display;
+    RealClock clock;
+    TerminalKeys keys;
+    CupsPrinter printer;
+    ResultsFileSystem files;
+};
+
+// How a dialogue ended: the status it returned, or `failed` when it was cut
+// short: the terminal lost, a signal, or a fault with its message.
+struct DialogueEnd {
+    int status = 0;
+    bool terminalLost = false;
+    std::string error;
+};
+DialogueEnd endOfDialogue(const std::function<int()>& dialogue, int failed);
+
+}  // namespace zeltran
