@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.stop) {
         check(read.stop->line > lastLine || (read.stop->line == 1 && read.entries.empty()));
         check(read.stop->start >= lastEnd && read.stop->start <= size);
-        // Inside the header of version 2 the text before is no journal yet.
-        if (read.stop->line > 1 && (read.version != 2 || read.header)) {
+        // Inside the header (versions 2 and 3) the text before is no journal yet.
+        if (read.stop->line > 1 && (read.version < 2 || read.header)) {
             const JournalRead before = readJournal(text.substr(0, read.stop->start));
             check(!before.stop && sameEntries(read, before));
         }
