@@ -27,9 +27,9 @@ namespace {
 // results import, to end.
 constexpr int busyTimeoutMs = 10000;
 
-std::int64_t pragmaValue(SqliteDb& db, std::string_view sql) {
-    Statement statement(db, sql);
-    return statement.step() ? statement.integer(0) : 0;
+std::int64_t pragmaValue(SqliteDb& db, const std::string& pragma) {
+    Statement statement(db, "PRAGMA " + pragma);
+    return statement.step() ? statement.integer(pragma) : 0;
 }
 
 // A new file gets mode 0600 here; SQLite would create it by the umask. A
@@ -160,17 +160,20 @@ public:
           insertRace_(db,
                       "INSERT INTO races (track, race_day, race_number, date_text, distance_code, furlongs,"
                       " distance_text, journal, first_line, last_line, stored_at)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      " VALUES (:track, :raceDay, :raceNumber, :dateText, :distanceCode, :furlongs, :distanceText,"
+                      " :journal, :firstLine, :lastLine, :storedAt)"),
           updateRace_(db,
-                      "UPDATE races SET date_text = ?1, distance_code = ?2, furlongs = ?3, distance_text = ?4,"
-                      " journal = ?5, first_line = ?6, last_line = ?7 WHERE id = ?8 AND"
+                      "UPDATE races SET date_text = :dateText, distance_code = :distanceCode, furlongs = :furlongs,"
+                      " distance_text = :distanceText, journal = :journal, first_line = :firstLine,"
+                      " last_line = :lastLine WHERE id = :id AND"
                       " (date_text, distance_code, furlongs, distance_text, journal, first_line, last_line)"
-                      " IS NOT (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-          storedAt_(db, "UPDATE races SET stored_at = ? WHERE id = ?"),
+                      " IS NOT (:dateText, :distanceCode, :furlongs, :distanceText, :journal, :firstLine, :lastLine)"),
+          storedAt_(db, "UPDATE races SET stored_at = :storedAt WHERE id = :id"),
           putHorse_(db,
                     "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
                     " ability_time, ability_seconds, ability_bracketed, comments, morning_line)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    " VALUES (:raceId, :entry, :name, :esi, :fsi, :avgClass, :pcr, :pcrBracketed, :rec, :rl, :str,"
+                    " :abilityTime, :abilitySeconds, :abilityBracketed, :comments, :morningLine)"
                     " ON CONFLICT (race_id, entry) DO UPDATE SET name = excluded.name, esi = excluded.esi,"
                     " fsi = excluded.fsi, avg_class = excluded.avg_class, pcr = excluded.pcr,"
                     " pcr_bracketed = excluded.pcr_bracketed, rec = excluded.rec, rl = excluded.rl,"
@@ -184,33 +187,37 @@ public:
                     " excluded.pcr_bracketed, excluded.rec, excluded.rl, excluded.str, excluded.ability_time,"
                     " excluded.ability_seconds, excluded.ability_bracketed, excluded.comments,"
                     " excluded.morning_line)"),
-          dropHorses_(db, "DELETE FROM horses WHERE race_id = ? AND entry > ?"),
-          resultNames_(db, "SELECT name, twin FROM results WHERE race_id = ? ORDER BY name, twin"),
-          namesIn_(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry"),
-          rename_(db, "UPDATE OR IGNORE results SET name = ?, twin = ? WHERE race_id = ? AND name = ? AND twin = ?") {}
+          dropHorses_(db, "DELETE FROM horses WHERE race_id = :raceId AND entry > :entries"),
+          resultNames_(db, "SELECT name, twin FROM results WHERE race_id = :raceId ORDER BY name, twin"),
+          namesIn_(db, "SELECT name FROM horses WHERE race_id = :raceId ORDER BY entry"),
+          rename_(db,
+                  "UPDATE OR IGNORE results SET name = :newName, twin = :newTwin"
+                  " WHERE race_id = :raceId AND name = :name AND twin = :twin") {}
 
     Stored store(std::int64_t id, const LibraryRace& race) {
         const std::int64_t changesBefore = db_.totalChanges();
-        updateRace_.bind(1, race.card.dateText).bind(2, race.card.distanceCode);
-        updateRace_.bind(3, plainReal(race.card.furlongs)).bind(4, race.card.distanceText);
-        updateRace_.bind(5, race.journal).bind(6, race.firstLine).bind(7, race.lastLine).bind(8, id);
+        updateRace_.bind(":dateText", race.card.dateText).bind(":distanceCode", race.card.distanceCode);
+        updateRace_.bind(":furlongs", plainReal(race.card.furlongs)).bind(":distanceText", race.card.distanceText);
+        updateRace_.bind(":journal", race.journal).bind(":firstLine", race.firstLine);
+        updateRace_.bind(":lastLine", race.lastLine).bind(":id", id);
         updateRace_.run();
         updateRace_.reset();
         const std::vector<std::string> before = namesIn(id);
         putHorses(id, race.horses);
         followMendedNames(id, before, namesOf(race));
         if (db_.totalChanges() != changesBefore) {
-            storedAt_.bind(1, now()).bind(2, id).run();
+            storedAt_.bind(":storedAt", now()).bind(":id", id).run();
             storedAt_.reset();
         }
         return {StoreOutcome::replaced, keptAside(id, race)};
     }
 
     Stored add(const RaceKey& key, const LibraryRace& race) {
-        insertRace_.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber).bind(4, race.card.dateText);
-        insertRace_.bind(5, race.card.distanceCode).bind(6, plainReal(race.card.furlongs));
-        insertRace_.bind(7, race.card.distanceText).bind(8, race.journal).bind(9, race.firstLine);
-        insertRace_.bind(10, race.lastLine).bind(11, now());
+        insertRace_.bind(":track", key.track).bind(":raceDay", key.raceDay).bind(":raceNumber", key.raceNumber);
+        insertRace_.bind(":dateText", race.card.dateText).bind(":distanceCode", race.card.distanceCode);
+        insertRace_.bind(":furlongs", plainReal(race.card.furlongs)).bind(":distanceText", race.card.distanceText);
+        insertRace_.bind(":journal", race.journal).bind(":firstLine", race.firstLine);
+        insertRace_.bind(":lastLine", race.lastLine).bind(":storedAt", now());
         insertRace_.run();
         insertRace_.reset();
         putHorses(db_.lastInsertRowId(), race.horses);
@@ -224,26 +231,29 @@ private:
         int entry = 0;
         for (const LibraryHorse& horse : horses) {
             const HorseFigures& r = horse.row.figures;
-            putHorse_.bind(1, raceId).bind(2, ++entry).bind(3, horse.row.name);
+            putHorse_.bind(":raceId", raceId).bind(":entry", ++entry).bind(":name", horse.row.name);
             if (r.ratingsWorkedOut) {
-                putHorse_.bind(4, r.esi).bind(5, r.fsi).bind(6, plainReal(r.avgClass)).bind(7, r.pcr);
+                putHorse_.bind(":esi", r.esi).bind(":fsi", r.fsi).bind(":avgClass", plainReal(r.avgClass));
+                putHorse_.bind(":pcr", r.pcr);
             } else {
-                for (int column = 4; column <= 7; ++column) putHorse_.bindNull(column);
+                for (const char* figure : {":esi", ":fsi", ":avgClass", ":pcr"}) putHorse_.bindNull(figure);
             }
-            putHorse_.bind(8, r.ratingInBrackets).bind(9, markText(r.rec)).bind(10, markText(r.rl));
-            putHorse_.bind(11, markText(r.str)).bind(12, plainReal(r.abilityTime)).bind(13, horse.abilitySeconds);
-            putHorse_.bind(14, r.abilityInBrackets).bind(15, r.comments).bind(16, horse.row.morningLine);
+            putHorse_.bind(":pcrBracketed", r.ratingInBrackets).bind(":rec", markText(r.rec));
+            putHorse_.bind(":rl", markText(r.rl)).bind(":str", markText(r.str));
+            putHorse_.bind(":abilityTime", plainReal(r.abilityTime)).bind(":abilitySeconds", horse.abilitySeconds);
+            putHorse_.bind(":abilityBracketed", r.abilityInBrackets).bind(":comments", r.comments);
+            putHorse_.bind(":morningLine", horse.row.morningLine);
             putHorse_.run();
             putHorse_.reset();
         }
-        dropHorses_.bind(1, raceId).bind(2, entry).run();
+        dropHorses_.bind(":raceId", raceId).bind(":entries", entry).run();
         dropHorses_.reset();
     }
 
     std::vector<std::string> namesIn(std::int64_t raceId) {
         std::vector<std::string> names;
-        namesIn_.bind(1, raceId);
-        while (namesIn_.step()) names.push_back(namesIn_.text(0));
+        namesIn_.bind(":raceId", raceId);
+        while (namesIn_.step()) names.push_back(namesIn_.text("name"));
         namesIn_.reset();
         return names;
     }
@@ -261,8 +271,8 @@ private:
             if (before[i] == after[i] || std::find(after.begin(), after.end(), before[i]) != after.end() ||
                 std::find(before.begin(), before.end(), after[i]) != before.end())
                 continue;
-            rename_.bind(1, to[i].name).bind(2, to[i].twin).bind(3, raceId).bind(4, from[i].name);
-            rename_.bind(5, from[i].twin).run();
+            rename_.bind(":newName", to[i].name).bind(":newTwin", to[i].twin).bind(":raceId", raceId);
+            rename_.bind(":name", from[i].name).bind(":twin", from[i].twin).run();
             rename_.reset();
         }
     }
@@ -270,9 +280,9 @@ private:
     std::vector<HorseName> keptAside(std::int64_t raceId, const LibraryRace& race) {
         const std::vector<HorseName> names = horseNames(namesOf(race));
         std::vector<HorseName> aside;
-        resultNames_.bind(1, raceId);
+        resultNames_.bind(":raceId", raceId);
         while (resultNames_.step()) {
-            HorseName horse{resultNames_.text(0), static_cast<int>(resultNames_.integer(1))};
+            HorseName horse{resultNames_.text("name"), static_cast<int>(resultNames_.integer("twin"))};
             if (std::find(names.begin(), names.end(), horse) == names.end()) aside.push_back(std::move(horse));
         }
         resultNames_.reset();
@@ -306,18 +316,19 @@ std::optional<std::int16_t> entryOf(const LibraryRace& race, std::string_view na
 class ResultsWriter {
 public:
     explicit ResultsWriter(SqliteDb& db)
-        : wholeStarters_(db, "UPDATE races SET starters = ? WHERE id = ?"),
-          moreStarters_(db, "UPDATE races SET starters = max(coalesce(starters, 0), ?) WHERE id = ?"),
+        : wholeStarters_(db, "UPDATE races SET starters = :starters WHERE id = :id"),
+          moreStarters_(db, "UPDATE races SET starters = max(coalesce(starters, 0), :starters) WHERE id = :id"),
           put_(db,
                "INSERT INTO results (race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents)"
-               " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (race_id, name, twin) DO UPDATE SET"
+               " VALUES (:raceId, :name, :twin, :finish, :scratched, :win, :place, :show) ON CONFLICT (race_id, name, "
+               "twin) DO UPDATE SET"
                " finish = excluded.finish, scratched = excluded.scratched, win_cents = excluded.win_cents,"
                " place_cents = excluded.place_cents, show_cents = excluded.show_cents"),
-          drop_(db, "DELETE FROM results WHERE race_id = ? AND name = ? AND twin = ?") {}
+          drop_(db, "DELETE FROM results WHERE race_id = :raceId AND name = :name AND twin = :twin") {}
 
     void write(std::int64_t id, const std::vector<HorseName>& horses, const RaceResults& race, ResultsCover cover) {
         Statement& starters = cover == ResultsCover::wholeRace ? wholeStarters_ : moreStarters_;
-        starters.bind(1, race.starters).bind(2, id).run();
+        starters.bind(":starters", race.starters).bind(":id", id).run();
         starters.reset();
         std::vector<bool> given(horses.size());
         for (const HorseResult& horse : race.horses) {
@@ -326,14 +337,15 @@ public:
                             std::to_string(horses.size()) + " rated horses");
             const HorseName& name = horses[static_cast<std::size_t>(horse.entry) - 1];
             given[static_cast<std::size_t>(horse.entry) - 1] = true;
-            put_.bind(1, id).bind(2, name.name).bind(3, name.twin).bind(4, horse.finish).bind(5, horse.scratched);
-            put_.bind(6, horse.win).bind(7, horse.place).bind(8, horse.show).run();
+            put_.bind(":raceId", id).bind(":name", name.name).bind(":twin", name.twin).bind(":finish", horse.finish);
+            put_.bind(":scratched", horse.scratched).bind(":win", horse.win).bind(":place", horse.place);
+            put_.bind(":show", horse.show).run();
             put_.reset();
         }
         if (cover != ResultsCover::wholeRace) return;
         for (std::size_t i = 0; i < horses.size(); ++i) {
             if (given[i]) continue;
-            drop_.bind(1, id).bind(2, horses[i].name).bind(3, horses[i].twin).run();
+            drop_.bind(":raceId", id).bind(":name", horses[i].name).bind(":twin", horses[i].twin).run();
             drop_.reset();
         }
     }
@@ -346,10 +358,11 @@ private:
 };
 
 std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
-    Statement find(db, "SELECT id FROM races WHERE track = ? AND race_day = ? AND race_number = ?");
-    find.bind(1, key.track).bind(2, key.raceDay).bind(3, key.raceNumber);
+    Statement find(db,
+                   "SELECT id FROM races WHERE track = :track AND race_day = :raceDay AND race_number = :raceNumber");
+    find.bind(":track", key.track).bind(":raceDay", key.raceDay).bind(":raceNumber", key.raceNumber);
     if (!find.step()) return std::nullopt;
-    return find.integer(0);
+    return find.integer("id");
 }
 
 }  // namespace
@@ -379,9 +392,10 @@ bool SqliteCardLibrary::hasLibraryTables(std::int64_t version) {
     const auto tablesOf = [](SqliteDb& db) {
         std::map<std::string, std::vector<std::string>> tables;
         Statement columns(db,
-                          "SELECT m.name, p.name FROM sqlite_schema AS m, pragma_table_info(m.name) AS p"
+                          "SELECT m.name AS table_name, p.name AS column_name"
+                          " FROM sqlite_schema AS m, pragma_table_info(m.name) AS p"
                           " WHERE m.type = 'table' ORDER BY m.name, p.cid");
-        while (columns.step()) tables[columns.text(0)].push_back(columns.text(1));
+        while (columns.step()) tables[columns.text("table_name")].push_back(columns.text("column_name"));
         return tables;
     };
     SqliteDb made(":memory:", SqliteDb::Access::readWrite);
@@ -423,18 +437,15 @@ void SqliteCardLibrary::open(Use use) {
     std::int64_t version = 0;
     bool empty = false;
     {
-        db.execute("BEGIN");
-        struct EndRead {
-            SqliteDb& db;
-            ~EndRead() { sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
-        } endRead{db};
+        const ReadTransaction read(db);
         Statement header(db,
-                         "SELECT (SELECT application_id FROM pragma_application_id),"
-                         " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+                         "SELECT (SELECT application_id FROM pragma_application_id) AS application,"
+                         " (SELECT user_version FROM pragma_user_version) AS version,"
+                         " (SELECT count(*) FROM sqlite_schema) AS tables");
         header.step();
-        application = header.integer(0);
-        version = header.integer(1);
-        empty = application == 0 && version == 0 && header.integer(2) == 0;
+        application = header.integer("application");
+        version = header.integer("version");
+        empty = application == 0 && version == 0 && header.integer("tables") == 0;
         header.reset();
         if (!empty && application != libraryApplicationId) throw notALibrary(path_);
         if (version > libraryVersion()) throw newerLibrary(path_, static_cast<int>(version), libraryVersion());
@@ -485,14 +496,14 @@ void SqliteCardLibrary::readUpToDate() {
 
 void SqliteCardLibrary::checkPages() {
     Statement check(*db_, "PRAGMA quick_check");
-    if (check.step() && check.text(0) != "ok") throw damagedLibrary(path_, check.text(0));
+    if (check.step() && check.text("quick_check") != "ok") throw damagedLibrary(path_, check.text("quick_check"));
 }
 
 void SqliteCardLibrary::migrate() {
     SqliteDb& db = *db_;
-    Transaction transaction(db);
+    WriteTransaction transaction(db);
     // Another run may have brought it up to date while this one waited.
-    const std::int64_t version = pragmaValue(db, "PRAGMA user_version");
+    const std::int64_t version = pragmaValue(db, "user_version");
     const auto migrations = libraryMigrations();
     for (auto i = static_cast<std::size_t>(version); i < migrations.size(); ++i) db.execute(migrations[i]);
     db.execute("PRAGMA application_id = " + std::to_string(libraryApplicationId) +
@@ -503,7 +514,7 @@ void SqliteCardLibrary::migrate() {
 std::vector<Stored> SqliteCardLibrary::storeRaces(std::span<const LibraryRace> races) {
     try {
         SqliteDb& db = *db_;
-        Transaction transaction(db);
+        WriteTransaction transaction(db);
         RaceWriter writer(db);
         std::vector<Stored> stored;
         stored.reserve(races.size());
@@ -524,15 +535,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
     try {
         SqliteDb& db = *db_;
         // One read transaction: a consistent picture while others write.
-        db.execute("BEGIN");
-        struct EndRead {
-            SqliteDb& db;
-            ~EndRead() {
-                try {
-                    db.execute("COMMIT");
-                } catch (const SqliteError&) {}
-            }
-        } endRead{db};
+        const ReadTransaction read(db);
         std::vector<StoredRace> races;
         std::map<std::int64_t, std::size_t> indexOf;
         // The rows of a race come together: one look-up per race, not per row.
@@ -552,18 +555,19 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         while (raceRows.step()) {
             StoredRace stored;
             RaceCard& card = stored.race.card;
-            card.track = raceRows.text(1);
-            card.raceDay = static_cast<float>(raceRows.integer(2));
-            card.raceNumber = static_cast<std::int16_t>(raceRows.integer(3));
-            card.dateText = raceRows.text(4);
-            card.distanceCode = static_cast<std::int16_t>(raceRows.integer(5));
-            card.furlongs = static_cast<float>(raceRows.real(6));
-            card.distanceText = raceRows.text(7);
-            stored.race.journal = raceRows.text(8);
-            stored.race.firstLine = static_cast<int>(raceRows.integer(9));
-            stored.race.lastLine = static_cast<int>(raceRows.integer(10));
-            if (!raceRows.isNull(11)) stored.results = RaceResults{static_cast<std::int16_t>(raceRows.integer(11)), {}};
-            indexOf[raceRows.integer(0)] = races.size();
+            card.track = raceRows.text("track");
+            card.raceDay = static_cast<float>(raceRows.integer("race_day"));
+            card.raceNumber = static_cast<std::int16_t>(raceRows.integer("race_number"));
+            card.dateText = raceRows.text("date_text");
+            card.distanceCode = static_cast<std::int16_t>(raceRows.integer("distance_code"));
+            card.furlongs = static_cast<float>(raceRows.real("furlongs"));
+            card.distanceText = raceRows.text("distance_text");
+            stored.race.journal = raceRows.text("journal");
+            stored.race.firstLine = static_cast<int>(raceRows.integer("first_line"));
+            stored.race.lastLine = static_cast<int>(raceRows.integer("last_line"));
+            if (!raceRows.isNull("starters"))
+                stored.results = RaceResults{static_cast<std::int16_t>(raceRows.integer("starters")), {}};
+            indexOf[raceRows.integer("id")] = races.size();
             races.push_back(std::move(stored));
         }
         Statement horseRows(db,
@@ -572,23 +576,23 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
                             " ORDER BY race_id, entry");
         while (horseRows.step()) {
             LibraryHorse horse;
-            horse.row.name = horseRows.text(1);
+            horse.row.name = horseRows.text("name");
             HorseFigures& r = horse.row.figures;
-            r.ratingsWorkedOut = !horseRows.isNull(2);
-            r.esi = static_cast<std::int16_t>(horseRows.integer(2));
-            r.fsi = static_cast<std::int16_t>(horseRows.integer(3));
-            r.avgClass = static_cast<float>(horseRows.real(4));
-            r.pcr = static_cast<std::int16_t>(horseRows.integer(5));
-            r.ratingInBrackets = horseRows.integer(6) != 0;
-            r.rec = markOf<Rec>(horseRows.textView(7));
-            r.rl = markOf<ShapeMark>(horseRows.textView(8));
-            r.str = markOf<ShapeMark>(horseRows.textView(9));
-            r.abilityTime = static_cast<float>(horseRows.real(10));
-            if (!horseRows.isNull(11)) horse.abilitySeconds = horseRows.real(11);
-            r.abilityInBrackets = horseRows.integer(12) != 0;
-            r.comments = horseRows.text(13);
-            if (!horseRows.isNull(14)) horse.row.morningLine = horseRows.real(14);
-            raceOf(horseRows.integer(0)).race.horses.push_back(std::move(horse));
+            r.ratingsWorkedOut = !horseRows.isNull("esi");
+            r.esi = static_cast<std::int16_t>(horseRows.integer("esi"));
+            r.fsi = static_cast<std::int16_t>(horseRows.integer("fsi"));
+            r.avgClass = static_cast<float>(horseRows.real("avg_class"));
+            r.pcr = static_cast<std::int16_t>(horseRows.integer("pcr"));
+            r.ratingInBrackets = horseRows.integer("pcr_bracketed") != 0;
+            r.rec = markOf<Rec>(horseRows.textView("rec"));
+            r.rl = markOf<ShapeMark>(horseRows.textView("rl"));
+            r.str = markOf<ShapeMark>(horseRows.textView("str"));
+            r.abilityTime = static_cast<float>(horseRows.real("ability_time"));
+            if (!horseRows.isNull("ability_seconds")) horse.abilitySeconds = horseRows.real("ability_seconds");
+            r.abilityInBrackets = horseRows.integer("ability_bracketed") != 0;
+            r.comments = horseRows.text("comments");
+            if (!horseRows.isNull("morning_line")) horse.row.morningLine = horseRows.real("morning_line");
+            raceOf(horseRows.integer("race_id")).race.horses.push_back(std::move(horse));
         }
         // A result goes to the horse of its name; one whose horse the race
         // no longer has is kept aside, for no horse.
@@ -596,18 +600,18 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
                              "SELECT race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents"
                              " FROM results ORDER BY race_id");
         while (resultRows.step()) {
-            StoredRace& stored = raceOf(resultRows.integer(0));
+            StoredRace& stored = raceOf(resultRows.integer("race_id"));
             if (!stored.results) continue;
             const std::optional<std::int16_t> entry =
-                entryOf(stored.race, resultRows.textView(1), resultRows.integer(2));
+                entryOf(stored.race, resultRows.textView("name"), resultRows.integer("twin"));
             if (!entry) continue;
             HorseResult horse;
             horse.entry = *entry;
-            horse.finish = resultRows.optionalInteger<std::int16_t>(3);
-            horse.scratched = resultRows.integer(4) != 0;
-            horse.win = resultRows.optionalInteger<Cents>(5);
-            horse.place = resultRows.optionalInteger<Cents>(6);
-            horse.show = resultRows.optionalInteger<Cents>(7);
+            horse.finish = resultRows.optionalInteger<std::int16_t>("finish");
+            horse.scratched = resultRows.integer("scratched") != 0;
+            horse.win = resultRows.optionalInteger<Cents>("win_cents");
+            horse.place = resultRows.optionalInteger<Cents>("place_cents");
+            horse.show = resultRows.optionalInteger<Cents>("show_cents");
             stored.results->horses.push_back(horse);
         }
         for (StoredRace& stored : races) {
@@ -632,7 +636,7 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
 void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, ResultsCover cover) {
     try {
         SqliteDb& db = *db_;
-        Transaction transaction(db);
+        WriteTransaction transaction(db);
         ResultsWriter writer(db);
         for (const TypedResults& race : results) {
             const std::optional<std::int64_t> id = raceIdOf(db, race.key);
@@ -648,15 +652,15 @@ void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, R
 void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) {
     try {
         SqliteDb& db = *db_;
-        Transaction transaction(db);
+        WriteTransaction transaction(db);
         ResultsWriter writer(db);
-        Statement names(db, "SELECT name FROM horses WHERE race_id = ? ORDER BY entry");
+        Statement names(db, "SELECT name FROM horses WHERE race_id = :raceId ORDER BY entry");
         for (const auto& [key, race] : results) {
             const std::optional<std::int64_t> id = raceIdOf(db, key);
             if (!id) throw missingRace(path_, key);
             std::vector<std::string> now;
-            names.bind(1, *id);
-            while (names.step()) now.push_back(names.text(0));
+            names.bind(":raceId", *id);
+            while (names.step()) now.push_back(names.text("name"));
             names.reset();
             writer.write(*id, horseNames(now), race, ResultsCover::wholeRace);
         }

@@ -38,64 +38,81 @@ SqliteDb::SqliteDb(const std::string& path, Access access) {
     if (access == Access::readOnly) flags = SQLITE_OPEN_READONLY;
     if (access == Access::immutable) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     const std::string name = access == Access::immutable ? immutableUri(path) : path;
-    const int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (code != SQLITE_OK) {
-        const SqliteError error(code, messageOf(db_, code), db_ != nullptr ? sqlite3_system_errno(db_) : 0);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw error;
-    }
-    sqlite3_extended_result_codes(db_, 1);
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(name.c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Even a failed open may leave a handle to close.
+    db_.reset(opened);
+    if (code != SQLITE_OK) throw SqliteError(code, messageOf(opened, code), opened ? sqlite3_system_errno(opened) : 0);
+    sqlite3_extended_result_codes(opened, 1);
 }
 
-SqliteDb::~SqliteDb() { sqlite3_close(db_); }
+void SqliteDb::Close::operator()(sqlite3* db) const { sqlite3_close(db); }
 
 void SqliteDb::check(int code) const {
     if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
-        throw SqliteError(code, messageOf(db_, code), sqlite3_system_errno(db_));
+        throw SqliteError(code, messageOf(handle(), code), sqlite3_system_errno(handle()));
 }
 
 void SqliteDb::execute(std::string_view sql) {
     const std::string text(sql);
-    check(sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr));
+    check(sqlite3_exec(handle(), text.c_str(), nullptr, nullptr, nullptr));
 }
 
-void SqliteDb::busyTimeout(int milliseconds) { check(sqlite3_busy_timeout(db_, milliseconds)); }
+void SqliteDb::busyTimeout(int milliseconds) { check(sqlite3_busy_timeout(handle(), milliseconds)); }
 
-bool SqliteDb::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+bool SqliteDb::readOnly() const { return sqlite3_db_readonly(handle(), "main") == 1; }
 
-std::int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
 
-std::int64_t SqliteDb::totalChanges() const { return sqlite3_total_changes64(db_); }
+std::int64_t SqliteDb::totalChanges() const { return sqlite3_total_changes64(handle()); }
 
 Statement::Statement(SqliteDb& db, std::string_view sql) : db_(db) {
-    db_.check(sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &statement_, nullptr));
+    sqlite3_stmt* prepared = nullptr;
+    const int code = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &prepared, nullptr);
+    statement_.reset(prepared);
+    db_.check(code);
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+void Statement::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-Statement& Statement::bind(int index, std::int64_t value) {
-    db_.check(sqlite3_bind_int64(statement_, index, value));
+int Statement::parameterIndex(std::string_view name) const {
+    const std::string text(name);
+    const int index = sqlite3_bind_parameter_index(statement_.get(), text.c_str());
+    if (index == 0) throw SqliteError(SQLITE_RANGE, "no parameter " + text + " in the statement");
+    return index;
+}
+
+int Statement::columnIndex(std::string_view name) const {
+    for (int column = 0; column < columnCount(); ++column) {
+        const char* named = sqlite3_column_name(statement_.get(), column);
+        if (named != nullptr && named == name) return column;
+    }
+    throw SqliteError(SQLITE_RANGE, "no column " + std::string(name) + " in the statement");
+}
+
+Statement& Statement::bind(std::string_view name, std::int64_t value) {
+    db_.check(sqlite3_bind_int64(statement_.get(), parameterIndex(name), value));
     return *this;
 }
 
-Statement& Statement::bind(int index, double value) {
-    db_.check(sqlite3_bind_double(statement_, index, value));
+Statement& Statement::bind(std::string_view name, double value) {
+    db_.check(sqlite3_bind_double(statement_.get(), parameterIndex(name), value));
     return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
-    db_.check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+Statement& Statement::bind(std::string_view name, std::string_view text) {
+    db_.check(sqlite3_bind_text(statement_.get(), parameterIndex(name), text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
     return *this;
 }
 
-Statement& Statement::bindNull(int index) {
-    db_.check(sqlite3_bind_null(statement_, index));
+Statement& Statement::bindNull(std::string_view name) {
+    db_.check(sqlite3_bind_null(statement_.get(), parameterIndex(name)));
     return *this;
 }
 
 bool Statement::step() {
-    const int code = sqlite3_step(statement_);
+    const int code = sqlite3_step(statement_.get());
     db_.check(code);
     return code == SQLITE_ROW;
 }
@@ -105,43 +122,44 @@ void Statement::run() {
 }
 
 void Statement::reset() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    sqlite3_reset(statement_.get());
+    sqlite3_clear_bindings(statement_.get());
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+int Statement::columnCount() const { return sqlite3_column_count(statement_.get()); }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL; }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_.get(), column); }
 
-double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
+double Statement::real(int column) const { return sqlite3_column_double(statement_.get(), column); }
 
-std::string Statement::text(int column) const {
-    const auto* bytes = sqlite3_column_text(statement_, column);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes),
-                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                 : std::string();
-}
+std::string Statement::text(int column) const { return std::string(textView(column)); }
 
 std::string_view Statement::textView(int column) const {
-    const auto* bytes = sqlite3_column_text(statement_, column);
+    const auto* bytes = sqlite3_column_text(statement_.get(), column);
     return bytes ? std::string_view(reinterpret_cast<const char*>(bytes),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                                    static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)))
                  : std::string_view();
 }
 
-Transaction::Transaction(SqliteDb& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
+WriteTransaction::WriteTransaction(SqliteDb& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
 
-Transaction::~Transaction() {
+WriteTransaction::~WriteTransaction() {
     // A failed statement may already have ended the transaction; a
     // rollback then fails harmlessly.
     if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Transaction::commit() {
+void WriteTransaction::commit() {
     db_.execute("COMMIT");
     done_ = true;
 }
+
+ReadTransaction::ReadTransaction(SqliteDb& db) : db_(db) { db_.execute("BEGIN DEFERRED"); }
+
+// Nothing was written: ending it cannot lose anything, and a failure to end
+// it (one a failed read already ended) is no fault of the reading.
+ReadTransaction::~ReadTransaction() { sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, nullptr); }
 
 }  // namespace zeltran

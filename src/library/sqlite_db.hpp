@@ -1,7 +1,10 @@
 #pragma once
 // A small RAII wrapper over the SQLite C API: a connection, prepared
-// statements, and a transaction that rolls back unless committed.
+// statements with named parameters and columns read by name, and the two
+// transactions: one that writes and rolls back unless committed, and one
+// that reads.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,11 +41,8 @@ public:
     enum class Access { readWrite, existing, readOnly, immutable };
     // Throws SqliteError.
     SqliteDb(const std::string& path, Access access);
-    ~SqliteDb();
-    SqliteDb(const SqliteDb&) = delete;
-    SqliteDb& operator=(const SqliteDb&) = delete;
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_.get(); }
     // Statements without results, separated by semicolons.
     void execute(std::string_view sql);
     void busyTimeout(int milliseconds);
@@ -55,64 +55,96 @@ public:
     void check(int code) const;
 
 private:
-    sqlite3* db_ = nullptr;
+    struct Close {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, Close> db_;
 };
 
 class Statement {
 public:
     Statement(SqliteDb& db, std::string_view sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
 
-    // Binds by position, from 1; an empty optional binds NULL.
-    Statement& bind(int index, std::int64_t value);
-    Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
-    Statement& bind(int index, double value);
-    Statement& bind(int index, std::string_view text);
+    // Binds by the parameter's name, ":track" as the SQL writes it; a name
+    // may stand in the SQL more than once. An empty optional binds NULL.
+    // A name the SQL does not have is a SqliteError.
+    Statement& bind(std::string_view name, std::int64_t value);
+    Statement& bind(std::string_view name, int value) { return bind(name, static_cast<std::int64_t>(value)); }
+    Statement& bind(std::string_view name, double value);
+    Statement& bind(std::string_view name, std::string_view text);
     template <typename T>
-    Statement& bind(int index, const std::optional<T>& value) {
-        return value ? bind(index, *value) : bindNull(index);
+    Statement& bind(std::string_view name, const std::optional<T>& value) {
+        return value ? bind(name, *value) : bindNull(name);
     }
-    Statement& bindNull(int index);
+    Statement& bindNull(std::string_view name);
 
     // True while there is a row; false when done.
     bool step();
     // Runs to the end; for statements without results.
     void run();
+    // Ready to run again, with no parameter bound.
     void reset();
 
+    // A column of the row by its name (or the name AS gives it); a name
+    // the statement has not is a SqliteError.
+    bool isNull(std::string_view column) const { return isNull(columnIndex(column)); }
+    std::int64_t integer(std::string_view column) const { return integer(columnIndex(column)); }
+    double real(std::string_view column) const { return real(columnIndex(column)); }
+    std::string text(std::string_view column) const { return text(columnIndex(column)); }
+    // The text in SQLite's own buffer: good until the next step or reset.
+    std::string_view textView(std::string_view column) const { return textView(columnIndex(column)); }
+    template <typename T>
+    std::optional<T> optionalInteger(std::string_view column) const {
+        if (isNull(column)) return std::nullopt;
+        return static_cast<T>(integer(column));
+    }
+
+    // By place, from 0: for a row whose columns are not known by name.
     int columnCount() const;
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string text(int column) const;
-    // The text in SQLite's own buffer: good until the next step or reset.
     std::string_view textView(int column) const;
-    template <typename T>
-    std::optional<T> optionalInteger(int column) const {
-        if (isNull(column)) return std::nullopt;
-        return static_cast<T>(integer(column));
-    }
 
 private:
+    int parameterIndex(std::string_view name) const;
+    int columnIndex(std::string_view name) const;
+
+    struct Finalize {
+        void operator()(sqlite3_stmt* statement) const;
+    };
     SqliteDb& db_;
-    sqlite3_stmt* statement_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalize> statement_;
 };
 
 // BEGIN IMMEDIATE: the write lock is taken at the start, so that the busy
-// timeout covers it and two writers never deadlock halfway.
-class Transaction {
+// timeout covers it and two writers never deadlock halfway. Rolled back
+// unless committed.
+class WriteTransaction {
 public:
-    explicit Transaction(SqliteDb& db);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    explicit WriteTransaction(SqliteDb& db);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
     void commit();
 
 private:
     SqliteDb& db_;
     bool done_ = false;
+};
+
+// BEGIN DEFERRED: every read until it ends sees one picture of the file,
+// whatever others write meanwhile. Ends when it goes out of scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(SqliteDb& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    SqliteDb& db_;
 };
 
 }  // namespace zeltran
