@@ -83,9 +83,22 @@ int Statement::parameterIndex(std::string_view name) const {
 }
 
 int Statement::columnIndex(std::string_view name) const {
-    for (int column = 0; column < columnCount(); ++column) {
-        const char* named = sqlite3_column_name(statement_.get(), column);
-        if (named != nullptr && named == name) return column;
+    // The names as prepared: SQLite would work each out again at every ask.
+    if (columnNames_.empty()) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const char* named = sqlite3_column_name(statement_.get(), column);
+            columnNames_.emplace_back(named != nullptr ? named : "");
+        }
+    }
+    // A row is mostly read in the order of its SELECT: the column read last
+    // and the one after it are looked at first.
+    const std::size_t count = columnNames_.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t column = (lastColumn_ + step) % count;
+        if (columnNames_[column] == name) {
+            lastColumn_ = column;
+            return static_cast<int>(column);
+        }
     }
     throw SqliteError(SQLITE_RANGE, "no column " + std::string(name) + " in the statement");
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numbers/fault.hpp"
 
@@ -116,6 +117,8 @@ private:
     };
     SqliteDb& db_;
     std::unique_ptr<sqlite3_stmt, Finalize> statement_;
+    mutable std::vector<std::string> columnNames_;
+    mutable std::size_t lastColumn_ = 0;
 };
 
 // BEGIN IMMEDIATE: the write lock is taken at the start, so that the busy
