@@ -96,9 +96,17 @@ int runOnCard(const CommandLine& line, CardWriter write) {
 }  // namespace
 
 int runStats(const CommandLine& line) {
-    std::vector<StoredRace> races;
-    if (!readLibrary(line, races)) return exitFailed;
-    writeStats(races, statsRequest(line), writeOut);
+    const OpenedLibrary library = openLibraryToRead(line);
+    if (!library) {
+        report(*library.problem());
+        return exitFailed;
+    }
+    try {
+        writeStats(**library, statsRequest(line), writeOut);
+    } catch (const LibraryFault& fault) {
+        report(fault.message);
+        return exitFailed;
+    }
     return flushOut() ? exitOk : exitFailed;
 }
 

@@ -60,9 +60,8 @@ std::string libraryCsvRows(const StoredRace& race) {
 }
 
 void exportLibrary(CardLibrary& library, const WriteText& out) {
-    const std::vector<StoredRace> races = library.races();
     out(libraryCsvHeader());
-    for (const StoredRace& race : races) out(libraryCsvRows(race));
+    library.eachRace({}, [&out](const StoredRace& race) { out(libraryCsvRows(race)); });
 }
 
 }  // namespace zeltran

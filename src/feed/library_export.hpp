@@ -14,7 +14,9 @@ std::string libraryCsvHeader();
 // One row per horse; the result cells are empty while the race has none.
 std::string libraryCsvRows(const StoredRace& race);
 
-// Every race and horse of the library with its results, as CSV.
+// Every race and horse of the library with its results, as CSV, a race at
+// a time as the library reads it. Throws LibraryFault: the rows before
+// stand.
 void exportLibrary(CardLibrary& library, const WriteText& out);
 
 }  // namespace zeltran

@@ -85,7 +85,13 @@ constexpr std::string_view version3 = R"sql(
 ALTER TABLE horses ADD COLUMN morning_line REAL;
 )sql";
 
-constexpr std::string_view migrations[] = {version1, version2, version3};
+// The readers ask for a span of days across every track; a track alone, or
+// with its days, has the index of (track, race_day, race_number) already.
+constexpr std::string_view version4 = R"sql(
+CREATE INDEX IF NOT EXISTS races_by_day ON races (race_day);
+)sql";
+
+constexpr std::string_view migrations[] = {version1, version2, version3, version4};
 
 }  // namespace
 

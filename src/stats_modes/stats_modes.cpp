@@ -67,23 +67,40 @@ std::string scopeText(const StatsRequest& request) {
     return scope.empty() ? "every race" : printable(scope);
 }
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
-    const std::vector<StatsRace> all = statsRacesOf(library);
-    const std::vector<StatsRace> races = racesWithResults(all, request.filter);
-    const FigureStats stats = figureStats(races);
+void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out) {
+    RaceFilter filter = request.filter;
+    filter.withResults = true;
+    FigureTally tally;
+    // The model's races, held only when it is fitted.
+    std::vector<StatsRace> modelRaces;
+    StatsRace race;
+    library.eachRace(filter, [&](const StoredRace& stored) {
+        readStatsRace(stored, race);
+        tally.add(race);
+        if (request.model) modelRaces.push_back(race);
+    });
+    const FigureStats stats = tally.figures();
     if (request.csv) {
         out(statsCsv(stats));
         return;
     }
-    const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
-        return resultsState(race) == ResultsState::complete;
-    });
+    // The races the filter left out, said when it took none; a filter that
+    // leaves none out took them all.
+    long long others = 0;
+    if (stats.races == 0 && request.filter != RaceFilter{}) {
+        RaceFilter withResults;
+        withResults.withResults = true;
+        library.eachRace(withResults, [&](const StoredRace& stored) {
+            readStatsRace(stored, race);
+            others += resultsState(race) == ResultsState::complete;
+        });
+    }
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
-               out);
+    const OddsModel model = fitOddsModel(modelRaces);
+    writeLines(
+        modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(modelRaces), request.unicode), out);
 }
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }

@@ -8,7 +8,6 @@
 #include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
-#include "stats/race_filter.hpp"
 
 namespace zeltran {
 
@@ -25,7 +24,10 @@ struct StatsRequest {
 // shows: "AQU, sprints, from 01/01/2026 to 06/30/2026".
 std::string scopeText(const StatsRequest& request);
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out);
+// The library's races streamed once, the figures' running counts kept; the
+// model's races held only for --model. Throws LibraryFault (nothing is
+// written then).
+void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out);
 
 // The odds model of --odds and --card: fitted on every race of the library
 // with results.
