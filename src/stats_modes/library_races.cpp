@@ -75,6 +75,8 @@ void readStatsRace(const StoredRace& stored, StatsRace& out) {
         h.scratched = result.scratched;
         if (result.finish) h.finish = *result.finish;
         if (result.win) h.winCents = *result.win;
+        if (result.finalOdds) h.finalOdds = result.finalOdds->toOne();
+        if (!h.morningLine && result.morningLine) h.morningLine = result.morningLine->toOne();
     }
 }
 
