@@ -257,7 +257,7 @@ TEST(StreamedExport, TheSameCsvAsTheLibraryReadWhole) {
         std::string streamed;
         exportLibrary(stored.library(), [&](std::string_view text) { streamed += text; });
         std::string whole = libraryCsvHeader();
-        for (const StoredRace& race : byKey(races)) whole += libraryCsvRows(race);
+        for (const StoredRace& race : byKey(races)) whole += libraryCsvRows(race, stored.library().simulated());
         EXPECT_EQ(streamed, whole);
     }
 }
