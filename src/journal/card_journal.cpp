@@ -60,6 +60,15 @@ std::optional<std::string> CardJournal::replayed(std::string_view key) {
 }
 
 std::optional<std::string> CardJournal::replayedAnswer(std::string_view key) {
+    // The answer, as nearly every question takes it.
+    if (next_ < entries().size() && next_ < limit_) {
+        const JournalEntry entry = entries()[next_];
+        if (entry.key == key) {
+            lastAnswer_ = next_++;
+            refusedWhy_.clear();
+            return std::string(entry.answer);
+        }
+    }
     ReplayEnd end;
     end.expected = std::string(key);
     if (next_ >= entries().size()) {
@@ -82,21 +91,16 @@ std::optional<std::string> CardJournal::replayedAnswer(std::string_view key) {
         endReplay(end);
         return std::nullopt;
     }
-    if (entry.key != key) {
-        end.kind = ReplayEnd::Kind::mismatch;
-        end.found = std::string(entry.key);
-        // The question is asked again right after its answer: that answer
-        // was refused, and the journal did not answer it again.
-        if (lastAnswer_ && entries()[*lastAnswer_].key == key) {
-            const JournalEntry refused = entries()[*lastAnswer_];
-            end.refused = ReplayEnd::Refused{refused.line, std::string(refused.answer), refusedWhy_};
-        }
-        endReplay(end);
-        return std::nullopt;
+    end.kind = ReplayEnd::Kind::mismatch;
+    end.found = std::string(entry.key);
+    // The question is asked again right after its answer: that answer
+    // was refused, and the journal did not answer it again.
+    if (lastAnswer_ && entries()[*lastAnswer_].key == key) {
+        const JournalEntry refused = entries()[*lastAnswer_];
+        end.refused = ReplayEnd::Refused{refused.line, std::string(refused.answer), refusedWhy_};
     }
-    lastAnswer_ = next_++;
-    refusedWhy_.clear();
-    return std::string(entry.answer);
+    endReplay(end);
+    return std::nullopt;
 }
 
 void CardJournal::refused(std::string_view key, std::string_view why) {

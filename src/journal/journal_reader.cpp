@@ -13,20 +13,33 @@ namespace {
 
 static_assert(maxAnswerLength <= UINT8_MAX);
 
-// The keys by name, for a search in a few steps: every line looks its key up.
-constexpr auto keysByName = [] {
-    std::array<std::pair<std::string_view, std::uint32_t>, journalKeys.size()> byName{};
-    for (std::size_t i = 0; i < journalKeys.size(); ++i)
-        byName[i] = {journalKeys[i].key, static_cast<std::uint32_t>(i)};
-    std::sort(byName.begin(), byName.end());
-    return byName;
+// Every line looks its key up: an open-addressed table of the keys' places.
+constexpr std::size_t keyTableSize = 256;
+static_assert(journalKeys.size() < keyTableSize / 2);
+
+constexpr std::size_t keyHash(std::string_view key) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return (key.size() * 31 + byte(0) * 7 + byte(key.size() - 1) * 3 + byte(key.size() / 2)) % keyTableSize;
+}
+
+// Each slot a key's place plus one; 0 is empty.
+constexpr auto keyTable = [] {
+    std::array<std::uint8_t, keyTableSize> table{};
+    for (std::size_t i = 0; i < journalKeys.size(); ++i) {
+        std::size_t at = keyHash(journalKeys[i].key);
+        while (table[at] != 0) at = (at + 1) % keyTableSize;
+        table[at] = static_cast<std::uint8_t>(i + 1);
+    }
+    return table;
 }();
 
+// The place of a key that is not empty; nothing for one of no question.
 std::optional<std::uint32_t> keyPlace(std::string_view key) {
-    const auto found = std::lower_bound(keysByName.begin(), keysByName.end(), key,
-                                        [](const auto& entry, std::string_view name) { return entry.first < name; });
-    if (found == keysByName.end() || found->first != key) return std::nullopt;
-    return found->second;
+    for (std::size_t at = keyHash(key); keyTable[at] != 0; at = (at + 1) % keyTableSize) {
+        const std::uint32_t place = keyTable[at] - 1u;
+        if (journalKeys[place].key == key) return place;
+    }
+    return std::nullopt;
 }
 
 std::uint32_t place(std::size_t at) { return static_cast<std::uint32_t>(at); }
@@ -64,11 +77,13 @@ struct Parsed {
 // A control byte, or a carriage return left inside the line: a file from
 // an editor that ends lines with CR alone.
 std::optional<JournalFault> textFault(std::string_view line) {
-    for (const char c : line)
+    bool cr = false;
+    for (const char c : line) {
         if ((static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\r') || c == '\x7f')
             return JournalFault::notText;
-    if (line.find('\r') != std::string_view::npos) return JournalFault::loneCr;
-    return std::nullopt;
+        cr = cr || c == '\r';
+    }
+    return cr ? std::optional(JournalFault::loneCr) : std::nullopt;
 }
 
 // "key: rest" with the key checked and the rest trimmed; nothing for a
