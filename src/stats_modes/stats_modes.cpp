@@ -10,6 +10,7 @@
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
+#include "stats/model_rows.hpp"
 #include "stats/model_text.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/odds_text.hpp"
@@ -81,12 +82,20 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
-               out);
+    ModelRows data;
+    for (const StatsRace& race : races) data.add(race);
+    const OddsModel model = fitOddsModel(data);
+    // The check's fit on four fifths of the races starts from the fit on them all.
+    const std::optional<ModelCheck> check =
+        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    writeLines(modelText(model, check, request.unicode), out);
 }
 
-OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
+OddsModel libraryModel(const std::vector<StoredRace>& library) {
+    ModelRows data;
+    for (const StoredRace& race : library) data.add(statsRaceOf(race));
+    return fitOddsModel(data);
+}
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
