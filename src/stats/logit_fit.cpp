@@ -130,6 +130,8 @@ LogitFit fitLogit(const LogitRows& rows, std::span<const std::size_t> sets, std:
     if (start.size() != k) throw std::invalid_argument("a start of another size than the rows");
     LogitFit fit;
     Pass at = evaluate(rows, sets, std::vector<double>(start.begin(), start.end()), ridge);
+    // A start so far out that its likelihood overflows tells nothing of the way.
+    if (!std::isfinite(at.penalised)) at = evaluate(rows, sets, std::vector<double>(k, 0.0), ridge);
     const auto n = static_cast<Eigen::Index>(k);
     for (fit.iterations = 0; fit.iterations < maxIterations; ++fit.iterations) {
         const Eigen::Map<const Eigen::VectorXd> gradient(at.gradient.data(), n);

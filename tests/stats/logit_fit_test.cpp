@@ -69,7 +69,7 @@ TEST(LogitFit, OneFeatureMeetsItsEquationFromAnyStart) {
         rows.addSet(std::vector<double>{1, 0}, chosen, marks);
     }
     constexpr double ridge = 0.5;
-    for (const double start : {0.0, 1.0, -20.0, 40.0}) {
+    for (const double start : {0.0, 1.0, -20.0, 40.0, 1e6, -1e200}) {
         SCOPED_TRACE(start);
         const LogitFit fit = fitLogit(rows, std::vector<double>{start}, ridge);
         const double b = fit.coefficients[0];
