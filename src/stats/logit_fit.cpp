@@ -107,7 +107,7 @@ void LogitRows::addSet(std::span<const double> x, std::span<const std::uint8_t> 
     for (const double v : x) block.x.push_back(static_cast<float>(v));
     for (std::size_t i = 0; i < n; ++i) {
         block.flags.push_back(static_cast<std::uint8_t>((chosen[i] != 0 ? chosenBit : 0) | (mark[i] << 1)));
-        set.chosen += chosen[i] != 0 ? 1 : 0;
+        set.chosen += chosen[i] != 0 ? 1U : 0U;
     }
     block.used += n;
     rows_ += n;

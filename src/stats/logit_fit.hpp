@@ -29,7 +29,7 @@ public:
     void addSet(std::span<const double> x, std::span<const std::uint8_t> chosen, std::span<const std::uint8_t> mark);
 
     std::size_t setRows(std::size_t set) const { return sets_[set].rows; }
-    int chosenCount(std::size_t set) const { return sets_[set].chosen; }
+    int chosenCount(std::size_t set) const { return static_cast<int>(sets_[set].chosen); }
     // The set's rows, features() floats each.
     const float* x(std::size_t set) const;
     bool chosen(std::size_t set, std::size_t row) const { return (flags(set)[row] & chosenBit) != 0; }
