@@ -11,6 +11,7 @@
 #include "stats/figure_stats.hpp"
 #include "stats/hand_worked_library.hpp"
 #include "stats/model_check.hpp"
+#include "stats/model_rows.hpp"
 #include "stats/model_text.hpp"
 #include "stats/race_filter.hpp"
 #include "stats/stats_csv.hpp"
@@ -167,10 +168,12 @@ std::string statsAsBefore(const std::vector<StoredRace>& library, const StatsReq
     for (const std::string& line : statsText(stats, scopeText(request), others, request.unicode)) text += line + "\n";
     if (!request.model) return text;
     text += "\n";
-    const OddsModel model = fitOddsModel(races);
-    for (const std::string& line :
-         modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode))
-        text += line + "\n";
+    ModelRows data;
+    for (const StatsRace& race : races) data.add(race);
+    const OddsModel model = fitOddsModel(data);
+    const std::optional<ModelCheck> check =
+        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    for (const std::string& line : modelText(model, check, request.unicode)) text += line + "\n";
     return text;
 }
 
