@@ -10,10 +10,12 @@
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
+#include "stats/model_rows.hpp"
 #include "stats/model_text.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/odds_text.hpp"
 #include "stats/stats_csv.hpp"
+#include "stats/stats_numbers.hpp"
 #include "stats/stats_text.hpp"
 #include "stats_modes/journal_card.hpp"
 #include "stats_modes/library_races.hpp"
@@ -67,7 +69,8 @@ std::string scopeText(const StatsRequest& request) {
     return scope.empty() ? "every race" : printable(scope);
 }
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
+void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out,
+                const ModelCacheAt* cached) {
     const std::vector<StatsRace> all = statsRacesOf(library);
     const std::vector<StatsRace> races = racesWithResults(all, request.filter);
     const FigureStats stats = figureStats(races);
@@ -81,12 +84,29 @@ void writeStats(const std::vector<StoredRace>& library, const StatsRequest& requ
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
-               out);
+    ModelRows data;
+    for (const StatsRace& race : races) data.add(race);
+    // Every race: the library's own model, the one --odds takes.
+    const RaceFilter& f = request.filter;
+    const bool everyRace = !f.track && !f.since && !f.until && f.length == RaceFilter::Length::any;
+    std::optional<KeptModel> kept;
+    if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
+    const OddsModel model = kept ? kept->model : fitOddsModel(data);
+    // The check's fit on four fifths of the races starts from the fit on them all.
+    const std::optional<ModelCheck> check =
+        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    writeLines(modelText(model, check, request.unicode), out);
+    if (const std::optional<std::string> line = kept ? keptModelLine(*kept) : std::nullopt) {
+        out("\n");
+        writeLines(pageLines(*line), out);
+    }
 }
 
-OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
+OddsModel libraryModel(const std::vector<StoredRace>& library) {
+    ModelRows data;
+    for (const StoredRace& race : library) data.add(statsRaceOf(race));
+    return fitOddsModel(data);
+}
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
