@@ -39,6 +39,7 @@ std::optional<OddsModel> libraryOddsModel(const CommandLine& line);
 int runPastPerformances(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
+int runResume(const CommandLine& line);
 
 void writeOut(std::string_view text);
 void writeErr(std::string_view text);
