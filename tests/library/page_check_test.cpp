@@ -96,8 +96,7 @@ TEST(PageCheck, AWriterLeavesTheFileKnownOnlyWhenNoOtherConnectionWroteMeanwhile
         bool known;
     };
     const Case cases[] = {
-        {"its own race stored", [](const fs::path&, SqliteCardLibrary& writer) { writer.store(sampleRace(7)); },
-         true},
+        {"its own race stored", [](const fs::path&, SqliteCardLibrary& writer) { writer.store(sampleRace(7)); }, true},
         {"a reader beside it",
          [](const fs::path& file, SqliteCardLibrary&) {
              EXPECT_EQ(SqliteCardLibrary(file, SqliteCardLibrary::Use::read).races().size(), 6u);
