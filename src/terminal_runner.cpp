@@ -68,17 +68,17 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
                                  : recorded     ? static_cast<SettingsFile&>(*recorded)
                                                 : folderFile;
     std::optional<LibraryTap> tap;
-    JournalStore* store = journal.file.get();
     if (library && *library) {
         // A new journal is made with its first answer: its name is asked for late.
         tap.emplace(**library, [&file = journal.file] {
             std::error_code absoluteError;
             return file ? fs::absolute(file->path(), absoluteError).string() : std::string();
         });
-        if (journal.file) store = tap->counting(*journal.file, journal.linesBefore);
         if (journal.replay) tap->replays(*journal.replay, journal.plan.replayLimit);
     }
-    JournaledRun run(real.devices(settingsFile), store, std::move(journal.replay), journal.plan.replayLimit);
+    JournaledRun run(real.devices(settingsFile), journal.file.get(), std::move(journal.replay),
+                     journal.plan.replayLimit);
+    if (tap && journal.file) run.observeJournal(*tap, journal.linesBefore);
     if (journal.newRun) {
         run.setJournalHeader([&newRunFile] { return journalHeader({workingFolder(), newRunFile.recorded()}); });
     }
@@ -116,13 +116,11 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     return end.status;
 }
 
-}  // namespace
-
-int runOnTerminal(const CommandLine& line) {
+int runTerminal(const CommandLine& line, bool resume) {
     if (!refuseUnlessTerminal(STDIN_FILENO, stderr)) return exitFailed;
     try {
         RunJournal journal;
-        if (line.mode == Mode::resume) {
+        if (resume) {
             Outcome<RunJournal> resumed = resumedJournal(line);
             if (!resumed) {
                 report(*resumed.problem());
@@ -138,5 +136,10 @@ int runOnTerminal(const CommandLine& line) {
         return exitFailed;
     }
 }
+
+}  // namespace
+
+int runOnTerminal(const CommandLine& line) { return runTerminal(line, false); }
+int runResume(const CommandLine& line) { return runTerminal(line, true); }
 
 }  // namespace zeltran

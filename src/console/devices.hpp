@@ -21,6 +21,9 @@ public:
     virtual ~Display() = default;
     // Bring the visible screen up to date with the model.
     virtual void show(const Screen& screen) = 0;
+    // False for a display that never shows a screen: the console then
+    // keeps the cursor of its screen and not the cells.
+    virtual bool showsCells() const { return true; }
 };
 
 class Clock {

@@ -65,6 +65,11 @@ public:
     // `replayLimit` lines of it; even an empty one until the first question.
     explicit CardJournal(JournalStore* store, std::optional<JournalRead> recorded = std::nullopt,
                          std::size_t replayLimit = SIZE_MAX);
+    // Replays a read it does not own, which outlives it: a replay costs no
+    // copy of its journal.
+    CardJournal(JournalStore* store, const JournalRead* recorded, std::size_t replayLimit);
+    CardJournal(const CardJournal&) = delete;
+    CardJournal& operator=(const CardJournal&) = delete;
 
     // Called once, when the first question comes that the journal does not
     // answer; from then on the user types. It may throw to end the run.
@@ -73,11 +78,21 @@ public:
     // read: a run whose keys come from a script types the answer there.
     void onLiveQuestion(std::function<void(std::string_view key)> asked) { asked_ = std::move(asked); }
 
+    // For a new journal: its header, asked for when the first line is
+    // written (the settings are read by then) and written before it.
+    void setHeader(std::function<std::string()> header) { header_ = std::move(header); }
+    // Tells `observer` of each keyed line written from now on, numbered on
+    // from the `linesBefore` lines the store holds already.
+    void observe(JournalObserver& observer, int linesBefore) {
+        observer_ = &observer;
+        linesWritten_ = linesBefore;
+    }
+
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
     // The journal line of the last line taken; 0 before the first.
-    int lastLineTaken() const { return next_ > 0 ? recorded_.entries[next_ - 1].line : 0; }
+    int lastLineTaken() const { return next_ > 0 ? entries()[next_ - 1].line : 0; }
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;
@@ -108,12 +123,18 @@ public:
     void endReplayAt(std::string_view key);
 
 private:
+    // One line to the store, the header first when it is still to come; a
+    // note has no key.
+    void writeLine(std::string_view key, std::string_view line);
     void endReplay(const ReplayEnd& end);
     // The next line's answer when it answers this question; else the replay ends.
     std::optional<std::string> replayedAnswer(std::string_view key);
 
+    const JournalEntries& entries() const { return recorded_->entries; }
+
     JournalStore* store_;
-    JournalRead recorded_;
+    std::optional<JournalRead> owned_;
+    const JournalRead* recorded_;
     std::size_t limit_;
     std::size_t next_ = 0;
     // The answer taken last, when the line taken last was one, and why it
@@ -124,6 +145,9 @@ private:
     std::function<void(const ReplayEnd&)> ended_;
     std::function<void(std::string_view key)> asked_;
     std::function<std::optional<std::string>(std::string_view key)> given_;
+    std::function<std::string()> header_;
+    JournalObserver* observer_ = nullptr;
+    int linesWritten_ = 0;
 };
 
 }  // namespace zeltran

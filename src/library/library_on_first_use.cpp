@@ -11,7 +11,9 @@ std::vector<Stored> LibraryOnFirstUse::storeRaces(std::span<const LibraryRace> r
     return library().storeRaces(races);
 }
 
-std::vector<StoredRace> LibraryOnFirstUse::races() { return library().races(); }
+void LibraryOnFirstUse::eachRace(const RaceFilter& filter, const RaceVisitor& visit) {
+    library().eachRace(filter, visit);
+}
 
 void LibraryOnFirstUse::storeResults(const std::vector<TypedResults>& results, ResultsCover cover) {
     library().storeResults(results, cover);

@@ -21,9 +21,10 @@ public:
     bool opened() const { return library_ != nullptr; }
 
     std::vector<Stored> storeRaces(std::span<const LibraryRace> races) override;
-    std::vector<StoredRace> races() override;
+    void eachRace(const RaceFilter& filter, const RaceVisitor& visit) override;
     void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override;
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
+    bool simulated() override { return library().simulated(); }
 
 private:
     CardLibrary& library();

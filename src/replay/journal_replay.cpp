@@ -27,7 +27,7 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
 #ifdef ZELTRAN_TEST_SEAMS
     ++replaysMade;
 #endif
-    CardJournal replay(nullptr, journal, replayLimit);
+    CardJournal replay(nullptr, &journal, replayLimit);
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
     ReplayDevices devices(replay, recorded ? *recorded : settingsFile, std::nullopt);

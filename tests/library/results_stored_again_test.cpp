@@ -18,11 +18,10 @@ class StoredAgainOnceRead : public CardLibrary {
 public:
     StoredAgainOnceRead(CardLibrary& library, LibraryRace again) : library_(library), again_(std::move(again)) {}
     std::vector<Stored> storeRaces(std::span<const LibraryRace> races) override { return library_.storeRaces(races); }
-    std::vector<StoredRace> races() override {
-        std::vector<StoredRace> read = library_.races();
+    void eachRace(const RaceFilter& filter, const RaceVisitor& visit) override {
+        library_.eachRace(filter, visit);
         if (!stored_) library_.store(again_);
         stored_ = true;
-        return read;
     }
     void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override {
         library_.storeResults(results, cover);
@@ -49,7 +48,7 @@ TEST(ResultsStoredAgain, ResultsTypedWhileTheRaceIsStoredAgainLandOnTheirHorses)
 
     test::Session s;
     // HORSE 1-1 3rd, HORSE 1-2 1st, HORSE 1-3 2nd, as the dialogue showed them.
-    s.answer("1").answer("3").answer("3").answer("1").answer("2");
+    s.answer("1").answer("3").answer("3").answer("").answer("1").answer("").answer("2").answer("");
     s.answer("4.40").answer("3.20").answer("2.80").answer("5.00").answer("3.00").answer("2.40");
     s.answer("y").answer("n");
     ASSERT_TRUE(s.run([&] { enterResults(s.console, seen); }));

@@ -43,7 +43,7 @@ std::string withoutResults(const std::string& csv) {
     for (std::size_t at = 0; at < csv.size();) {
         const std::size_t end = csv.find("\r\n", at);
         std::string line = csv.substr(at, end - at);
-        for (int cell = 0; cell < 8; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 10; ++cell) line.erase(line.rfind(','));
         kept += line + "\r\n";
         at = end + 2;
     }
@@ -80,7 +80,8 @@ TEST(LibraryCommand, ImportSaysWhatItAddedAndReplacedAndExportShowsIt) {
     EXPECT_EQ(withoutResults(exported.out), csv.out);
     EXPECT_EQ(exported.out.substr(0, exported.out.find("\r\n")),
               csv.out.substr(0, csv.out.find("\r\n")) +
-                  ",finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line");
+                  ",finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line,"
+                  "final_odds,simulated");
 }
 
 // A journal mended to drop a horse: --import says on its own output, under
@@ -396,7 +397,7 @@ TEST(LibraryCommand, TheModesThatReadServeALibraryOfAnEarlierVersion) {
         // Each horse finished as it was entered; the first won, $6.40.
         SqliteDb old(writable.string(), SqliteDb::Access::existing);
         old.execute(
-            "ALTER TABLE horses DROP COLUMN morning_line; DROP TABLE results;"
+            "ALTER TABLE horses DROP COLUMN morning_line; DROP TABLE results; DROP TABLE library_meta;"
             " CREATE TABLE results (race_id INTEGER NOT NULL REFERENCES races (id) ON DELETE CASCADE,"
             " entry INTEGER NOT NULL, finish INTEGER, scratched INTEGER NOT NULL, win_cents INTEGER,"
             " place_cents INTEGER, show_cents INTEGER, PRIMARY KEY (race_id, entry)) WITHOUT ROWID;"
