@@ -21,22 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The races of the library, none when there is none yet; false with the
-// message said when it cannot be read.
-bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
+// The races of the library, none when there is none yet; or why it cannot
+// be read.
+Outcome<std::vector<StoredRace>> readLibrary(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
-    if (!line.library && path && !fs::exists(*path, missing)) return true;
+    if (!line.library && path && !fs::exists(*path, missing)) return std::vector<StoredRace>{};
     const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
-    std::string error = library.problem().value_or("");
+    if (!library) return failed(*library.problem());
     try {
-        if (library) races = (*library)->races();
+        return (*library)->races();
     } catch (const LibraryFault& fault) {
-        error = fault.message;
+        return failed(fault.message);
     }
-    if (error.empty()) return true;
-    report(error);
-    return false;
 }
 
 StatsRequest statsRequest(const CommandLine& line) {
@@ -66,17 +63,24 @@ ModelCacheAt modelCacheAt(const fs::path& path) {
 
 // The model fitted on the library, kept in the cache folder under the
 // library's stamp. A library not made yet has no races and no model.
-std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
+Outcome<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const ModelCacheAt at = modelCacheAt(*path);
-    return cachedOrFittedModel(at.stamp, at.cache, [&line](const StatsRaceVisitor& visit) {
-        std::vector<StoredRace> races;
-        if (!readLibrary(line, races)) return false;
-        for (const StoredRace& race : races) visit(statsRaceOf(race));
+    // Only races that cannot be read leave it without a model.
+    std::string problem;
+    std::optional<OddsModel> model = cachedOrFittedModel(at.stamp, at.cache, [&](const StatsRaceVisitor& visit) {
+        const Outcome<std::vector<StoredRace>> races = readLibrary(line);
+        if (!races) {
+            problem = *races.problem();
+            return false;
+        }
+        for (const StoredRace& race : *races) visit(statsRaceOf(race));
         return true;
     });
+    if (!model) return failed(std::move(problem));
+    return std::move(*model);
 }
 
 namespace {
@@ -89,8 +93,11 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         report(line.file, read.error);
         return exitFailed;
     }
-    const std::optional<OddsModel> model = libraryOddsModel(line);
-    if (!model) return exitFailed;
+    const Outcome<OddsModel> model = libraryOddsModel(line);
+    if (!model) {
+        report(*model.problem());
+        return exitFailed;
+    }
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     const int status = write(line, *read.bytes, settingsFile, *model);
