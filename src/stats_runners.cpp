@@ -21,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The races of the library, none when there is none yet; or why it cannot
-// be read.
-Outcome<std::vector<StoredRace>> readLibrary(const CommandLine& line) {
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    if (!line.library && path && !fs::exists(*path, missing)) return std::vector<StoredRace>{};
-    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
-    if (!library) return failed(*library.problem());
-    try {
-        return (*library)->races();
-    } catch (const LibraryFault& fault) {
-        return failed(fault.message);
-    }
-}
-
 StatsRequest statsRequest(const CommandLine& line) {
     StatsRequest request;
     if (line.track) request.filter.track = upperCase(*line.track);
@@ -68,15 +53,28 @@ Outcome<OddsModel> libraryOddsModel(const CommandLine& line) {
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const ModelCacheAt at = modelCacheAt(*path);
-    // Only races that cannot be read leave it without a model.
+    // The races with results one at a time, into the model's rows: the
+    // library is never held whole. Only a library that cannot be read leaves
+    // it without a model.
     std::string problem;
     std::optional<OddsModel> model = cachedOrFittedModel(at.stamp, at.cache, [&](const StatsRaceVisitor& visit) {
-        const Outcome<std::vector<StoredRace>> races = readLibrary(line);
-        if (!races) {
-            problem = *races.problem();
+        const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+        if (!library) {
+            problem = *library.problem();
             return false;
         }
-        for (const StoredRace& race : *races) visit(statsRaceOf(race));
+        RaceFilter withResults;
+        withResults.withResults = true;
+        StatsRace race;
+        try {
+            (*library)->eachRace(withResults, [&](const StoredRace& stored) {
+                readStatsRace(stored, race);
+                visit(race);
+            });
+        } catch (const LibraryFault& fault) {
+            problem = fault.message;
+            return false;
+        }
         return true;
     });
     if (!model) return failed(std::move(problem));
