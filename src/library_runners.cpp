@@ -39,6 +39,14 @@ OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use) {
     }
 }
 
+OpenedLibrary openLibraryToRead(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (!line.library && path && !fs::exists(*path, missing))
+        return std::make_unique<SqliteCardLibrary>(":memory:", SqliteCardLibrary::Use::read);
+    return openLibrary(line, SqliteCardLibrary::Use::read);
+}
+
 namespace {
 
 // A write past the file-size limit (ulimit -f) is then a failed write,
@@ -88,14 +96,7 @@ int runImport(const CommandLine& line) {
 }
 
 int runExport(const CommandLine& line) {
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    // No library yet: no races.
-    if (!line.library && path && !fs::exists(*path, missing)) {
-        writeOut(libraryCsvHeader());
-        return flushOut() ? exitOk : exitFailed;
-    }
-    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+    const OpenedLibrary library = openLibraryToRead(line);
     std::string error = library.problem().value_or("");
     try {
         if (library) exportLibrary(**library, writeOut);

@@ -100,14 +100,23 @@ int runOnCard(const CommandLine& line, CardWriter write) {
 }  // namespace
 
 int runStats(const CommandLine& line) {
-    std::vector<StoredRace> races;
-    if (!readLibrary(line, races)) return exitFailed;
-    // The model over every race is the odds modes' own: kept for them.
+    const OpenedLibrary library = openLibraryToRead(line);
+    if (!library) {
+        report(*library.problem());
+        return exitFailed;
+    }
+    // The model over every race is the odds modes' own: kept for them. Its
+    // stamp is of the library as opened: brought up to date, if it was.
     const std::optional<fs::path> path = libraryPath(line);
     std::optional<ModelCacheAt> cached;
     std::error_code missing;
     if (line.model && path && fs::exists(*path, missing)) cached = modelCacheAt(*path);
-    writeStats(races, statsRequest(line), writeOut, cached ? &*cached : nullptr);
+    try {
+        writeStats(**library, statsRequest(line), writeOut, cached ? &*cached : nullptr);
+    } catch (const LibraryFault& fault) {
+        report(fault.message);
+        return exitFailed;
+    }
     return flushOut() ? exitOk : exitFailed;
 }
 

@@ -101,13 +101,11 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     return end.status;
 }
 
-}  // namespace
-
-int runOnTerminal(const CommandLine& line) {
+int runTerminal(const CommandLine& line, bool resume) {
     if (!refuseUnlessTerminal(STDIN_FILENO, stderr)) return exitFailed;
     try {
         RunJournal journal;
-        if (line.mode == Mode::resume) {
+        if (resume) {
             Outcome<RunJournal> resumed = resumedJournal(line);
             if (!resumed) {
                 report(*resumed.problem());
@@ -123,5 +121,10 @@ int runOnTerminal(const CommandLine& line) {
         return exitFailed;
     }
 }
+
+}  // namespace
+
+int runOnTerminal(const CommandLine& line) { return runTerminal(line, false); }
+int runResume(const CommandLine& line) { return runTerminal(line, true); }
 
 }  // namespace zeltran

@@ -76,10 +76,9 @@ std::string libraryCsvRows(const StoredRace& race, bool simulated) {
 }
 
 void exportLibrary(CardLibrary& library, const WriteText& out) {
-    const std::vector<StoredRace> races = library.races();
     const bool simulated = library.simulated();
     out(libraryCsvHeader());
-    for (const StoredRace& race : races) out(libraryCsvRows(race, simulated));
+    library.eachRace({}, [&out, simulated](const StoredRace& race) { out(libraryCsvRows(race, simulated)); });
 }
 
 }  // namespace zeltran

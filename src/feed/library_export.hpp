@@ -16,7 +16,9 @@ std::string libraryCsvHeader();
 // `simulated`: the library's mark, on every row.
 std::string libraryCsvRows(const StoredRace& race, bool simulated);
 
-// Every race and horse of the library with its results, as CSV.
+// Every race and horse of the library with its results, as CSV, a race at
+// a time as the library reads it. Throws LibraryFault: the rows before
+// stand.
 void exportLibrary(CardLibrary& library, const WriteText& out);
 
 }  // namespace zeltran

@@ -28,7 +28,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     std::vector<Stored> storeRaces(std::span<const LibraryRace> races) override;
-    std::vector<StoredRace> races() override;
+    void eachRace(const RaceFilter& filter, const RaceVisitor& visit) override;
     void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override;
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
     bool simulated() override;

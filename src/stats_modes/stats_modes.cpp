@@ -69,26 +69,39 @@ std::string scopeText(const StatsRequest& request) {
     return scope.empty() ? "every race" : printable(scope);
 }
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out,
-                const ModelCacheAt* cached) {
-    const std::vector<StatsRace> all = statsRacesOf(library);
-    const std::vector<StatsRace> races = racesWithResults(all, request.filter);
-    const FigureStats stats = figureStats(races);
+void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out, const ModelCacheAt* cached) {
+    RaceFilter filter = request.filter;
+    filter.withResults = true;
+    FigureTally tally;
+    // The model's rows, made only when it is fitted.
+    ModelRows data;
+    StatsRace race;
+    library.eachRace(filter, [&](const StoredRace& stored) {
+        readStatsRace(stored, race);
+        tally.add(race);
+        if (request.model) data.add(race);
+    });
+    const FigureStats stats = tally.figures();
     if (request.csv) {
         out(statsCsv(stats));
         return;
     }
-    const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
-        return resultsState(race) == ResultsState::complete;
-    });
+    // The races the filter left out, said when it took none; a filter that
+    // leaves none out took them all.
+    const bool everyRace = request.filter == RaceFilter{};
+    long long others = 0;
+    if (stats.races == 0 && !everyRace) {
+        RaceFilter withResults;
+        withResults.withResults = true;
+        library.eachRace(withResults, [&](const StoredRace& stored) {
+            readStatsRace(stored, race);
+            others += resultsState(race) == ResultsState::complete;
+        });
+    }
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    ModelRows data;
-    for (const StatsRace& race : races) data.add(race);
     // Every race: the library's own model, the one --odds takes.
-    const RaceFilter& f = request.filter;
-    const bool everyRace = !f.track && !f.since && !f.until && f.length == RaceFilter::Length::any;
     std::optional<KeptModel> kept;
     if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
     const OddsModel model = kept ? kept->model : fitOddsModel(data);

@@ -13,6 +13,7 @@
 #include "stats/model_rows.hpp"
 #include "stats_modes/library_races.hpp"
 #include "stats_modes/stats_modes.hpp"
+#include "stats_modes/stored_library.hpp"
 
 namespace zeltran {
 namespace {
@@ -146,10 +147,11 @@ TEST(ModelCache, StatsModelOverEveryRaceKeepsItsFitForTheOddsModes) {
     };
     StatsRequest request;
     request.model = true;
+    test::StoredLibrary library(simulated());
     const auto stats = [&](const ModelCacheAt* cached) {
         std::string out;
         writeStats(
-            simulated(), request, [&](std::string_view t) { out += t; }, cached);
+            library.library(), request, [&](std::string_view t) { out += t; }, cached);
         return out;
     };
     const std::string plain = stats(nullptr);

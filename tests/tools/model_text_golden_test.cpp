@@ -7,6 +7,7 @@
 
 #include "simulated_library.hpp"
 #include "stats_modes/stats_modes.hpp"
+#include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
 #include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
@@ -18,8 +19,9 @@ std::string stats(const RaceFilter& filter) {
     StatsRequest request;
     request.filter = filter;
     request.model = true;
+    static test::StoredLibrary library(test::simulatedStoredRaces());
     std::string out;
-    writeStats(test::simulatedStoredRaces(), request, [&](std::string_view t) { out += t; });
+    writeStats(library.library(), request, [&](std::string_view t) { out += t; });
     return out;
 }
 
