@@ -120,7 +120,7 @@ TEST(Screen, TextsWriteAsTheirBytesAndADiscardingScreenMovesItsCursorAlike) {
             for (Screen* s : {&bytes, &texts, &discarding}) s->locate(row, col);
         } else if (pick == 13) {
             const int top = 1 + static_cast<int>(random() % 25);
-            const int bottom = top + static_cast<int>(random() % (26 - top));
+            const int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
             for (Screen* s : {&bytes, &texts, &discarding}) s->setViewport(top, bottom);
         } else if (pick == 14) {
             const auto fg = static_cast<std::uint8_t>(random() % 16);
