@@ -9,7 +9,7 @@
 
 namespace zeltran {
 
-Console::Console(Devices devices)
+Console::Console(DialogueDevices devices)
     : devices_(devices), screen_(devices.display.showsCells() ? Screen::Cells::kept : Screen::Cells::discarded) {}
 
 void Console::clearScreen() { screen_.clearScreen(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The seams between the console and the world. main.cpp builds the real
-// ones; tests build scripted ones.
+// ones; tests build scripted ones. A dialogue takes the ones it uses.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -87,10 +87,16 @@ public:
     virtual std::optional<std::string> read(std::size_t limit) = 0;
 };
 
-struct Devices {
+// What every dialogue talks through: the screen, the keys and the time.
+struct DialogueDevices {
     Display& display;
     KeySource& keys;
     Clock& clock;
+};
+
+// A card's dialogue: those, and the printer, the results files and the
+// settings file that it prints to, saves in and reads.
+struct Devices : DialogueDevices {
     Printer& printer;
     ResultsFiles& files;
     SettingsFile& settingsFile;

@@ -76,12 +76,12 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
 #ifdef ZELTRAN_TEST_SEAMS
     const Devices replayed = devices.devices();
     ShownDisplay display(replayed.display);
-    Console console(
-        Devices{display, replayed.keys, replayed.clock, replayed.printer, replayed.files, replayed.settingsFile});
+    CardConsole console(
+        Devices{{display, replayed.keys, replayed.clock}, replayed.printer, replayed.files, replayed.settingsFile});
     ShownJournal shownJournal(replay, console.screen(), display.shown);
     console.setJournal(&shownJournal);
 #else
-    Console console(devices.devices());
+    CardConsole console(devices.devices());
     console.setJournal(&replay);
 #endif
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });
