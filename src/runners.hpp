@@ -53,6 +53,8 @@ bool flushOut();
 std::optional<std::filesystem::path> stateFolder();
 // The card library's file: --library FILE, or the one in the data folder.
 std::optional<std::filesystem::path> libraryPath(const CommandLine& line);
+// Where a writer remembers the library's file as it left it, checked.
+std::optional<std::filesystem::path> libraryPageCheck(const std::filesystem::path& library);
 // The card library, or the message why not.
 using OpenedLibrary = Outcome<std::unique_ptr<SqliteCardLibrary>>;
 OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use);

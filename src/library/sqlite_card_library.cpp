@@ -19,6 +19,7 @@
 #include "library/library_faults.hpp"
 #include "library/library_schema.hpp"
 #include "library/sqlite_db.hpp"
+#include "platform/model_cache_files.hpp"
 
 namespace zeltran {
 namespace {
@@ -374,6 +375,12 @@ private:
     Statement drop_;
 };
 
+// What a writer remembers of the file it left checked: the file's stamp,
+// and the version that opened it, so that another version checks it anew.
+std::string pageCheckRecord(const std::filesystem::path& path) {
+    return "library version " + std::to_string(libraryVersion()) + ", pages checked: " + pageCheckStamp(path) + "\n";
+}
+
 // Odds kept as a fraction; none unless both parts are there and make odds.
 std::optional<Odds> oddsIn(const Statement& row, std::string_view numerator, std::string_view denominator) {
     if (row.isNull(numerator) || row.isNull(denominator)) return std::nullopt;
@@ -517,7 +524,9 @@ std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
 
 }  // namespace
 
-SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
+SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use,
+                                     std::optional<std::filesystem::path> pageCheck)
+    : path_(std::move(path)), pageCheck_(std::move(pageCheck)) {
     // Opened to write, nothing is stored whatever stopped it; a reader
     // stores nothing anyway. Refusals say that they left the file as it is.
     const auto told = [use](const LibraryFault& fault) { return use == Use::write ? nothingStored(fault) : fault; };
@@ -532,9 +541,32 @@ SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path
     }
 }
 
-SqliteCardLibrary::~SqliteCardLibrary() = default;
+SqliteCardLibrary::~SqliteCardLibrary() {
+    if (!pageCheck_ || !soundAt_ || !db_) return;
+    try {
+        // Another connection's writes came after the check, and may not be
+        // of a program that checked.
+        if (pragmaValue(*db_, "data_version") != *soundAt_) return;
+        // Closed first: the last connection takes its WAL into the file.
+        db_.reset();
+        writeModelCache(*pageCheck_, pageCheckRecord(path_));
+    } catch (const SqliteError&) {
+        // Checked again next time.
+    }
+}
 
-void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFault(path_, error); }
+bool SqliteCardLibrary::knownSound(const std::filesystem::path& path, const std::filesystem::path& pageCheck) {
+    return readModelCache(pageCheck) == pageCheckRecord(path);
+}
+
+void SqliteCardLibrary::noteDamage(const SqliteError& error) {
+    if (error.primary() == SQLITE_CORRUPT || error.primary() == SQLITE_NOTADB) soundAt_.reset();
+}
+
+void SqliteCardLibrary::fail(const SqliteError& error) {
+    noteDamage(error);
+    throw libraryFault(path_, error);
+}
 
 // The tables a library of this version has, with their columns in order, as
 // its migrations make them; the file's may have more.
@@ -564,6 +596,9 @@ bool SqliteCardLibrary::hasLibraryTables(std::int64_t version) {
 // version or a new, empty file.
 void SqliteCardLibrary::open(Use use) {
     const bool inMemory = path_ == ":memory:";
+    soundAt_.reset();
+    // Taken before SQLite makes a WAL beside the file.
+    const bool known = use == Use::write && !inMemory && pageCheck_ && knownSound(path_, *pageCheck_);
     SqliteDb::Access access = use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::readOnly;
     if (!inMemory) {
         struct stat file {};
@@ -603,7 +638,7 @@ void SqliteCardLibrary::open(Use use) {
     }
     // The check reads every page: a reader leaves it to the first damage
     // its own reading meets (see races()).
-    if (use == Use::write) checkPages();
+    if (use == Use::write && !known) checkPages();
     if (use == Use::read) {
         if (version < libraryVersion() && !empty) {
             readUpToDate();
@@ -618,6 +653,7 @@ void SqliteCardLibrary::open(Use use) {
     useWal(db);
     db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (version < libraryVersion()) migrate();
+    if (!inMemory) soundAt_ = pragmaValue(db, "data_version");
 }
 
 // A reader of an earlier version brings the file up to date as a run would,
@@ -713,6 +749,7 @@ void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, R
         }
         transaction.commit();
     } catch (const SqliteError& error) {
+        noteDamage(error);
         throw nothingStored(libraryFault(path_, error));
     }
 }
@@ -734,6 +771,7 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
         }
         transaction.commit();
     } catch (const SqliteError& error) {
+        noteDamage(error);
         throw nothingStored(libraryFault(path_, error));
     }
 }
