@@ -53,17 +53,17 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
                                  : recorded     ? static_cast<SettingsFile&>(*recorded)
                                                 : folderFile;
     std::optional<LibraryTap> tap;
-    JournalStore* store = journal.file.get();
     if (library && *library) {
         // A new journal is made with its first answer: its name is asked for late.
         tap.emplace(**library, [&file = journal.file] {
             std::error_code absoluteError;
             return file ? fs::absolute(file->path(), absoluteError).string() : std::string();
         });
-        if (journal.file) store = tap->counting(*journal.file, journal.linesBefore);
         if (journal.replay) tap->replays(*journal.replay, journal.plan.replayLimit);
     }
-    JournaledRun run(real.devices(settingsFile), store, std::move(journal.replay), journal.plan.replayLimit);
+    JournaledRun run(real.devices(settingsFile), journal.file.get(), std::move(journal.replay),
+                     journal.plan.replayLimit);
+    if (tap && journal.file) run.observeJournal(*tap, journal.linesBefore);
     if (journal.newRun) {
         run.setJournalHeader([&newRunFile] { return journalHeader({workingFolder(), newRunFile.recorded()}); });
     }

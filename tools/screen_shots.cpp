@@ -99,9 +99,11 @@ Screen resultsEntryScreenShot() {
                      "1",
                      "9",  // the race, its starters
                      "1",
+                     "9-5",
                      "s",
                      "1",
-                     "y",  // a winner, a scratch, a dead heat for 1st
+                     "y",  // a winner at 9-5, a scratch, a dead heat for 1st
+                     "7-2",
                      "5.40",
                      "3.60",
                      "2.80",

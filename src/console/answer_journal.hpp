@@ -30,6 +30,15 @@ public:
     virtual std::optional<std::string> unasked(std::string_view /*key*/) { return std::nullopt; }
 };
 
+// Told of each line a journal writes that has a key (an answer, a fault,
+// a deed finished), with its number in the store and the key; notes and
+// header lines are numbered but not told, as they answer nothing.
+class JournalObserver {
+public:
+    virtual ~JournalObserver() = default;
+    virtual void lineWritten(int line, std::string_view key) = 0;
+};
+
 // Where a journal's lines are kept. An append that fails ends the journal:
 // the run goes on without it.
 class JournalStore {

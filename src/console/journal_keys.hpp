@@ -87,6 +87,7 @@ enum class JournalKey {
     finish,
     deadHeat,
     payoff,
+    finalOdds,
     resultsCorrect,
     anotherResults,
 };
@@ -185,6 +186,7 @@ inline constexpr std::array journalKeys = {
     JournalKeyEntry{JournalKey::finish, "finish", "a horse's finish, or S for a scratch", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::deadHeat, "dead-heat", "two horses in one place: a dead heat", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::payoff, "payoff", "a $2 payoff of a horse", KeyDocs::noJournal},
+    JournalKeyEntry{JournalKey::finalOdds, "final-odds", "a horse's final odds on the tote", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::resultsCorrect, "results-correct", "the results confirmed", KeyDocs::noJournal},
     JournalKeyEntry{JournalKey::anotherResults, "another-results", "the results of another race", KeyDocs::noJournal},
 };

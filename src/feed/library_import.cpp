@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "console/journal_keys.hpp"
 #include "console/printable.hpp"
 #include "feed/library_rows.hpp"
 #include "feed/race_lines.hpp"
@@ -10,23 +9,6 @@
 #include "replay/journal_replay.hpp"
 
 namespace zeltran {
-namespace {
-
-// Races begun: the race-number questions of the lines replayed, a number
-// typed again counting once.
-int racesBegun(const JournalRead& read, std::size_t linesTaken) {
-    int begun = 0;
-    bool inRaceNumber = false;
-    for (std::size_t i = 0; i < linesTaken && i < read.entries.size(); ++i) {
-        const bool raceNumber = read.entries[i].key == keyName(JournalKey::raceNumber);
-        if (raceNumber && !inRaceNumber) ++begun;
-        inRaceNumber = raceNumber;
-    }
-    return begun;
-}
-
-}  // namespace
-
 JournalImport importJournal(std::string_view journalText, const std::string& journalName, SettingsFile& settingsFile,
                             CardLibrary& library) {
     const JournalRead read = readJournal(journalText);
@@ -65,7 +47,10 @@ JournalImport importJournal(std::string_view journalText, const std::string& jou
         import.fault = fault.message;
         import.notStored = static_cast<int>(races.size());
     }
-    import.unfinished = racesBegun(read, run.linesTaken) - finished;
+    // Races begun: those of every line replayed, the finished ones' and after.
+    for (; next < read.entries.size() && next < run.linesTaken; ++next)
+        lines.taken(read.entries[next].key, read.entries[next].line);
+    import.unfinished = lines.begun() - finished;
     // A journal of a run that was stopped simply ends: its races are all there is.
     if (run.end && run.end->kind != ReplayEnd::Kind::done) import.refusal = replayEndText(*run.end);
     return import;

@@ -7,9 +7,9 @@
 
 namespace zeltran {
 
-JournalStore* LibraryTap::counting(JournalStore& store, int linesBefore) {
-    counted_.emplace(store, linesBefore, lines_);
-    return &*counted_;
+void LibraryTap::lineWritten(int line, std::string_view key) {
+    written_ = true;
+    lines_.taken(key, line);
 }
 
 void LibraryTap::replays(const JournalRead& read, std::size_t limit) {
@@ -20,9 +20,9 @@ void LibraryTap::replays(const JournalRead& read, std::size_t limit) {
 
 void LibraryTap::raceRated(const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {
     // Until the run writes its first line, it is replaying races stored before.
-    if (replaying_ && !(counted_ && counted_->appended())) return;
+    if (replaying_ && !written_) return;
     LibraryRace race = libraryRace(card, table, ratedCount);
-    if (counted_) {
+    if (written_) {
         race.journal = journalName_();
         race.firstLine = lines_.firstLine();
         race.lastLine = lines_.lastLine();

@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/answer_journal.hpp"
 #include "feed/race_lines.hpp"
 #include "journal/journal_reader.hpp"
 #include "race/card_library.hpp"
 
 namespace zeltran {
 
-class LibraryTap {
+// Observes the run's journal: the lines it writes give each race its lines.
+class LibraryTap : public JournalObserver {
 public:
     // `journalName`: the name of the run's journal when a race is stored;
     // empty for a run without one.
@@ -25,9 +27,7 @@ public:
     LibraryTap(const LibraryTap&) = delete;
     LibraryTap& operator=(const LibraryTap&) = delete;
 
-    // The store to give the run in place of `store`, counting its lines;
-    // `linesBefore` is what the file holds already.
-    JournalStore* counting(JournalStore& store, int linesBefore);
+    void lineWritten(int line, std::string_view key) override;
     // The first `limit` lines of `read` are replayed before the user goes
     // on: the races they finish went in when they were typed.
     void replays(const JournalRead& read, std::size_t limit);
@@ -44,7 +44,8 @@ private:
     CardLibrary& library_;
     std::function<std::string()> journalName_;
     RaceLines lines_;
-    std::optional<CountedJournalStore> counted_;
+    // The run has written a line to its journal.
+    bool written_ = false;
     bool replaying_ = false;
     std::vector<std::pair<std::string, int>> faults_;
     std::map<RaceKey, std::vector<std::string>> keptAside_;

@@ -4,23 +4,18 @@
 
 namespace zeltran {
 
-void RaceLines::taken(std::string_view key, int line) {
-    const bool raceNumber = key == keyName(JournalKey::raceNumber);
-    if (raceNumber && !inRaceNumber_) first_ = line;
-    inRaceNumber_ = raceNumber;
-    last_ = line;
+bool beginsRace(std::string_view previousKey, std::string_view key) {
+    constexpr std::string_view raceNumber = keyName(JournalKey::raceNumber);
+    return key == raceNumber && previousKey != raceNumber;
 }
 
-void CountedJournalStore::append(std::string_view lines) {
-    inner_.append(lines);
-    appended_ = true;
-    while (!lines.empty()) {
-        const std::size_t end = lines.find('\n');
-        const std::string_view line = lines.substr(0, end);
-        lines_.taken(line.substr(0, line.find(':')), ++line_);
-        if (end == std::string_view::npos) break;
-        lines.remove_prefix(end + 1);
+void RaceLines::taken(std::string_view key, int line) {
+    if (beginsRace(previousKey_, key)) {
+        first_ = line;
+        ++begun_;
     }
+    previousKey_ = key;
+    last_ = line;
 }
 
 }  // namespace zeltran

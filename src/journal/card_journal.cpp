@@ -1,5 +1,6 @@
 #include "journal/card_journal.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "journal/journal_format.hpp"
@@ -110,15 +111,29 @@ std::optional<std::string> CardJournal::unasked(std::string_view key) {
     return given;
 }
 
+void CardJournal::writeLine(std::string_view key, std::string_view line) {
+    if (!store_) return;
+    if (header_) {
+        // One append, so that a journal holds its header with its first line or neither.
+        std::string first = header_();
+        header_ = nullptr;
+        linesWritten_ += static_cast<int>(std::count(first.begin(), first.end(), '\n'));
+        first += line;
+        store_->append(first);
+    } else {
+        store_->append(line);
+    }
+    ++linesWritten_;
+    if (observer_ && !key.empty()) observer_->lineWritten(linesWritten_, key);
+}
+
 void CardJournal::recordNote(std::string_view text) {
     std::string line = "# ";
     for (const char c : text) line += isTypable(c) ? c : '?';
-    if (store_) store_->append(line + "\n");
+    writeLine({}, line + "\n");
 }
 
-void CardJournal::record(std::string_view key, std::string_view answer) {
-    if (store_) store_->append(journalLine(key, answer));
-}
+void CardJournal::record(std::string_view key, std::string_view answer) { writeLine(key, journalLine(key, answer)); }
 
 std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
     if (!replaying_ || next_ >= recorded_.entries.size() || next_ >= limit_) return std::nullopt;

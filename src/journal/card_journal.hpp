@@ -73,6 +73,16 @@ public:
     // read: a run whose keys come from a script types the answer there.
     void onLiveQuestion(std::function<void(std::string_view key)> asked) { asked_ = std::move(asked); }
 
+    // For a new journal: its header, asked for when the first line is
+    // written (the settings are read by then) and written before it.
+    void setHeader(std::function<std::string()> header) { header_ = std::move(header); }
+    // Tells `observer` of each keyed line written from now on, numbered on
+    // from the `linesBefore` lines the store holds already.
+    void observe(JournalObserver& observer, int linesBefore) {
+        observer_ = &observer;
+        linesWritten_ = linesBefore;
+    }
+
     bool replaying() const { return replaying_; }
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
@@ -108,6 +118,9 @@ public:
     void endReplayAt(std::string_view key);
 
 private:
+    // One line to the store, the header first when it is still to come; a
+    // note has no key.
+    void writeLine(std::string_view key, std::string_view line);
     void endReplay(const ReplayEnd& end);
     // The next line's answer when it answers this question; else the replay ends.
     std::optional<std::string> replayedAnswer(std::string_view key);
@@ -124,6 +137,9 @@ private:
     std::function<void(const ReplayEnd&)> ended_;
     std::function<void(std::string_view key)> asked_;
     std::function<std::optional<std::string>(std::string_view key)> given_;
+    std::function<std::string()> header_;
+    JournalObserver* observer_ = nullptr;
+    int linesWritten_ = 0;
 };
 
 }  // namespace zeltran

@@ -85,7 +85,21 @@ constexpr std::string_view version3 = R"sql(
 ALTER TABLE horses ADD COLUMN morning_line REAL;
 )sql";
 
-constexpr std::string_view migrations[] = {version1, version2, version3};
+// Each horse's final odds, and a morning line that came with the results,
+// as fractions of odds to 1 (5-2 is 5 over 2), so that they stay as typed.
+// What the library says of itself: `simulated` when the simulator made it.
+constexpr std::string_view version4 = R"sql(
+ALTER TABLE results ADD COLUMN final_odds_numerator INTEGER;
+ALTER TABLE results ADD COLUMN final_odds_denominator INTEGER;
+ALTER TABLE results ADD COLUMN morning_line_numerator INTEGER;
+ALTER TABLE results ADD COLUMN morning_line_denominator INTEGER;
+CREATE TABLE library_meta (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::string_view migrations[] = {version1, version2, version3, version4};
 
 }  // namespace
 

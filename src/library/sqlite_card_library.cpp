@@ -319,11 +319,17 @@ public:
         : wholeStarters_(db, "UPDATE races SET starters = :starters WHERE id = :id"),
           moreStarters_(db, "UPDATE races SET starters = max(coalesce(starters, 0), :starters) WHERE id = :id"),
           put_(db,
-               "INSERT INTO results (race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents)"
-               " VALUES (:raceId, :name, :twin, :finish, :scratched, :win, :place, :show) ON CONFLICT (race_id, name, "
-               "twin) DO UPDATE SET"
+               "INSERT INTO results (race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents,"
+               " final_odds_numerator, final_odds_denominator, morning_line_numerator, morning_line_denominator)"
+               " VALUES (:raceId, :name, :twin, :finish, :scratched, :win, :place, :show, :oddsNumerator,"
+               " :oddsDenominator, :morningNumerator, :morningDenominator)"
+               " ON CONFLICT (race_id, name, twin) DO UPDATE SET"
                " finish = excluded.finish, scratched = excluded.scratched, win_cents = excluded.win_cents,"
-               " place_cents = excluded.place_cents, show_cents = excluded.show_cents"),
+               " place_cents = excluded.place_cents, show_cents = excluded.show_cents,"
+               " final_odds_numerator = excluded.final_odds_numerator,"
+               " final_odds_denominator = excluded.final_odds_denominator,"
+               " morning_line_numerator = excluded.morning_line_numerator,"
+               " morning_line_denominator = excluded.morning_line_denominator"),
           drop_(db, "DELETE FROM results WHERE race_id = :raceId AND name = :name AND twin = :twin") {}
 
     void write(std::int64_t id, const std::vector<HorseName>& horses, const RaceResults& race, ResultsCover cover) {
@@ -339,7 +345,10 @@ public:
             given[static_cast<std::size_t>(horse.entry) - 1] = true;
             put_.bind(":raceId", id).bind(":name", name.name).bind(":twin", name.twin).bind(":finish", horse.finish);
             put_.bind(":scratched", horse.scratched).bind(":win", horse.win).bind(":place", horse.place);
-            put_.bind(":show", horse.show).run();
+            put_.bind(":show", horse.show);
+            bindOdds(":oddsNumerator", ":oddsDenominator", horse.finalOdds);
+            bindOdds(":morningNumerator", ":morningDenominator", horse.morningLine);
+            put_.run();
             put_.reset();
         }
         if (cover != ResultsCover::wholeRace) return;
@@ -351,11 +360,28 @@ public:
     }
 
 private:
+    void bindOdds(std::string_view numerator, std::string_view denominator, const std::optional<Odds>& odds) {
+        if (odds) {
+            put_.bind(numerator, odds->numerator).bind(denominator, odds->denominator);
+        } else {
+            put_.bindNull(numerator).bindNull(denominator);
+        }
+    }
+
     Statement wholeStarters_;
     Statement moreStarters_;
     Statement put_;
     Statement drop_;
 };
+
+// Odds kept as a fraction; none unless both parts are there and make odds.
+std::optional<Odds> oddsIn(const Statement& row, std::string_view numerator, std::string_view denominator) {
+    if (row.isNull(numerator) || row.isNull(denominator)) return std::nullopt;
+    const Outcome<Odds> odds = oddsOf(row.integer(numerator), row.integer(denominator));
+    return odds ? std::optional<Odds>(*odds) : std::nullopt;
+}
+
+constexpr std::string_view simulatedKey = "simulated";
 
 std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
     Statement find(db,
@@ -597,8 +623,9 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
         // A result goes to the horse of its name; one whose horse the race
         // no longer has is kept aside, for no horse.
         Statement resultRows(db,
-                             "SELECT race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents"
-                             " FROM results ORDER BY race_id");
+                             "SELECT race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents,"
+                             " final_odds_numerator, final_odds_denominator, morning_line_numerator,"
+                             " morning_line_denominator FROM results ORDER BY race_id");
         while (resultRows.step()) {
             StoredRace& stored = raceOf(resultRows.integer("race_id"));
             if (!stored.results) continue;
@@ -612,6 +639,8 @@ std::vector<StoredRace> SqliteCardLibrary::races() {
             horse.win = resultRows.optionalInteger<Cents>("win_cents");
             horse.place = resultRows.optionalInteger<Cents>("place_cents");
             horse.show = resultRows.optionalInteger<Cents>("show_cents");
+            horse.finalOdds = oddsIn(resultRows, "final_odds_numerator", "final_odds_denominator");
+            horse.morningLine = oddsIn(resultRows, "morning_line_numerator", "morning_line_denominator");
             stored.results->horses.push_back(horse);
         }
         for (StoredRace& stored : races) {
@@ -664,6 +693,32 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
             names.reset();
             writer.write(*id, horseNames(now), race, ResultsCover::wholeRace);
         }
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        throw nothingStored(libraryFault(path_, error));
+    }
+}
+
+}  // namespace zeltran
+
+namespace zeltran {
+
+bool SqliteCardLibrary::simulated() {
+    if (empty_) return false;
+    try {
+        Statement mark(*db_, "SELECT value FROM library_meta WHERE key = :key");
+        mark.bind(":key", simulatedKey);
+        return mark.step() && mark.text("value") == "yes";
+    } catch (const SqliteError& error) {
+        fail(error);
+    }
+}
+
+void SqliteCardLibrary::markSimulated() {
+    try {
+        WriteTransaction transaction(*db_);
+        Statement mark(*db_, "INSERT OR REPLACE INTO library_meta (key, value) VALUES (:key, 'yes')");
+        mark.bind(":key", simulatedKey).run();
         transaction.commit();
     } catch (const SqliteError& error) {
         throw nothingStored(libraryFault(path_, error));

@@ -31,6 +31,9 @@ public:
     std::vector<StoredRace> races() override;
     void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override;
     void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) override;
+    bool simulated() override;
+    // Says from now on that its races are simulated (the simulator's own).
+    void markSimulated();
 
 private:
     // A fault of opening that is no refusal of the file: opened to write,

@@ -11,6 +11,7 @@
 
 #include "numbers/fault.hpp"
 #include "race/records.hpp"
+#include "race/tote_odds.hpp"
 
 namespace zeltran {
 
@@ -53,6 +54,10 @@ struct HorseResult {
     std::optional<Cents> win;
     std::optional<Cents> place;
     std::optional<Cents> show;
+    // The tote's final odds; the morning line when the results gave it
+    // (a past-performance file gives it with the card instead).
+    std::optional<Odds> finalOdds = std::nullopt;
+    std::optional<Odds> morningLine = std::nullopt;
 
     bool operator==(const HorseResult&) const = default;
 };
@@ -131,6 +136,9 @@ public:
     virtual void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) = 0;
     // Whole races' results, by entry in the races as they are now.
     virtual void storeResults(const std::vector<std::pair<RaceKey, RaceResults>>& results) = 0;
+    // Whether its races were made by the simulator, not run; a library says
+    // so only when it was marked.
+    virtual bool simulated() { return false; }
 };
 
 }  // namespace zeltran

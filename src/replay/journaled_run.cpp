@@ -17,13 +17,7 @@ JournaledRun::JournaledRun(Devices live, JournalStore* store, std::optional<Jour
 }
 
 void JournaledRun::WatchedStore::append(std::string_view lines) {
-    if (header) {
-        const std::string first = header() + std::string(lines);
-        header = nullptr;
-        store_->append(first);
-    } else {
-        store_->append(lines);
-    }
+    store_->append(lines);
     if (told_ || !store_->stopped()) return;
     told_ = true;
     run_.showJournalStopped();

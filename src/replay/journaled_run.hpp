@@ -30,7 +30,10 @@ public:
     void setResumeNotice(std::vector<std::string> lines) { resumeNotice_ = std::move(lines); }
     // For a new journal: its header, asked for when the first lines go to
     // the store (the settings are read by then), and written before them.
-    void setJournalHeader(std::function<std::string()> header) { store_.header = std::move(header); }
+    void setJournalHeader(std::function<std::string()> header) { journal_.setHeader(std::move(header)); }
+    // Each keyed line the journal writes, numbered on from the `linesBefore`
+    // lines its store holds already.
+    void observeJournal(JournalObserver& observer, int linesBefore) { journal_.observe(observer, linesBefore); }
 
     // Each question the user is to answer, before the answer is read.
     void onLiveQuestion(std::function<void(std::string_view key)> asked) { journal_.onLiveQuestion(std::move(asked)); }
@@ -56,7 +59,6 @@ private:
         WatchedStore(JournalStore* store, JournaledRun& run) : store_(store), run_(run) {}
         void append(std::string_view lines) override;
         bool stopped() const override { return store_->stopped(); }
-        std::function<std::string()> header;
 
     private:
         JournalStore* store_;

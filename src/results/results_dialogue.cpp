@@ -9,6 +9,7 @@
 #include "numbers/faults.hpp"
 #include "race/card_library.hpp"
 #include "race/race_results.hpp"
+#include "race/tote_odds.hpp"
 
 namespace zeltran {
 namespace {
@@ -171,6 +172,23 @@ std::optional<std::int16_t> askStarters(Console& console, const Kept& kept) {
     }
 }
 
+// A horse's final odds, or none when they are not known; nothing when the
+// user goes back. Enter alone keeps stored odds, so `N` says not known.
+std::optional<std::optional<Odds>> askFinalOdds(Console& console, const std::string& name, std::optional<Odds> before) {
+    Leavable ways;
+    if (before) ways.kept = oddsText(*before);
+    const std::string prompt = "Final odds of " + name + (before ? " (N if not known)" : " (nothing if not known)");
+    for (;;) {
+        console.tabTo(10);
+        const std::optional<std::string> answer = console.askTextOrLeave(JournalKey::finalOdds, prompt, ways);
+        if (!answer) return std::nullopt;
+        if (answer->empty() || (before && upperCase(*answer) == "N")) return std::optional<Odds>();
+        const Outcome<Odds> odds = readOdds(*answer);
+        if (odds) return std::optional<Odds>(*odds);
+        refuse(console, *odds.problem() + "...");
+    }
+}
+
 // Each rated horse's finish, or its scratch; false when the user goes back.
 bool askFinishes(Console& console, const LibraryRace& race, const Kept& kept, RaceResults& results) {
     int ran = 0;
@@ -234,6 +252,11 @@ bool askFinishes(Console& console, const LibraryRace& race, const Kept& kept, Ra
             ++ran;
             break;
         }
+        if (horse.scratched) continue;
+        const std::optional<std::optional<Odds>> odds =
+            askFinalOdds(console, name, before ? before->finalOdds : std::nullopt);
+        if (!odds) return false;
+        horse.finalOdds = *odds;
     }
     return true;
 }
@@ -322,14 +345,15 @@ std::optional<bool> confirmed(Console& console, const LibraryRace& race, const R
     console.printLine(raceTitle(race.card));
     console.printLine();
     console.tabTo(6);
-    console.printLine("    " + padded("Horse", 20) + "  " + padded("Finish", 12) + column("Win") + column("Place") +
-                      column("Show"));
+    console.printLine("    " + padded("Horse", 20) + "  " + padded("Finish", 10) + column("Odds", 8) + column("Win") +
+                      column("Place") + column("Show"));
     for (std::size_t i = 0; i < race.horses.size(); ++i) {
         const HorseResult& horse = results.horses[i];
         console.tabTo(6);
         console.printLine(column(std::to_string(i + 1), 2) + ". " + padded(race.horses[i].row.name, 20) + "  " +
-                          padded(finishText(results, horse), 12) + money(horse.win) + money(horse.place) +
-                          money(horse.show));
+                          padded(finishText(results, horse), 10) +
+                          column(horse.finalOdds ? oddsText(*horse.finalOdds) : std::string(), 8) + money(horse.win) +
+                          money(horse.place) + money(horse.show));
     }
     console.printLine();
     console.tabTo(6);
@@ -347,8 +371,13 @@ std::optional<bool> confirmed(Console& console, const LibraryRace& race, const R
 std::optional<RaceResults> askResults(Console& console, const LibraryRace& race, Kept kept) {
     for (;;) {
         RaceResults results;
-        for (std::size_t i = 0; i < race.horses.size(); ++i)
-            results.horses.push_back(HorseResult{static_cast<std::int16_t>(i + 1), {}, false, {}, {}, {}});
+        for (std::size_t i = 0; i < race.horses.size(); ++i) {
+            // A morning line a results file gave stays: no question asks it.
+            const HorseResult* before = keptHorse(kept, i);
+            HorseResult& horse = results.horses.emplace_back();
+            horse.entry = static_cast<std::int16_t>(i + 1);
+            if (before) horse.morningLine = before->morningLine;
+        }
         console.clearViewport();
         console.tabTo(10);
         console.printLine(raceTitle(race.card));

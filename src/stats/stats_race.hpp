@@ -30,8 +30,10 @@ struct StatsHorse {
     // line, and its Ability Time as the table shows it (70.3, [36.2]).
     std::string tableLine;
     std::string abilityText;
-    // Odds to 1, when a past-performance file gave them.
+    // Odds to 1: the morning line, from a past-performance file or else
+    // the results; the tote's final odds, with the results.
     std::optional<double> morningLine;
+    std::optional<double> finalOdds;
 
     // How it came out: a dead heat gives two horses the same finish.
     bool scratched = false;

@@ -54,6 +54,8 @@ StatsRace statsRaceOf(const StoredRace& stored) {
         h.scratched = result.scratched;
         if (result.finish) h.finish = *result.finish;
         if (result.win) h.winCents = *result.win;
+        if (result.finalOdds) h.finalOdds = result.finalOdds->toOne();
+        if (!h.morningLine && result.morningLine) h.morningLine = result.morningLine->toOne();
     }
     return out;
 }

@@ -1,45 +1,57 @@
-// The journal lines of a race's answers, as the card library records them.
+// Where a race begins in a journal, and the lines of its answers, as the
+// card library records them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "feed/race_lines.hpp"
-#include "scripted/scripted_devices.hpp"
 
 namespace zeltran {
 namespace {
 
-TEST(RaceLines, FromTheFirstTryAtTheRaceNumberToTheLastAnswerTaken) {
-    scripted::JournalText file;
-    RaceLines lines;
-    CountedJournalStore store(file, 2, lines);
-    EXPECT_EQ(lines.firstLine(), 0);
-    // Lines 3 to 9: the track, a race number refused and typed again, a horse.
-    store.append("track: SAR\nrace-date: 08/14/26\n");
-    store.append("race-number: abc\n");
-    store.append("race-number: 3\n");
-    store.append("race-length: 3\nname: Lantern\nanother-horse: n\n");
-    EXPECT_EQ(lines.firstLine(), 5);
-    EXPECT_EQ(lines.lastLine(), 9);
-    EXPECT_TRUE(store.appended());
-    EXPECT_EQ(file.text.substr(0, 11), "track: SAR\n");
-
-    // The next race begins at its own race number.
-    store.append("hard-copy: n\nanother-race: y\nrace-number: 4\n");
-    EXPECT_EQ(lines.firstLine(), 12);
-    EXPECT_EQ(lines.lastLine(), 12);
+TEST(RaceLines, ARaceBeginsAtARaceNumberThatDoesNotFollowOne) {
+    struct Case {
+        std::string_view previous, key;
+        bool begins;
+    };
+    for (const Case& c : {
+             Case{"", "race-number", true},              // the journal's first answer
+             Case{"race-date", "race-number", true},     // the card's first race
+             Case{"another-race", "race-number", true},  // the next race
+             Case{"race-number", "race-number", false},  // refused or typed again: the same race
+             Case{"race-number", "race-length", false},  // the race goes on
+             Case{"", "track", false},
+             Case{"race-numbers", "race-number", true},  // keys compare whole
+             Case{"race-number", "race-numbers", false},
+         }) {
+        EXPECT_EQ(beginsRace(c.previous, c.key), c.begins) << c.previous << " then " << c.key;
+    }
 }
 
-// The run's notice of a journal that stopped asks the store it was given.
-TEST(RaceLines, TheCountingStoreStopsWithTheStoreItCounts) {
-    struct StoppingStore : JournalStore {
-        void append(std::string_view) override { stopped_ = true; }
-        bool stopped() const override { return stopped_; }
-        bool stopped_ = false;
-    } file;
+TEST(RaceLines, FromTheFirstTryAtTheRaceNumberToTheLastLineTaken) {
     RaceLines lines;
-    CountedJournalStore store(file, 0, lines);
-    EXPECT_FALSE(store.stopped());
-    store.append("track: SAR\n");
-    EXPECT_TRUE(store.stopped());
+    EXPECT_EQ(lines.firstLine(), 0);
+    EXPECT_EQ(lines.begun(), 0);
+    const auto take = [&](const std::vector<std::pair<std::string, int>>& keyed) {
+        for (const auto& [key, line] : keyed) lines.taken(key, line);
+    };
+    // A race number refused and typed again, with a note (not told) between
+    // the horse's lines.
+    take({{"track", 3}, {"race-date", 4}, {"race-number", 5}, {"race-number", 6}, {"race-length", 7}, {"name", 9}});
+    EXPECT_EQ(lines.firstLine(), 5);
+    EXPECT_EQ(lines.lastLine(), 9);
+    EXPECT_EQ(lines.begun(), 1);
+
+    take({{"hard-copy", 10}, {"another-race", 11}, {"race-number", 12}});
+    EXPECT_EQ(lines.firstLine(), 12);
+    EXPECT_EQ(lines.lastLine(), 12);
+    EXPECT_EQ(lines.begun(), 2);
+    // The same race number again, later on the card: a race begun again.
+    take({{"another-race", 13}, {"race-number", 14}});
+    EXPECT_EQ(lines.firstLine(), 14);
+    EXPECT_EQ(lines.begun(), 3);
 }
 
 }  // namespace

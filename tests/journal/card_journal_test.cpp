@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_format.hpp"
@@ -64,6 +67,72 @@ TEST(CardJournalTest, AnEmptyJournalIsLiveFromTheStart) {
     EXPECT_EQ(store.text, "track: belmont\n");
     CardJournal unrecorded(nullptr);
     unrecorded.record("track", "belmont");  // no journal: nothing to do
+}
+
+struct ToldLines : JournalObserver {
+    void lineWritten(int line, std::string_view key) override { told.emplace_back(line, key); }
+    std::vector<std::pair<int, std::string>> told;
+};
+
+// The line `number` of `text`, counted from 1.
+std::string lineAt(const std::string& text, int number) {
+    std::size_t at = 0;
+    for (int line = 1; line < number; ++line) at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST(CardJournalTest, TellsItsObserverEachKeyedLineItWritesWithItsNumberInTheStore) {
+    scripted::JournalText store;
+    store.text = "zeltran card journal 1\n# kept\n";  // the two lines the store holds already
+    CardJournal journal(&store);
+    int headers = 0;
+    journal.setHeader([&] {
+        ++headers;
+        return journalHeader();
+    });
+    ToldLines observer;
+    journal.observe(observer, 2);
+    journal.record("track", "SAR");
+    journal.recordNote("a note");
+    journal.recordFault(printerFaultKey, 25);
+    journal.recordFinished(printedKey);
+    journal.record("race-number", "3");
+    EXPECT_EQ(headers, 1);
+
+    const std::vector<std::string> keys = {"track", std::string(printerFaultKey), std::string(printedKey),
+                                           "race-number"};
+    ASSERT_EQ(observer.told.size(), keys.size());
+    const std::string header = journalHeader();
+    const int headerLines = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    EXPECT_EQ(observer.told[0].first, 2 + headerLines + 1) << "after the header written with it";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(observer.told[i].second, keys[i]);
+        EXPECT_EQ(lineAt(store.text, observer.told[i].first).rfind(keys[i] + ": ", 0), 0u)
+            << "line " << observer.told[i].first << " of\n"
+            << store.text;
+    }
+    EXPECT_EQ(observer.told[1].first, observer.told[0].first + 2) << "the note between them is numbered";
+}
+
+TEST(CardJournalTest, ItsObserverIsToldOfNoLineReplayedAndOfNoneWithoutAStore) {
+    Replay r(card);
+    ToldLines observer;
+    const int lines = static_cast<int>(std::count(card.begin(), card.end(), '\n'));
+    r.journal.observe(observer, lines);
+    EXPECT_EQ(r.journal.replayed("track"), "belmont");
+    EXPECT_EQ(r.journal.replayed("race-date"), "12/19/26");
+    EXPECT_TRUE(observer.told.empty());
+    r.journal.replayedFault(printerFaultKey);
+    r.journal.replayed("name");
+    r.journal.replayed("races-used");  // the replay ends: the user types
+    r.journal.record("races-used", "3");
+    EXPECT_EQ(observer.told, (std::vector<std::pair<int, std::string>>{{lines + 1, "races-used"}}));
+
+    CardJournal unrecorded(nullptr);
+    ToldLines none;
+    unrecorded.observe(none, 0);
+    unrecorded.record("track", "belmont");
+    EXPECT_TRUE(none.told.empty());
 }
 
 TEST(CardJournalTest, StopsAtALineThatDoesNotFitAndSaysWhereTheRestStarts) {

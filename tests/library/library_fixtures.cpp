@@ -78,6 +78,8 @@ void PrintTo(const RaceResults& results, std::ostream* out) {
                  : horse.finish  ? std::to_string(*horse.finish)
                                  : "-")
              << " " << money(horse.win) << "/" << money(horse.place) << "/" << money(horse.show);
+        if (horse.finalOdds) *out << " at " << oddsText(*horse.finalOdds);
+        if (horse.morningLine) *out << " ML " << oddsText(*horse.morningLine);
     }
 }
 

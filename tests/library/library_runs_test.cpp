@@ -29,11 +29,11 @@ std::string typeCard(const std::vector<std::string>& answers, CardLibrary& libra
                      std::vector<std::string>* faults = nullptr) {
     Session s;
     scripted::JournalText file;
-    file.append(journalHeader());
     LibraryTap tap(library, [] { return std::string("/state/card.journal"); });
-    const int header = static_cast<int>(std::count(file.text.begin(), file.text.end(), '\n'));
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile},
-                     tap.counting(file, header));
+    // As a new run on the terminal: the header goes with the first answer.
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &file);
+    run.setJournalHeader([] { return journalHeader(); });
+    run.observeJournal(tap, 0);
     s.keys.type(" ");  // the title screen's key
     for (const std::string& a : answers) s.answer(a);
     EXPECT_TRUE(s.run([&] {
@@ -208,8 +208,8 @@ TEST(LibraryRuns, AResumedRunStoresTheRaceItFinishesNotTheOnesItReplays) {
     const JournalRead read = readJournal(kept);
     tap.replays(read, SIZE_MAX);
     const int lines = static_cast<int>(std::count(kept.begin(), kept.end(), '\n'));
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, tap.counting(file, lines),
-                     read);
+    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &file, read);
+    run.observeJournal(tap, lines);
     const std::size_t typed = read.entries.size();
     for (std::size_t i = typed; i < test::twoRaces.size(); ++i) s.answer(test::twoRaces[i]);
     ASSERT_TRUE(s.run([&] {

@@ -49,7 +49,7 @@ TEST(MorningLine, ALibraryOfVersionTwoGetsTheColumnEmpty) {
                         " 70.4, 1, '');");
     SqliteCardLibrary library(file);
     EXPECT_EQ(test::queryValue(file, "PRAGMA user_version"), libraryVersion());
-    EXPECT_EQ(libraryVersion(), 3);
+    EXPECT_GE(libraryVersion(), 3);
     const std::vector<StoredRace> races = library.races();
     ASSERT_EQ(races.size(), 1u);
     EXPECT_EQ(races[0].race.horses.at(0).row.name, "LAST OWL");

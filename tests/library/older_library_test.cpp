@@ -25,24 +25,26 @@ using Use = SqliteCardLibrary::Use;
 // longer had, version 2 by name. `more` races of ten horses after it, every
 // horse with a finish, make the file larger than its first pages.
 void writeOlderLibrary(const fs::path& file, int version, int more = 0) {
+    // The columns of version 1, which every later version has first.
+    const std::string horses =
+        "INSERT INTO horses (race_id, entry, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str,"
+        " ability_time, ability_seconds, ability_bracketed, comments) ";
     std::string sql = "PRAGMA journal_mode = WAL;";
     for (int i = 0; i < version; ++i) sql += libraryMigrations()[static_cast<std::size_t>(i)];
     sql += "PRAGMA user_version = " + std::to_string(version) +
            "; PRAGMA application_id = " + std::to_string(libraryApplicationId) +
            ";"
            "INSERT INTO races VALUES (1, 'SARATOGA', 46247, 1, '08/14/26', 3, 6.0, ' (6 furlongs)',"
-           " '/tmp/a.journal', 30, 39, 1, 8);"
-           "INSERT INTO horses VALUES (1, 1, 'LAST OWL', 60, 70, -0.4, 123, 0, '+', ' ', '-', 70.2, 70.4, 1, '');"
-           "INSERT INTO horses VALUES (1, 2, 'ROUTER', NULL, NULL, NULL, NULL, 1, '-', '+', ' ', 71.2, NULL, 0, 'w,');"
-           "INSERT INTO horses VALUES (1, 3, 'LAST OWL', 62, 68, 0.1, 125, 0, ' ', ' ', ' ', 72.0, 72.0, 0, '');"
-           "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-           std::to_string(more + 1) +
+           " '/tmp/a.journal', 30, 39, 1, 8);";
+    sql += horses + "VALUES (1, 1, 'LAST OWL', 60, 70, -0.4, 123, 0, '+', ' ', '-', 70.2, 70.4, 1, '');";
+    sql += horses + "VALUES (1, 2, 'ROUTER', NULL, NULL, NULL, NULL, 1, '-', '+', ' ', 71.2, NULL, 0, 'w,');";
+    sql += horses + "VALUES (1, 3, 'LAST OWL', 62, 68, 0.1, 125, 0, ' ', ' ', ' ', 72.0, 72.0, 0, '');";
+    sql += "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(more + 1) +
            ") INSERT INTO races SELECT i, 'SARATOGA', 46247, i, '08/14/26', 3, 6.0, ' (6 furlongs)',"
            " '/tmp/a.journal', 10 * i, 10 * i + 9, 1, 10 FROM n WHERE " +
-           std::to_string(more) +
-           " > 0;"
-           "WITH RECURSIVE e(entry) AS (SELECT 1 UNION ALL SELECT entry + 1 FROM e WHERE entry < 10)"
-           " INSERT INTO horses SELECT r.id, e.entry, 'HORSE ' || r.id || '-' || e.entry, 60, 70, 0.0, 120, 0,"
+           std::to_string(more) + " > 0;";
+    sql += "WITH RECURSIVE e(entry) AS (SELECT 1 UNION ALL SELECT entry + 1 FROM e WHERE entry < 10) " + horses +
+           "SELECT r.id, e.entry, 'HORSE ' || r.id || '-' || e.entry, 60, 70, 0.0, 120, 0,"
            " ' ', ' ', ' ', 70.2, 70.4, 0, '' FROM races r, e WHERE r.id > 1;";
     if (version == 1) {
         sql +=
@@ -83,7 +85,7 @@ std::string faultOf(const fs::path& file) {
 // Brought up to date as a run brings it, row for row, in one transaction of
 // the reader's, which then reads it as readers do: nothing left beside it.
 TEST(OlderLibrary, AReaderBringsOneThatCanBeWrittenUpToDateFirst) {
-    for (const int version : {1, 2}) {
+    for (const int version : {1, 2, 3}) {
         SCOPED_TRACE("version " + std::to_string(version));
         test::TempDir dir;
         const fs::path file = dir.path() / "cards.sqlite";
@@ -111,7 +113,7 @@ TEST(OlderLibrary, AReaderBringsOneThatCanBeWrittenUpToDateFirst) {
 // A read-only file, or one in a read-only folder: its results are read as
 // the migrations would bring them, and the file stays as it was.
 TEST(OlderLibrary, OneThatCannotBeWrittenIsReadAsItWouldBeBroughtUpToDate) {
-    for (const int version : {1, 2}) {
+    for (const int version : {1, 2, 3}) {
         SCOPED_TRACE("version " + std::to_string(version));
         test::TempDir dir;
         const fs::path readOnlyFile = dir.path() / "read-only.sqlite";

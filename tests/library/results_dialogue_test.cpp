@@ -82,10 +82,12 @@ TEST_F(ResultsDialogue, ARaceNamedByTrackDateAndNumberAndARefusalOfEachKindOfCou
     s.answer("0").answer("saratoga").answer("2/30/26").answer("8/14/26").answer("1");
     // Starters out of range; more finishers than starters; then "n" to the
     // summary, and the race entered again.
-    s.answer("0").answer("2").answer("1").answer("1").answer("y").answer("2").answer("s");
+    // Each horse that ran has its final odds asked after its finish: not known.
+    s.answer("0").answer("2").answer("1").answer("").answer("1").answer("y").answer("").answer("2").answer("s");
     for (int payoff = 0; payoff < 6; ++payoff) s.answer("");  // two winners, three pools each
     s.answer("n");
-    s.answer("3").answer("3").answer("1").answer("2").answer("4.40").answer("3.20").answer("2.80");
+    s.answer("3").answer("3").answer("").answer("1").answer("").answer("2").answer("");
+    s.answer("4.40").answer("3.20").answer("2.80");
     s.answer("5.00").answer("3.00").answer("2.40");
     s.answer("y").answer("n");
     ASSERT_TRUE(run());
@@ -104,8 +106,8 @@ TEST_F(ResultsDialogue, ARaceNamedByTrackDateAndNumberAndARefusalOfEachKindOfCou
 TEST_F(ResultsDialogue, ASummaryOfManyHorsesTakesTheWholeScreenAndTheFrameComesBack) {
     library().store(sampleRace(4, 10));
     s.answer("1").answer("13");
-    for (int i = 1; i <= 10; ++i) s.answer(std::to_string(i + 3));  // none in the money
-    s.answer("n");                                                  // the summary is wrong: the race again
+    for (int i = 1; i <= 10; ++i) s.answer(std::to_string(i + 3)).answer("");  // none in the money
+    s.answer("n");                                                             // the summary is wrong: the race again
     bool summarySeen = false;
     ASSERT_FALSE(run());  // the script ends at the race's starters, asked again
     for (const Screen& frame : s.display.frames()) {
@@ -125,8 +127,8 @@ TEST_F(ResultsDialogue, AfterADeadHeatTheSkippedPlaceIsRefusedAndTheNextTakenTwi
     race.horses[2].row.name = "LANTERN";
     library().store(race);
     s.answer("1").answer("8");
-    s.answer("1").answer("1").answer("y");  // a dead heat for 1st
-    s.answer("2").answer("3");              // 2nd refused, then 3rd
+    s.answer("1").answer("").answer("1").answer("y").answer("");  // a dead heat for 1st
+    s.answer("2").answer("3").answer("");                         // 2nd refused, then 3rd
     s.answer("s");
     for (const char* payoff : {"6.20", "4.20", "3.00", "9.80", "5.60", "3.40", "2.60"}) s.answer(payoff);
     s.answer("y").answer("n");
@@ -144,13 +146,16 @@ TEST_F(ResultsDialogue, AfterADeadHeatTheSkippedPlaceIsRefusedAndTheNextTakenTwi
              "After 2 horses 1st in a dead heat the next place is 3rd...",
              "Finish of 3. LANTERN (S for a scratch)? 3",
              "$2 show payoff of 3. LANTERN (nothing if none)?",
-             "      3. LANTERN               3rd                                   2.60\n",
+             "      3. LANTERN               3rd                                         2.60\n",
          })
         EXPECT_NE(screens.find(text), std::string::npos) << text;
     EXPECT_LT(screens.find("next place is 3rd..."), screens.find("Finish of 3. LANTERN (S for a scratch)? 3"));
     // The way back is wiped once the starters are in; the rows keep their places.
     for (const Screen& frame : s.display.frames()) {
-        if (frame.toText().find("Finish of 4.") == std::string::npos) continue;
+        // Before the odds' questions scroll the rows up.
+        if (frame.toText().find("Finish of 2.") == std::string::npos ||
+            frame.toText().find("Finish of 3.") != std::string::npos)
+            continue;
         EXPECT_EQ(frame.toText().find("Enter alone goes back"), std::string::npos) << frame.toText();
         EXPECT_NE(frame.rowText(7).find("How many horses started in this race? 8"), std::string::npos);
         EXPECT_NE(frame.rowText(9).find("Finish of 1. LANTERN (S for a scratch)? 1"), std::string::npos)
@@ -164,16 +169,17 @@ const RaceResults storedResults{8,
                                 {{1, 1, false, 620, 420, 300}, {2, {}, true, {}, {}, {}}, {3, 1, false, 980, 560, {}}}};
 
 TEST_F(ResultsDialogue, CorrectingARaceEnterKeepsEachStoredAnswerAndATypedOneChangesOnlyIt) {
-    // The answers of the correction in order: starters, three finishes, the
-    // dead heat, the winners' payoffs; nothing typed keeps each.
+    // The answers of the correction in order: starters, three finishes with
+    // the odds of the two that ran, the dead heat, the winners' payoffs;
+    // nothing typed keeps each.
     const struct {
         std::size_t answer;
         const char* typed;
         RaceResults stored;
     } cases[] = {
         {0, "", storedResults},
-        {9, "5.80", RaceResults{8, {storedResults.horses[0], storedResults.horses[1], {3, 1, false, 980, 580, {}}}}},
-        {7, "n", RaceResults{8, {{1, 1, false, 620, 420, {}}, storedResults.horses[1], storedResults.horses[2]}}},
+        {11, "5.80", RaceResults{8, {storedResults.horses[0], storedResults.horses[1], {3, 1, false, 980, 580, {}}}}},
+        {9, "n", RaceResults{8, {{1, 1, false, 620, 420, {}}, storedResults.horses[1], storedResults.horses[2]}}},
         {0, "9", RaceResults{9, storedResults.horses}},
     };
     for (const auto& c : cases) {
@@ -184,7 +190,7 @@ TEST_F(ResultsDialogue, CorrectingARaceEnterKeepsEachStoredAnswerAndATypedOneCha
         library.storeResults({{keyOf(sampleRace(2).card), storedResults}});
         Session session;
         session.answer("0").answer("saratoga").answer("08/14/26").answer("2");
-        for (std::size_t i = 0; i < 11; ++i) session.answer(i == c.answer ? c.typed : "");
+        for (std::size_t i = 0; i < 13; ++i) session.answer(i == c.answer ? c.typed : "");
         session.answer("y").answer("n");
         ASSERT_TRUE(session.run([&] { enterResults(session.console, library); })) << c.typed;
         const std::vector<StoredRace> races = library.races();
@@ -204,6 +210,43 @@ TEST_F(ResultsDialogue, CorrectingARaceEnterKeepsEachStoredAnswerAndATypedOneCha
              })
             EXPECT_NE(screens.find(text), std::string::npos) << text;
     }
+}
+
+// Final odds after each finish: typed in any of the tote's forms, a
+// refusal asked again; a stored one kept by Enter, removed by N, and shown
+// in the summary.
+TEST_F(ResultsDialogue, FinalOddsAfterEachFinishKeptByEnterAndRemovedByN) {
+    library().store(sampleRace(1));
+    s.answer("1").answer("3");
+    s.answer("2").answer("5-0").answer("9/5");  // refused, then 9-5
+    s.answer("1").answer("even");
+    s.answer("3").answer("12.40");
+    for (const char* payoff : {"4.00", "2.60", "2.20", "5.60", "3.00", "2.80"}) s.answer(payoff);
+    s.answer("y").answer("y");
+    // Again: Enter keeps the first's, N removes the winner's, the third's changed.
+    nameRace(1);
+    s.answer("").answer("").answer("").answer("").answer("N").answer("").answer("30-1");
+    for (int payoff = 0; payoff < 6; ++payoff) s.answer("");
+    s.answer("y").answer("n");
+    ASSERT_TRUE(run());
+    RaceResults expected{3, {{1, 2, false, {}, 560, 300}, {2, 1, false, 400, 260, 220}, {3, 3, false, {}, {}, 280}}};
+    expected.horses[0].finalOdds = Odds{9, 5};
+    expected.horses[2].finalOdds = Odds{30, 1};
+    EXPECT_EQ(library().races()[0].results, expected);
+    const std::string screens = shown();
+    for (const char* text : {
+             "Final odds of 1. HORSE 1-1 (nothing if not known)? 5-0",
+             "Odds cannot be to nothing (5-0)...",
+             "Final odds of 2. HORSE 1-2 (nothing if not known)? even",
+             "    Horse                 Finish        Odds       Win     Place      Show",
+             "      1. HORSE 1-1             2nd            9-5                5.60      3.00",
+             "      2. HORSE 1-2             1st            1-1      4.00      2.60      2.20",
+             "      3. HORSE 1-3             3rd          12.40                          2.80",
+             "Final odds of 1. HORSE 1-1 (N if not known) [9-5]?",
+             "Final odds of 2. HORSE 1-2 (N if not known) [1-1]? N",
+             "Final odds of 3. HORSE 1-3 (N if not known) [12.40]?",
+         })
+        EXPECT_NE(screens.find(text), std::string::npos) << text;
 }
 
 // A file of scratches alone gives a race no count of starters (0), which
@@ -258,7 +301,7 @@ TEST_F(ResultsDialogue, EscAtAnyLaterQuestionGoesBackToTheListAndStoresNothing) 
     // A new race left at its first payoff; the stored race left at its
     // starters, a finish, the dead heat, a payoff and the summary; the
     // track of a named race.
-    s.answer("1").answer("4").answer("1").answer("2").answer("3");
+    s.answer("1").answer("4").answer("1").answer("").answer("2").answer("").answer("3").answer("");
     escape();
     nameRace(2);
     escape();
@@ -266,13 +309,13 @@ TEST_F(ResultsDialogue, EscAtAnyLaterQuestionGoesBackToTheListAndStoresNothing) 
     s.answer("").answer("3");
     escape();
     nameRace(2);
-    for (int i = 0; i < 4; ++i) s.answer("");
+    for (int i = 0; i < 5; ++i) s.answer("");
     escape();
     nameRace(2);
-    for (int i = 0; i < 6; ++i) s.answer("");
+    for (int i = 0; i < 8; ++i) s.answer("");
     escape();
     nameRace(2);
-    for (int i = 0; i < 11; ++i) s.answer("");
+    for (int i = 0; i < 13; ++i) s.answer("");
     escape();
     s.answer("0");
     escape();

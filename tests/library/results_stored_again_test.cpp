@@ -49,7 +49,7 @@ TEST(ResultsStoredAgain, ResultsTypedWhileTheRaceIsStoredAgainLandOnTheirHorses)
 
     test::Session s;
     // HORSE 1-1 3rd, HORSE 1-2 1st, HORSE 1-3 2nd, as the dialogue showed them.
-    s.answer("1").answer("3").answer("3").answer("1").answer("2");
+    s.answer("1").answer("3").answer("3").answer("").answer("1").answer("").answer("2").answer("");
     s.answer("4.40").answer("3.20").answer("2.80").answer("5.00").answer("3.00").answer("2.40");
     s.answer("y").answer("n");
     ASSERT_TRUE(s.run([&] { enterResults(s.console, seen); }));

@@ -396,7 +396,7 @@ TEST(LibraryCommand, TheModesThatReadServeALibraryOfAnEarlierVersion) {
         // Each horse finished as it was entered; the first won, $6.40.
         SqliteDb old(writable.string(), SqliteDb::Access::existing);
         old.execute(
-            "ALTER TABLE horses DROP COLUMN morning_line; DROP TABLE results;"
+            "ALTER TABLE horses DROP COLUMN morning_line; DROP TABLE results; DROP TABLE library_meta;"
             " CREATE TABLE results (race_id INTEGER NOT NULL REFERENCES races (id) ON DELETE CASCADE,"
             " entry INTEGER NOT NULL, finish INTEGER, scratched INTEGER NOT NULL, win_cents INTEGER,"
             " place_cents INTEGER, show_cents INTEGER, PRIMARY KEY (race_id, entry)) WITHOUT ROWID;"

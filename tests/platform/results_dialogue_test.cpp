@@ -65,12 +65,14 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     user.answer("Finish of 1. LANTERN (S for a scratch)? ", "9");
     refusedWith(tmux, "A race of 8 starters has no position 9...");
     user.answer("Finish of 1. LANTERN (S for a scratch)? ", "1");
+    user.answer("Final odds of 1. LANTERN (nothing if not known)? ", "5-2");
     user.answer("Finish of 2. ROUTER (S for a scratch)? ", "s");
     user.answer("Finish of 3. BLUE COMET (S for a scratch)? ", "1");
     user.answer("1. LANTERN finished 1st too: a dead heat (y/n)? ", "n");
     refusedWith(tmux, "Two horses cannot share a place without a dead heat...");
     user.answer("Finish of 3. BLUE COMET (S for a scratch)? ", "1");
     user.answer("1. LANTERN finished 1st too: a dead heat (y/n)? ", "y");
+    user.answer("Final odds of 3. BLUE COMET (nothing if not known)? ", "even");
     user.answer("$2 win payoff of 1. LANTERN (nothing if none)? ", "2.00");
     refusedWith(tmux, "A $2 payoff is at least $2.10...");
     user.answer("$2 win payoff of 1. LANTERN (nothing if none)? ", "10000");
@@ -87,10 +89,10 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     const std::string summary = tmux.screen();
     for (const std::string line : {
              "     SARATOGA  08/14/1926  Race 5 (6 furlongs)",
-             "         Horse                 Finish             Win     Place      Show",
-             "      1. LANTERN               1st (dh)          6.20      4.20      3.00",
+             "         Horse                 Finish        Odds       Win     Place      Show",
+             "      1. LANTERN               1st (dh)       5-2      6.20      4.20      3.00",
              "      2. ROUTER                scratched",
-             "      3. BLUE COMET            1st (dh)          9.80      5.60",
+             "      3. BLUE COMET            1st (dh)       1-1      9.80      5.60",
              "     Starters: 8",
          })
         EXPECT_NE(summary.find(line + "\n"), std::string::npos) << line << "\n" << summary;
@@ -100,10 +102,11 @@ TEST_F(ResultsRun, ADeadHeatAndAScratchThroughARefusalOfEachKind) {
     user.answer("Do you want to enter the results of another race (y/n)? ", "n");
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
     EXPECT_EQ(tmux.exitStatus(), 0);
-    EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, (RaceResults{8,
-                                                                          {{1, 1, false, 620, 420, 300},
-                                                                           {2, std::nullopt, true, {}, {}, {}},
-                                                                           {3, 1, false, 980, 560, std::nullopt}}}));
+    RaceResults typed{
+        8, {{1, 1, false, 620, 420, 300}, {2, std::nullopt, true, {}, {}, {}}, {3, 1, false, 980, 560, std::nullopt}}};
+    typed.horses[0].finalOdds = Odds{5, 2};
+    typed.horses[2].finalOdds = Odds{1, 1};
+    EXPECT_EQ(SqliteCardLibrary(library).races()[0].results, typed);
 }
 
 // The farewell left after the alternate screen keeps its colours, light

@@ -56,10 +56,10 @@ TEST(ScreenImages, ResultsShotHoldsThreeRatedHorsesAtTheHardCopyQuestion) {
 TEST(ScreenImages, ResultsEntryShotHoldsADeadHeatAndAScratchAtTheSummaryQuestion) {
     const Screen screen = images::resultsEntryScreenShot();
     EXPECT_EQ(rowOf(screen, 5), "     BELMONT  06/15/1994  Race 3 (6 furlongs)");
-    EXPECT_EQ(rowOf(screen, 7), "         Horse                 Finish             Win     Place      Show");
-    EXPECT_EQ(rowOf(screen, 8), "      1. RIVER LANTERN         1st (dh)          5.40      3.60      2.80");
+    EXPECT_EQ(rowOf(screen, 7), "         Horse                 Finish        Odds       Win     Place      Show");
+    EXPECT_EQ(rowOf(screen, 8), "      1. RIVER LANTERN         1st (dh)       9-5      5.40      3.60      2.80");
     EXPECT_EQ(rowOf(screen, 9), "      2. MIDNIGHT RALLY        scratched");
-    EXPECT_EQ(rowOf(screen, 10), "      3. SLEEPY HOLLOW         1st (dh)          7.20      4.40      3.20");
+    EXPECT_EQ(rowOf(screen, 10), "      3. SLEEPY HOLLOW         1st (dh)       7-2      7.20      4.40      3.20");
     EXPECT_EQ(rowOf(screen, 12), "     Starters: 9");
     EXPECT_EQ(rowOf(screen, 14), "                   Is all of this information correct (y/n)?") << screen.toText();
 }

@@ -1,0 +1,35 @@
+#include "betting/kelly.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeltran {
+
+double kellyFraction(double chance, double odds) {
+    if (odds <= 0) return 0;
+    return std::max(0.0, chance - (1.0 - chance) / odds);
+}
+
+std::vector<Bet> kellyBets(std::span<const KellyChoice> choices, KellyStakes stakes) {
+    std::vector<Bet> bets;
+    BetCents bankroll = stakes.bankroll;
+    BetCents atRaceStart = bankroll;
+    int race = -1;
+    for (const KellyChoice& choice : choices) {
+        if (bets.empty() || choice.race != race) {
+            race = choice.race;
+            atRaceStart = bankroll;
+        }
+        const double share = stakes.fraction * kellyFraction(choice.chance, choice.odds);
+        const auto stake =
+            std::min(bankroll, static_cast<BetCents>(std::llround(share * static_cast<double>(atRaceStart))));
+        if (stake <= 0) continue;
+        // Integer arithmetic for the return: the stake's share of a $2 payoff.
+        const BetCents returned = stake * choice.winPayoff / 200;
+        bankroll += returned - stake;
+        bets.push_back({choice.race, choice.day, stake, returned});
+    }
+    return bets;
+}
+
+}  // namespace zeltran
