@@ -398,7 +398,7 @@ def main():
         small = kept_library(simulate, folder, TITLE_FLOOR_RACES)
         for label, binary in builds:
             print(f"{label}: {os.path.abspath(binary)}")
-        print(f"libraries: {folder} (made by {simulate})", flush=True)
+        print(f"libraries: {folder} (kept; one missing is made by {simulate})", flush=True)
         for races in sizes:
             pristine = kept_library(simulate, folder, races)
             if counts(pristine)[0] != races:
