@@ -72,7 +72,7 @@ Outcome runRace(const Answers& answers) {
     keys.type(" ");  // the title screen's key
     for (const std::string& answer : answers) keys.type(answer + "\n");
     zeltran::scripted::FakeSettingsFile settingsFile;
-    zeltran::Console console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
+    zeltran::CardConsole console(zeltran::Devices{display, keys, clock, printer, files, settingsFile});
     Outcome out;
     try {
         out.farewell = zeltran::runProgram(console) == RunEnd::farewell;

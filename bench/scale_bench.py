@@ -81,7 +81,7 @@ def title_screen(zeltran, library, cwd):
     """A live run with the library on a fresh 80x25 pty: milliseconds from
     spawn to the title box drawn whole, and VmHWM then (kB). The run is
     ended with SIGTERM, which it ends on as on Ctrl-C, the library closed."""
-    program = terminal_bench.Program([zeltran, "--library", library], cwd)
+    program = terminal_bench.Program([zeltran, "--library", library], cwd, os.environ["HOME"])
     try:
         program.wait_for(lambda: program.screen.contains(*terminal_bench.TITLE_BOX), 60, "title box")
         seconds = program.settled_output(-1)

@@ -2,8 +2,8 @@
 // the simulated library of 3,000 races of 10 horses: --stats after the
 // library is read, the fit alone, its check on the newest fifth, and --odds
 // of the card journal named by ZELTRAN_CARD_JOURNAL (12 races of 15 horses)
-// with the fit. The program's own times, reading the library file, are
-// stats_bench.py's.
+// with the fit. --stats streams the races from a library in memory. The program's own times, reading the library file,
+// are stats_bench.py's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "library/sqlite_card_library.hpp"
 #include "race_simulator.hpp"
 #include "scripted/scripted_devices.hpp"
 #include "stats/figure_stats.hpp"
@@ -28,11 +29,20 @@ const std::vector<zeltran::StoredRace>& library() {
 }
 
 void BM_StatsOfLibrary(benchmark::State& state) {
+    zeltran::SqliteCardLibrary stored(":memory:");
+    std::vector<zeltran::LibraryRace> races;
+    std::vector<std::pair<zeltran::RaceKey, zeltran::RaceResults>> results;
+    for (const zeltran::StoredRace& race : library()) {
+        races.push_back(race.race);
+        if (race.results) results.emplace_back(zeltran::keyOf(race.race.card), *race.results);
+    }
+    stored.storeRaces(races);
+    stored.storeResults(results);
     std::size_t bytes = 0;
     for (auto _ : state) {
         zeltran::StatsRequest request;
         bytes = 0;
-        zeltran::writeStats(library(), request, [&](std::string_view t) { bytes += t.size(); });
+        zeltran::writeStats(stored, request, [&](std::string_view t) { bytes += t.size(); });
     }
     state.counters["races"] = static_cast<double>(library().size());
     state.counters["bytes"] = static_cast<double>(bytes);

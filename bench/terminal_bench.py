@@ -2,7 +2,7 @@
 """Whole-program figures of zeltran in an 80x25 pseudo-terminal, each beside
 the same figure for `dialog --inputbox`, measured in the same run.
 
-    terminal_bench.py ZELTRAN [--dialog PATH] [--runs N] [--keys N] [--idle S]
+    terminal_bench.py ZELTRAN [--dialog PATH] [--runs N] [--keys N] [--idle S] [--library FILE]
 
 Figures: time to the first complete frame, key echo latency and bytes per
 echoed key at a question, CPU time and context switches while idle at a
@@ -42,6 +42,12 @@ DIALOG_TEXTS = ("Track where race is being run", "<  OK  >", "<Cancel>")
 
 class Fail(Exception):
     """The program did not behave as the measurement needs."""
+
+
+# How long a program is waited for before it counts as not answering: on a
+# heavily loaded machine a start or a single key can take seconds, and a
+# slow figure is still a figure.
+PATIENCE = 120.0
 
 
 # --------------------------------------------------------------------------
@@ -313,7 +319,7 @@ SYS_READ, SYS_POLL, SYS_SELECT, SYS_PSELECT6, SYS_PPOLL = 0, 7, 23, 270, 271
 class Program:
     """One run of a program on a fresh 80x25 pty, from spawn to exit."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, home):
         self.screen = Screen()
         self.bytes_read = 0
         self.exit_status = None
@@ -322,7 +328,10 @@ class Program:
         tty = os.ttyname(slave)
         env = {k: v for k, v in os.environ.items()
                if k not in ("LINES", "COLUMNS", "LC_ALL", "LC_CTYPE", "DIALOGRC") and not k.startswith("NCURSES")}
-        env.update(TERM=TERM, LANG="C.UTF-8")
+        env = {k: v for k, v in env.items() if not k.startswith("XDG_")}
+        # Folders of the run's own: the user's journals, settings and card
+        # library are neither read nor written.
+        env.update(TERM=TERM, LANG="C.UTF-8", HOME=home)
         # Opened after setsid, the slave becomes the controlling terminal.
         actions = [(os.POSIX_SPAWN_OPEN, 0, tty, os.O_RDWR, 0),
                    (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
@@ -415,7 +424,7 @@ class Program:
             return "unbounded" if timeout == 0 else "timed"
         return None
 
-    def settle(self, since, timeout=30.0):
+    def settle(self, since, timeout=PATIENCE):
         """Waits until the program, having blocked again after `since` (a count
         of voluntary context switches taken before the last key), waits for
         input; reads all it wrote and returns the kind of wait."""
@@ -433,20 +442,31 @@ class Program:
             self._read_once(0.0005)
         raise Fail(f"the program did not settle within {timeout} s; screen:\n{self.screen.text()}")
 
+    def wait_for_question(self, state, what):
+        """From `state`, the wait a key left the program in, waits until it
+        waits for a key with no time limit again. Under load a key can be
+        seen taken in a timed wait (the harness late to look, the program
+        late to block), so this waits rather than fails."""
+        deadline = time.perf_counter() + PATIENCE
+        while state != "unbounded":
+            if time.perf_counter() > deadline:
+                raise Fail(f"{what}: still in a timed wait after {PATIENCE:g} s; screen:\n{self.screen.text()}")
+            state = self.settle(self.voluntary_switches())
+
     def settled_output(self, since):
         """Seconds from the start to the last byte written before the program
         waited again: when its frame was complete."""
         self.settle(since)
         return self.last_read - self.started
 
-    def press(self, key, timeout=30.0):
+    def press(self, key, timeout=PATIENCE):
         """Types one key as a person would and waits until the program has
         dealt with it; returns the kind of wait it is in then."""
         since = self.voluntary_switches()
         self.write(key)
         return self.settle(since, timeout)
 
-    def finish(self, timeout=10.0):
+    def finish(self, timeout=PATIENCE):
         """Reads to the end of output and reaps the program; its wait status."""
         deadline = time.perf_counter() + timeout
         while self.exit_status is None and time.perf_counter() < deadline:
@@ -494,38 +514,38 @@ class Subject:
     def __init__(self, name, argv):
         self.name, self.argv = name, argv
         self.workdir = tempfile.mkdtemp(prefix=f"zeltran-bench-{name}-")
+        self.home = os.path.join(self.workdir, "home")
+        os.mkdir(self.home)
 
     def start(self):
-        return Program(self.argv, self.workdir)
+        return Program(self.argv, self.workdir, self.home)
 
 
 class Zeltran(Subject):
     title_ms = None  # from start to the title's key line, at the last start
 
     def first_frame(self, p):
-        p.wait_for(lambda: p.screen.contains(*TITLE_BOX), 10, "title box")
+        p.wait_for(lambda: p.screen.contains(*TITLE_BOX), PATIENCE, "title box")
         return p.settled_output(-1)
 
     def to_question(self, p):
-        self.title_ms = (p.wait_for(lambda: p.screen.contains(TITLE_KEY), 10, "title key line") - p.started) * 1000
+        self.title_ms = (p.wait_for(lambda: p.screen.contains(TITLE_KEY), PATIENCE, "title key line") - p.started) * 1000
         # Keys typed during the title's pauses are thrown away: wait for its
         # wait for a key.
-        state = p.settle(-1)
-        while state != "unbounded":
-            state = p.settle(p.voluntary_switches())
-        if p.press(" ") != "unbounded" or not p.screen.before_cursor().endswith(TRACK_QUESTION):
+        p.wait_for_question(p.settle(-1), "zeltran: the title's key")
+        p.wait_for_question(p.press(" "), "zeltran: the track question")
+        if not p.screen.before_cursor().endswith(TRACK_QUESTION):
             raise Fail(f"zeltran: no track question; screen:\n{p.screen.text()}")
 
 
 class Dialog(Subject):
     def first_frame(self, p):
-        p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box")
+        p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), PATIENCE, "dialog input box")
         return p.settled_output(-1)
 
     def to_question(self, p):
-        p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), 10, "dialog input box")
-        if p.settle(-1) != "unbounded":
-            raise Fail("dialog: not waiting for a key")
+        p.wait_for(lambda: p.screen.contains(*DIALOG_TEXTS), PATIENCE, "dialog input box")
+        p.wait_for_question(p.settle(-1), "dialog: a key")
 
 
 class RawCat(Subject):
@@ -536,9 +556,8 @@ class RawCat(Subject):
         super().__init__("cat", ["/bin/sh", "-c", "stty raw -echo && exec cat"])
 
     def to_question(self, p):
-        p.wait_for(lambda: p._proc("comm").strip() == "cat", 10, "cat on a raw terminal")
-        if p.settle(-1) != "unbounded":
-            raise Fail("cat: not waiting for a key")
+        p.wait_for(lambda: p._proc("comm").strip() == "cat", PATIENCE, "cat on a raw terminal")
+        p.wait_for_question(p.settle(-1), "cat: a key")
 
 
 def start_at_question(subject):
@@ -577,7 +596,7 @@ def echo_one(p, letter):
     since = p.voluntary_switches()
     sent = time.perf_counter()
     p.write(letter)
-    echoed = p.wait_for(lambda: p.screen.text().count(letter) > shown, 5, f"echo of {letter!r}")
+    echoed = p.wait_for(lambda: p.screen.text().count(letter) > shown, PATIENCE, f"echo of {letter!r}")
     p.settle(since)
     return (echoed - sent) * 1e6, p.bytes_read - before
 
@@ -734,8 +753,7 @@ def run_race(subject, horses):
                 raise Fail(f"answer {number}: expected the prompt {expected!r}; screen:\n{p.screen.text()}")
             hwm = max(hwm, p.status("VmHWM"))
             for key in keys[typed:-1]:
-                if p.press(key) != "unbounded":
-                    raise Fail(f"answer {number}: a pause while typing {answer!r}")
+                p.wait_for_question(p.press(key), f"answer {number}: typing {answer!r}")
             if last:
                 p.write("\r")
             else:
@@ -797,6 +815,7 @@ def main():
     ap.add_argument("--keys", type=int, default=50, help="keys typed for the echo latency")
     ap.add_argument("--idle", type=float, default=5.0, help="seconds idle at the question")
     ap.add_argument("--horses", type=int, default=10, help="horses in the typed race")
+    ap.add_argument("--library", help="the card library zeltran runs with (default: a new one of its own)")
     args = ap.parse_args()
 
     if not os.access(args.zeltran, os.X_OK):
@@ -804,7 +823,8 @@ def main():
     if not args.dialog or not os.access(args.dialog, os.X_OK):
         sys.exit("terminal_bench: dialog is not installed (apt-get install dialog)")
 
-    zeltran = Zeltran("zeltran", [os.path.abspath(args.zeltran)])
+    library = ["--library", os.path.abspath(args.library)] if args.library else []
+    zeltran = Zeltran("zeltran", [os.path.abspath(args.zeltran)] + library)
     dialog = Dialog("dialog", [args.dialog, "--inputbox", "Track where race is being run", "10", "60"])
     try:
         print(f"first frame: {args.runs} start-ups each ...", flush=True)
@@ -826,6 +846,7 @@ def main():
     cat = at_question["cat"]
     print()
     print(f"80x25 pty, TERM={TERM}, LANG=C.UTF-8; medians; dialog = {' '.join(dialog.argv)}")
+    print(f"zeltran = {' '.join(zeltran.argv)}, in a HOME of its own")
     print()
     rows = [
         ("first frame: title box / input box (ms)", frames["zeltran"], frames["dialog"], ""),

@@ -74,7 +74,7 @@ DialogueResult runDialogue(const std::uint8_t* data, std::size_t size, bool logP
     DialogueKeys keys{clock, watchdog, printer, files, std::move(script.steps)};
     scripted::FakeSettingsFile settingsFile;
     settingsFile.bytes = settingsBytes(script.settings);
-    Console console{Devices{display, keys, clock, printer, files, settingsFile}};
+    CardConsole console{Devices{display, keys, clock, printer, files, settingsFile}};
     keys.watch(console.screen());
     DialogueResult result;
     if (logPrompts) keys.logPrompts(result.prompts);

@@ -14,6 +14,7 @@
 #include "feed/library_import.hpp"
 #include "library/library_location.hpp"
 #include "platform/journal_files.hpp"
+#include "platform/model_cache_files.hpp"
 #include "platform/settings_file_system.hpp"
 #include "results/results_import.hpp"
 #include "runners.hpp"
@@ -27,16 +28,29 @@ std::optional<fs::path> libraryPath(const CommandLine& line) {
     return defaultLibraryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::optional<fs::path> libraryPageCheck(const fs::path& library) {
+    return pageCheckPath(library, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+}
+
 OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use) {
     const std::optional<fs::path> path = libraryPath(line);
     if (!path) return failed("no place for the card library: neither XDG_DATA_HOME nor HOME is set");
+    const bool writer = use == SqliteCardLibrary::Use::write;
     // A folder that cannot be made is named when the file cannot be opened.
-    if (!line.library && use == SqliteCardLibrary::Use::write) makeLibraryFolder(*path);
+    if (!line.library && writer) makeLibraryFolder(*path);
     try {
-        return std::make_unique<SqliteCardLibrary>(*path, use);
+        return std::make_unique<SqliteCardLibrary>(*path, use, writer ? libraryPageCheck(*path) : std::nullopt);
     } catch (const LibraryFault& fault) {
         return failed(fault.message);
     }
+}
+
+OpenedLibrary openLibraryToRead(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (!line.library && path && !fs::exists(*path, missing))
+        return std::make_unique<SqliteCardLibrary>(":memory:", SqliteCardLibrary::Use::read);
+    return openLibrary(line, SqliteCardLibrary::Use::read);
 }
 
 namespace {
@@ -88,14 +102,7 @@ int runImport(const CommandLine& line) {
 }
 
 int runExport(const CommandLine& line) {
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    // No library yet: no races.
-    if (!line.library && path && !fs::exists(*path, missing)) {
-        writeOut(libraryCsvHeader());
-        return flushOut() ? exitOk : exitFailed;
-    }
-    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+    const OpenedLibrary library = openLibraryToRead(line);
     std::string error = library.problem().value_or("");
     try {
         if (library) exportLibrary(**library, writeOut);

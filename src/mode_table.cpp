@@ -3,14 +3,19 @@
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "console/product.hpp"
+#include "numbers/answer.hpp"
+#include "numbers/conversions.hpp"
+#include "numbers/faults.hpp"
 #include "runners.hpp"
 
 namespace zeltran {
 
 int runHelp(const CommandLine&) {
-    std::fwrite(usageText.data(), 1, usageText.size(), stdout);
+    const std::string& text = usageText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return exitOk;
 }
 
@@ -29,43 +34,364 @@ int runUnknown(const CommandLine& line) {
 
 namespace {
 
-struct ModeRunner {
-    Mode mode;
-    int (*run)(const CommandLine&);
-};
-
-constexpr ModeRunner modeTable[] = {
-    {Mode::run, runOnTerminal},
-    {Mode::help, runHelp},
-    {Mode::version, runVersion},
-    {Mode::unknown, runUnknown},
-    {Mode::resume, runOnTerminal},
-    {Mode::report, runReport},
-    {Mode::csv, runCsv},
-    {Mode::explain, runExplain},
-    {Mode::journals, runJournals},
-    {Mode::importJournals, runImport},
-    {Mode::exportLibrary, runExport},
-    {Mode::results, runResults},
-    {Mode::importResults, runImportResults},
-    {Mode::stats, runStats},
-    {Mode::odds, runOdds},
-    {Mode::card, runCard},
-    {Mode::pastPerformances, runPastPerformances},
-};
-
-// In the order of the modes, one each: a mode without its runner does not compile.
-constexpr bool everyModeInPlace() {
-    for (std::size_t i = 0; i < std::size(modeTable); ++i) {
-        if (static_cast<std::size_t>(modeTable[i].mode) != i) return false;
+// A date of --since or --until, as the race date is typed.
+bool isDate(const std::string& text) {
+    try {
+        dayNumber(text);
+        return true;
+    } catch (const InvalidDate&) {
+        return false;
     }
-    return true;
 }
-static_assert(everyModeInPlace());
-static_assert(std::size(modeTable) == static_cast<std::size_t>(Mode::pastPerformances) + 1);
+
+constexpr const char* aDate = "a date mm/dd/yy";
+constexpr const char* aNumberOfRaces = "a number from 1 to 10";
+
+std::string needs(std::string_view option, std::string_view what) {
+    return "\"--" + std::string(option) + "\" needs " + std::string(what);
+}
+
+std::string checkRoutes(CommandLine& line) { return line.sprints ? "--sprints and --routes do not go together" : ""; }
+
+std::string checkModel(CommandLine& line) { return line.csvOut ? "--model shows text; it does not go with --csv" : ""; }
+
+std::string checkSince(CommandLine& line) { return isDate(*line.since) ? "" : needs("since", aDate); }
+
+std::string checkUntil(CommandLine& line) {
+    if (!isDate(*line.until)) return needs("until", aDate);
+    // A bad --since was refused before.
+    if (line.since && dayNumber(*line.since) > dayNumber(*line.until))
+        return "--since " + fullDate(static_cast<long>(dayNumber(*line.since))) + " is after --until " +
+               fullDate(static_cast<long>(dayNumber(*line.until))) + ": no race could be taken";
+    return "";
+}
+
+std::string checkPpRaces(CommandLine& line) {
+    const IntegerAnswer races = integerAnswer(*line.ppRacesGiven);
+    if (races.status != NumberStatus::ok || races.value < 1 || races.value > pastperf::mostPcrRaces ||
+        line.ppRacesGiven->find_first_not_of("0123456789") != std::string::npos)
+        return needs("pp-races", aNumberOfRaces);
+    line.ppRaces = races.value;
+    return "";
+}
+
+constexpr std::string_view goWithStats = "--track, --since, --until, --sprints, --routes and --model go with --stats";
+
+using enum Setting;
+
+// Every option that sets a field, in the order a line is checked for them
+// (the order of Setting).
+constexpr SettingEntry settingTable[] = {
+    {journal, "journal", Value::required, nullptr, &CommandLine::journal, "a file name", false, false,
+     "--resume goes on in the journal it replays; --journal does not apply"},
+    {noJournal, "no-journal", Value::none, &CommandLine::noJournal, nullptr, "", false, false,
+     "--resume goes on in the journal it replays; --no-journal does not apply"},
+    {library, "library", Value::required, nullptr, &CommandLine::library},
+    {noLibrary, "no-library", Value::none, &CommandLine::noLibrary},
+    {csvOut, "csv", Value::none, &CommandLine::csvOut, nullptr, "", false, true, "\"--csv\" needs a file name"},
+    {track, "track", Value::required, nullptr, &CommandLine::track, "a track's name", true, false, goWithStats},
+    {sprints, "sprints", Value::none, &CommandLine::sprints, nullptr, "", false, false, goWithStats},
+    {routes, "routes", Value::none, &CommandLine::routes, nullptr, "", false, false, goWithStats, checkRoutes},
+    {model, "model", Value::none, &CommandLine::model, nullptr, "", false, false, goWithStats, checkModel},
+    {since, "since", Value::required, nullptr, &CommandLine::since, aDate, true, false, goWithStats, checkSince},
+    {until, "until", Value::required, nullptr, &CommandLine::until, aDate, true, false, goWithStats, checkUntil},
+    {ppRaces, "pp-races", Value::required, nullptr, &CommandLine::ppRacesGiven, aNumberOfRaces, false, false,
+     "--pp-races goes with --pp", checkPpRaces},
+};
+
+constexpr Family journalsAlone{"--journals goes alone: it lists the journals and runs none", journal | noJournal};
+constexpr Family pastPerformances{"--pp goes alone: not with another mode"};
+constexpr Family figures{"--stats, --odds and --card are used one at a time, and not with another mode"};
+constexpr Family libraryWork{
+    "--import, --export, --results and --import-results are used one at a time, and not with another mode"};
+constexpr Family explanations{"--explain goes alone: not with --resume, --report or --csv"};
+constexpr Family replays{"--resume, --report and --csv are used one at a time"};
+constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures,
+                                         &libraryWork,   &explanations,     &replays};
+
+constexpr std::string_view reportsKeepNoJournal = "--report and --csv keep no journal";
+constexpr std::string_view reportsUseNoLibrary = "--report, --csv and --journals use no card library";
+constexpr std::string_view libraryKeepsNoJournal = "--import, --export, --results and --import-results keep no journal";
+constexpr std::string_view libraryNeedsLibrary =
+    "--import, --export, --results and --import-results work on the card library; --no-library does not apply";
+constexpr std::string_view figuresKeepNoJournal = "--stats, --odds and --card keep no journal";
+constexpr std::string_view figuresNeedLibrary =
+    "--stats, --odds and --card read the card library; --no-library does not apply";
+
+constexpr SettingSet aRun = journal | noJournal | library | noLibrary;
+
+// Every mode, in the order of the usage lines. A mode or an option is added
+// here and nowhere else, with its line in the help text below: the option
+// table of getopt_long, the checks of a line, the usage text and the
+// dispatch all read this.
+constexpr ModeEntry modeTable[] = {
+    {.takes = aRun, .usage = "[--journal FILE | --no-journal] [--library FILE | --no-library]", .run = runOnTerminal},
+    {.name = "resume",
+     .value = Value::optional,
+     .family = &replays,
+     .takes = library | noLibrary,
+     .usage = "--resume [FILE]",
+     .run = runResume},
+    {.name = "report",
+     .value = Value::required,
+     .family = &replays,
+     .keepsNoJournal = reportsKeepNoJournal,
+     .usesNoLibrary = reportsUseNoLibrary,
+     .usage = "--report FILE",
+     .run = runReport},
+    // A file: the CSV of a journal; none: --stats and --odds as CSV.
+    {.name = "csv",
+     .value = Value::optional,
+     .bare = csvOut,
+     .family = &replays,
+     .keepsNoJournal = reportsKeepNoJournal,
+     .usesNoLibrary = reportsUseNoLibrary,
+     .usage = "--csv FILE",
+     .sameLine = true,
+     .run = runCsv},
+    {.name = "explain",
+     .value = Value::required,
+     .family = &explanations,
+     .takes = library | noLibrary,
+     .keepsNoJournal = "--explain keeps no journal",
+     .usage = "--explain FILE",
+     .sameLine = true,
+     .run = runExplain},
+    {.name = "journals",
+     .family = &journalsAlone,
+     .usesNoLibrary = reportsUseNoLibrary,
+     .usage = "--journals",
+     .run = runJournals},
+    {.name = "import",
+     .value = Value::required,
+     .more = true,
+     .family = &libraryWork,
+     .takes = library,
+     .keepsNoJournal = libraryKeepsNoJournal,
+     .usesNoLibrary = libraryNeedsLibrary,
+     .usage = "[--library FILE] --import JOURNAL...",
+     .run = runImport},
+    {.name = "export",
+     .family = &libraryWork,
+     .takes = library,
+     .keepsNoJournal = libraryKeepsNoJournal,
+     .usesNoLibrary = libraryNeedsLibrary,
+     .usage = "--export",
+     .sameLine = true,
+     .run = runExport},
+    {.name = "results",
+     .family = &libraryWork,
+     .takes = library,
+     .keepsNoJournal = libraryKeepsNoJournal,
+     .usesNoLibrary = libraryNeedsLibrary,
+     .usage = "--results",
+     .sameLine = true,
+     .run = runResults},
+    {.name = "import-results",
+     .value = Value::required,
+     .family = &libraryWork,
+     .takes = library,
+     .keepsNoJournal = libraryKeepsNoJournal,
+     .usesNoLibrary = libraryNeedsLibrary,
+     .usage = "[--library FILE] --import-results FILE",
+     .run = runImportResults},
+    {.name = "stats",
+     .family = &figures,
+     .takes = library | csvOut | track | sprints | routes | model | since | until,
+     .keepsNoJournal = figuresKeepNoJournal,
+     .usesNoLibrary = figuresNeedLibrary,
+     .usage = "[--library FILE] --stats [--track NAME] [--since DATE]\n"
+              "               [--until DATE] [--sprints | --routes] [--csv | --model]",
+     .run = runStats},
+    {.name = "odds",
+     .value = Value::required,
+     .family = &figures,
+     .takes = library | csvOut,
+     .keepsNoJournal = figuresKeepNoJournal,
+     .usesNoLibrary = figuresNeedLibrary,
+     .usage = "[--library FILE] --odds JOURNAL [--csv]",
+     .run = runOdds},
+    {.name = "card",
+     .value = Value::required,
+     .family = &figures,
+     .takes = library,
+     .keepsNoJournal = figuresKeepNoJournal,
+     .usesNoLibrary = figuresNeedLibrary,
+     .usage = "--card JOURNAL",
+     .sameLine = true,
+     .run = runCard},
+    {.name = "pp",
+     .value = Value::required,
+     .more = true,
+     .family = &pastPerformances,
+     .takes = library | noLibrary | ppRaces,
+     .keepsNoJournal = "--pp keeps a journal of its own for each card; --journal and --no-journal do not apply",
+     .usage = "[--library FILE | --no-library] [--pp-races N] --pp FILE...",
+     .run = runPastPerformances},
+    {.name = "help", .shortName = 'h', .wins = Wins::overAll, .usage = "-h | --help", .run = runHelp},
+    {.name = "version",
+     .shortName = 'V',
+     .wins = Wins::overModes,
+     .usage = "-V | --version",
+     .sameLine = true,
+     .run = runVersion},
+};
 
 }  // namespace
 
-int runMode(const CommandLine& line) { return modeTable[static_cast<std::size_t>(line.mode)].run(line); }
+namespace {
+
+constexpr std::string_view help =
+    "Runs the ZELTRAN Thoroughbred Handicapper full-screen on this terminal\n"
+    "(at least 80 columns by 25 rows). Reads ZELTRAN.CFG and saves results\n"
+    "files in the current folder. Every answer goes to a card journal in\n"
+    "$XDG_STATE_HOME/zeltran (~/.local/state/zeltran), or to --journal FILE.\n"
+    "  --resume [FILE]  replay the newest unfinished journal started in this\n"
+    "                   folder (or FILE) and go on typing\n"
+    "  --journals       list the journals, the one written to last first\n"
+    "  --report FILE    the race reports of a journal, on standard output\n"
+    "  --csv FILE       its rated horses as CSV, on standard output\n"
+    "  --explain FILE   how every figure of it was reached, with notes on\n"
+    "                   answers that look mistyped, on standard output\n"
+    "Every finished race also goes to the card library, cards.sqlite in\n"
+    "$XDG_DATA_HOME/zeltran (~/.local/share/zeltran), or to --library FILE.\n"
+    "  --import JOURNAL...  add the finished races of journals to the library\n"
+    "  --export         every race and horse of the library with its results,\n"
+    "                   as CSV on standard output\n"
+    "  --results        type the results of its races: finishes, scratches, payoffs\n"
+    "  --import-results FILE  the results of races from a CSV file\n"
+    "From the races of the library with results (DATE is mm/dd/yy):\n"
+    "  --stats          what each figure's top horses have won and paid\n"
+    "  --model          with --stats: the odds model and how well it foretells\n"
+    "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
+    "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "From past-performance files (the comma-delimited single-file layout):\n"
+    "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
+    "                   its races into the library\n"
+    "  --pp-races N     how many past races the PCR totals use (1 to 10, 5)\n";
+
+// The table checked when the program is built.
+
+constexpr bool settingsInTheirOrder() {
+    for (std::size_t i = 0; i < std::size(settingTable); ++i) {
+        if (static_cast<std::size_t>(settingTable[i].setting) != i) return false;
+    }
+    return std::size(settingTable) == static_cast<std::size_t>(ppRaces) + 1;
+}
+
+// Each mode refuses, in some words, every setting it does not take.
+constexpr bool everyRefusalHasWords() {
+    for (const ModeEntry& mode : modeTable) {
+        if (mode.wins != Wins::no) continue;
+        for (const SettingEntry& setting : settingTable) {
+            const Setting s = setting.setting;
+            const bool journalOne = s == journal || s == noJournal;
+            const bool libraryOne = s == library || s == noLibrary;
+            const bool worded = !setting.refused.empty() || (journalOne && !mode.keepsNoJournal.empty()) ||
+                                (libraryOne && !mode.usesNoLibrary.empty()) ||
+                                (mode.family != nullptr && mode.family->alsoRefuses.has(s));
+            if (!mode.takes.has(s) && !worded) return false;
+        }
+    }
+    return true;
+}
+
+// One plain run, the first; every other mode is asked for by an option and
+// is of a family that has its place in the order, or gives way to none.
+constexpr bool everyModeAskedFor() {
+    if (modeTable[0].name != nullptr || modeTable[0].family != nullptr) return false;
+    for (std::size_t i = 1; i < std::size(modeTable); ++i) {
+        const ModeEntry& mode = modeTable[i];
+        if (mode.name == nullptr) return false;
+        if ((mode.family == nullptr) != (mode.wins != Wins::no)) return false;
+        bool placed = mode.family == nullptr;
+        for (const Family* family : familyOrder) placed = placed || family == mode.family;
+        if (!placed) return false;
+    }
+    return true;
+}
+
+// The usage text and the table agree: every option is in the text, and
+// every "--word" of the text is an option.
+constexpr bool optionLetter(char c) { return (c >= 'a' && c <= 'z') || c == '-'; }
+
+constexpr bool names(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find("--"); at != std::string_view::npos; at = text.find("--", at + 2)) {
+        const std::size_t end = at + 2 + name.size();
+        if (text.substr(at + 2, name.size()) == name && (end == text.size() || !optionLetter(text[end]))) return true;
+    }
+    return false;
+}
+
+constexpr bool namesShort(std::string_view text, char letter) {
+    for (std::size_t at = text.find("-"); at != std::string_view::npos; at = text.find("-", at + 1)) {
+        const bool alone = at == 0 || text[at - 1] == ' ';
+        if (alone && at + 2 <= text.size() && text[at + 1] == letter &&
+            (at + 2 == text.size() || !optionLetter(text[at + 2])))
+            return true;
+    }
+    return false;
+}
+
+constexpr bool usageNames(std::string_view name) {
+    if (names(help, name)) return true;
+    for (const ModeEntry& mode : modeTable) {
+        if (names(mode.usage, name)) return true;
+    }
+    return false;
+}
+
+constexpr bool usageNamesEveryOption() {
+    for (const ModeEntry& mode : modeTable) {
+        if (mode.name != nullptr && !usageNames(mode.name)) return false;
+        if (mode.shortName != 0 && !namesShort(mode.usage, mode.shortName)) return false;
+    }
+    for (const SettingEntry& setting : settingTable) {
+        if (!usageNames(setting.name)) return false;
+    }
+    return true;
+}
+
+constexpr bool knownOption(std::string_view word) {
+    for (const ModeEntry& mode : modeTable) {
+        if (mode.name != nullptr && word == mode.name) return true;
+    }
+    for (const SettingEntry& setting : settingTable) {
+        if (word == setting.name) return true;
+    }
+    return false;
+}
+
+constexpr bool namesOnlyOptions(std::string_view text) {
+    for (std::size_t at = text.find("--"); at != std::string_view::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && optionLetter(text[end])) ++end;
+        if (!knownOption(text.substr(at + 2, end - at - 2))) return false;
+    }
+    return true;
+}
+
+constexpr bool everyOptionOfTheUsageInTheTable() {
+    for (const ModeEntry& mode : modeTable) {
+        if (!namesOnlyOptions(mode.usage)) return false;
+    }
+    return namesOnlyOptions(help);
+}
+
+static_assert(settingsInTheirOrder(), "the settings are not in the order of Setting");
+static_assert(everyRefusalHasWords(), "a mode that does not take a setting has no words to refuse it in");
+static_assert(everyModeAskedFor(), "a mode no option asks for, or of a family without its place");
+static_assert(usageNamesEveryOption(), "an option of the table is not in the usage text");
+static_assert(everyOptionOfTheUsageInTheTable(), "the usage text names an option the table does not have");
+
+}  // namespace
+
+const std::string_view helpText = help;
+
+std::span<const ModeEntry> modeEntries() { return modeTable; }
+std::span<const SettingEntry> settingEntries() { return settingTable; }
+std::span<const Family* const> familiesFirstToLast() { return familyOrder; }
+
+int runMode(const CommandLine& line) { return line.problem.empty() ? line.mode->run(line) : runUnknown(line); }
 
 }  // namespace zeltran

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "console/console.hpp"
-#include "platform/settings_file_system.hpp"
 #include "platform/terminal_session.hpp"
 #include "results/results_dialogue.hpp"
 #include "runners.hpp"
@@ -24,9 +23,9 @@ int resultsDialogue(const CommandLine& line) {
     TerminalSession session;
     const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::write);
     std::string error = library.problem().value_or("");
-    RealDevices real(session);
-    SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
-    Console console(real.devices(settingsFile));
+    // The screen, the keys and the time: it prints, saves and reads no settings.
+    RealDialogueDevices real(session);
+    Console console(real.dialogueDevices());
     const DialogueEnd end = endOfDialogue(
         [&] {
             if (!library) return exitFailed;

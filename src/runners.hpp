@@ -39,6 +39,7 @@ std::optional<OddsModel> libraryOddsModel(const CommandLine& line);
 int runPastPerformances(const CommandLine& line);
 // A new run or a resumed one, on the terminal.
 int runOnTerminal(const CommandLine& line);
+int runResume(const CommandLine& line);
 
 void writeOut(std::string_view text);
 void writeErr(std::string_view text);
@@ -52,8 +53,12 @@ bool flushOut();
 std::optional<std::filesystem::path> stateFolder();
 // The card library's file: --library FILE, or the one in the data folder.
 std::optional<std::filesystem::path> libraryPath(const CommandLine& line);
+// Where a writer remembers the library's file as it left it, checked.
+std::optional<std::filesystem::path> libraryPageCheck(const std::filesystem::path& library);
 // The card library, or the message why not.
 using OpenedLibrary = Outcome<std::unique_ptr<SqliteCardLibrary>>;
 OpenedLibrary openLibrary(const CommandLine& line, SqliteCardLibrary::Use use);
+// The card library to read; one of no races when it is not made yet.
+OpenedLibrary openLibraryToRead(const CommandLine& line);
 
 }  // namespace zeltran

@@ -12,6 +12,7 @@
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "runners.hpp"
+#include "stats_modes/library_races.hpp"
 #include "stats_modes/model_cache.hpp"
 #include "stats_modes/stats_modes.hpp"
 
@@ -53,6 +54,14 @@ StatsRequest statsRequest(const CommandLine& line) {
     return request;
 }
 
+// The cache folder's record of the library at `path`, under its stamp now.
+ModelCacheAt modelCacheAt(const fs::path& path) {
+    std::optional<fs::path> cache = modelCachePath(path, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    return {libraryStamp(path),
+            {[cache] { return cache ? readModelCache(*cache) : std::nullopt; },
+             [cache](const std::string& record) { return cache && writeModelCache(*cache, record); }}};
+}
+
 }  // namespace
 
 // The model fitted on the library, kept in the cache folder under the
@@ -61,18 +70,13 @@ std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
-    const std::string stamp = libraryStamp(*path);
-    const std::optional<fs::path> cache = modelCachePath(*path, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    return cachedOrFittedModel(stamp,
-                               {[&cache] { return cache ? readModelCache(*cache) : std::nullopt; },
-                                [&cache](const std::string& record) {
-                                    if (cache) writeModelCache(*cache, record);
-                                }},
-                               [&line]() -> std::optional<std::vector<StoredRace>> {
-                                   std::vector<StoredRace> races;
-                                   if (!readLibrary(line, races)) return std::nullopt;
-                                   return races;
-                               });
+    const ModelCacheAt at = modelCacheAt(*path);
+    return cachedOrFittedModel(at.stamp, at.cache, [&line](const StatsRaceVisitor& visit) {
+        std::vector<StoredRace> races;
+        if (!readLibrary(line, races)) return false;
+        for (const StoredRace& race : races) visit(statsRaceOf(race));
+        return true;
+    });
 }
 
 namespace {
@@ -96,9 +100,23 @@ int runOnCard(const CommandLine& line, CardWriter write) {
 }  // namespace
 
 int runStats(const CommandLine& line) {
-    std::vector<StoredRace> races;
-    if (!readLibrary(line, races)) return exitFailed;
-    writeStats(races, statsRequest(line), writeOut);
+    const OpenedLibrary library = openLibraryToRead(line);
+    if (!library) {
+        report(*library.problem());
+        return exitFailed;
+    }
+    // The model over every race is the odds modes' own: kept for them. Its
+    // stamp is of the library as opened: brought up to date, if it was.
+    const std::optional<fs::path> path = libraryPath(line);
+    std::optional<ModelCacheAt> cached;
+    std::error_code missing;
+    if (line.model && path && fs::exists(*path, missing)) cached = modelCacheAt(*path);
+    try {
+        writeStats(**library, statsRequest(line), writeOut, cached ? &*cached : nullptr);
+    } catch (const LibraryFault& fault) {
+        report(fault.message);
+        return exitFailed;
+    }
     return flushOut() ? exitOk : exitFailed;
 }
 

@@ -16,6 +16,7 @@
 #include "console/console.hpp"
 #include "feed/library_tap.hpp"
 #include "journal/journal_format.hpp"
+#include "library/library_on_first_use.hpp"
 #include "platform/settings_file_system.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/recorded_settings.hpp"
@@ -31,18 +32,32 @@ namespace {
 
 constexpr const char* libraryNotice = "The card library could not be opened -- going on without it.";
 
+using RunLibrary = Outcome<std::unique_ptr<CardLibrary>>;
+
 // The card library of a run on the terminal: none with --no-library, and
-// none, with a notice and the reason, when it cannot be opened.
-OpenedLibrary runLibrary(const CommandLine& line) {
-    if (line.noLibrary) return std::unique_ptr<SqliteCardLibrary>();
-    return openLibrary(line, SqliteCardLibrary::Use::write);
+// none, with a notice and the reason, when it cannot be opened. A file a
+// writer left checked, as it is still, is opened at the first race stored:
+// the title need not wait for it.
+RunLibrary runLibrary(const CommandLine& line) {
+    if (line.noLibrary) return std::unique_ptr<CardLibrary>();
+    if (const std::optional<fs::path> path = libraryPath(line)) {
+        const std::optional<fs::path> pageCheck = libraryPageCheck(*path);
+        if (pageCheck && SqliteCardLibrary::knownSound(*path, *pageCheck)) {
+            return std::unique_ptr<CardLibrary>(std::make_unique<LibraryOnFirstUse>([path = *path, pageCheck] {
+                return std::make_unique<SqliteCardLibrary>(path, SqliteCardLibrary::Use::write, pageCheck);
+            }));
+        }
+    }
+    OpenedLibrary opened = openLibrary(line, SqliteCardLibrary::Use::write);
+    if (!opened) return failed(*opened.problem());
+    return std::unique_ptr<CardLibrary>(std::move(*opened));
 }
 
 int runJournaled(RunJournal journal, const CommandLine& line) {
     TerminalSession session;
     // Opened under the session's signal relay: a write past the file-size
     // limit then fails as a write, and the run goes on without the library.
-    const OpenedLibrary library = runLibrary(line);
+    const RunLibrary library = runLibrary(line);
     RealDevices real(session);
     SettingsFileSystem folderFile(journal.newRun ? SettingsFileSystem::WhenMissing::create
                                                  : SettingsFileSystem::WhenMissing::leave);
@@ -101,13 +116,11 @@ int runJournaled(RunJournal journal, const CommandLine& line) {
     return end.status;
 }
 
-}  // namespace
-
-int runOnTerminal(const CommandLine& line) {
+int runTerminal(const CommandLine& line, bool resume) {
     if (!refuseUnlessTerminal(STDIN_FILENO, stderr)) return exitFailed;
     try {
         RunJournal journal;
-        if (line.mode == Mode::resume) {
+        if (resume) {
             Outcome<RunJournal> resumed = resumedJournal(line);
             if (!resumed) {
                 report(*resumed.problem());
@@ -123,5 +136,10 @@ int runOnTerminal(const CommandLine& line) {
         return exitFailed;
     }
 }
+
+}  // namespace
+
+int runOnTerminal(const CommandLine& line) { return runTerminal(line, false); }
+int runResume(const CommandLine& line) { return runTerminal(line, true); }
 
 }  // namespace zeltran

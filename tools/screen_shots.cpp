@@ -31,7 +31,7 @@ Screen shoot(std::deque<std::string> answers, Step step) {
     scripted::FakePrinter printer;
     scripted::FakeResultsFiles files;
     scripted::FakeSettingsFile settingsFile;
-    Console console(Devices{display, keys, clock, printer, files, settingsFile});
+    CardConsole console(Devices{display, keys, clock, printer, files, settingsFile});
     try {
         step(console);
     } catch (const scripted::ScriptEnded&) {
@@ -76,7 +76,7 @@ Screen resultsScreenShot() {
              "n",  // no more horses
          }))
         typed.push_back(std::move(line));
-    return shoot(std::move(typed), [](Console& console) { runProgram(console); });
+    return shoot(std::move(typed), [](CardConsole& console) { runProgram(console); });
 }
 
 Screen resultsEntryScreenShot() {

@@ -1,5 +1,7 @@
 #include "console/console.hpp"
 
+#include <algorithm>
+
 #include "console/answer_journal.hpp"
 #include "console/keys.hpp"
 #include "numbers/answer.hpp"
@@ -7,7 +9,8 @@
 
 namespace zeltran {
 
-Console::Console(Devices devices) : devices_(devices) {}
+Console::Console(DialogueDevices devices)
+    : devices_(devices), screen_(devices.display.showsCells() ? Screen::Cells::kept : Screen::Cells::discarded) {}
 
 void Console::clearScreen() { screen_.clearScreen(); }
 void Console::clearViewport() { screen_.clearViewport(); }
@@ -24,13 +27,15 @@ void Console::locate(std::optional<int> row, std::optional<int> col) {
 }
 
 void Console::tabTo(int col) {
+    static constexpr std::string_view blanks(
+        "                                                                                ");
+    static_assert(blanks.size() == Screen::cols);
     if (screen_.cursorCol() > col) screen_.newLine();
-    while (screen_.cursorCol() < col) screen_.put(' ');
+    while (screen_.cursorCol() < col)
+        screen_.put(blanks.substr(0, static_cast<std::size_t>(std::min(col - screen_.cursorCol(), Screen::cols))));
 }
 
-void Console::printText(std::string_view text) {
-    for (const char c : text) screen_.put(static_cast<std::uint8_t>(c));
-}
+void Console::printText(std::string_view text) { screen_.put(text); }
 
 void Console::printLine(std::string_view text) {
     printText(text);

@@ -35,11 +35,10 @@ struct Leavable {
 
 class Console {
 public:
-    explicit Console(Devices devices);
+    explicit Console(DialogueDevices devices);
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
-    Devices& devices() { return devices_; }
 
     // Screen and cursor.
     void clearScreen();
@@ -99,10 +98,22 @@ private:
     int nextKey();
     void eraseBack();
 
-    Devices devices_;
+    DialogueDevices devices_;
     AnswerJournal* journal_ = nullptr;
     Screen screen_;
     std::deque<int> keys_;
+};
+
+// The console of a card's dialogue, which also prints its hard copies,
+// saves its results files and reads its settings.
+class CardConsole : public Console {
+public:
+    explicit CardConsole(Devices devices) : Console(devices), devices_(devices) {}
+
+    Devices& devices() { return devices_; }
+
+private:
+    Devices devices_;
 };
 
 }  // namespace zeltran

@@ -1,6 +1,6 @@
 #pragma once
 // The seams between the console and the world. main.cpp builds the real
-// ones; tests build scripted ones.
+// ones; tests build scripted ones. A dialogue takes the ones it uses.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -21,6 +21,9 @@ public:
     virtual ~Display() = default;
     // Bring the visible screen up to date with the model.
     virtual void show(const Screen& screen) = 0;
+    // False for a display that never shows a screen: the console then
+    // keeps the cursor of its screen and not the cells.
+    virtual bool showsCells() const { return true; }
 };
 
 class Clock {
@@ -84,10 +87,16 @@ public:
     virtual std::optional<std::string> read(std::size_t limit) = 0;
 };
 
-struct Devices {
+// What every dialogue talks through: the screen, the keys and the time.
+struct DialogueDevices {
     Display& display;
     KeySource& keys;
     Clock& clock;
+};
+
+// A card's dialogue: those, and the printer, the results files and the
+// settings file that it prints to, saves in and reads.
+struct Devices : DialogueDevices {
     Printer& printer;
     ResultsFiles& files;
     SettingsFile& settingsFile;

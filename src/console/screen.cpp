@@ -4,7 +4,11 @@
 
 namespace zeltran {
 
-Screen::Screen() { clearRows(1, rows); }
+// Blank either way: one that discards its cells reads as a cleared screen.
+Screen::Screen(Cells cells) : cells_(cells) {
+    grid_.fill(Cell{' ', fg_, bg_});
+    ++generation_;
+}
 
 void Screen::setColor(std::uint8_t fg, std::uint8_t bg) {
     fg_ = fg & 15;
@@ -43,8 +47,23 @@ void Screen::locate(int row, int col) {
 
 void Screen::put(std::uint8_t ch) {
     if (col_ > cols) newLine();
-    cells_[index(row_, col_)] = Cell{ch, fg_, bg_};
+    if (cells_ == Cells::kept) grid_[index(row_, col_)] = Cell{ch, fg_, bg_};
     ++col_;
+    ++generation_;
+}
+
+void Screen::put(std::string_view text) {
+    if (text.empty()) return;
+    while (!text.empty()) {
+        if (col_ > cols) newLine();
+        const std::size_t room = std::min(text.size(), static_cast<std::size_t>(cols + 1 - col_));
+        if (cells_ == Cells::kept) {
+            Cell* cell = &grid_[index(row_, col_)];
+            for (std::size_t i = 0; i < room; ++i) cell[i] = Cell{static_cast<std::uint8_t>(text[i]), fg_, bg_};
+        }
+        col_ += static_cast<int>(room);
+        text.remove_prefix(room);
+    }
     ++generation_;
 }
 
@@ -59,13 +78,15 @@ void Screen::newLine() {
 }
 
 void Screen::scrollUp() {
-    for (int r = top_; r < bottom_; ++r) std::copy_n(&cells_[index(r + 1, 1)], cols, &cells_[index(r, 1)]);
+    if (cells_ == Cells::discarded) return;
+    for (int r = top_; r < bottom_; ++r) std::copy_n(&grid_[index(r + 1, 1)], cols, &grid_[index(r, 1)]);
     clearRows(bottom_, bottom_);
 }
 
 void Screen::clearRows(int first, int last) {
-    for (int r = first; r <= last; ++r) std::fill_n(&cells_[index(r, 1)], cols, Cell{' ', fg_, bg_});
     ++generation_;
+    if (cells_ == Cells::discarded) return;
+    for (int r = first; r <= last; ++r) std::fill_n(&grid_[index(r, 1)], cols, Cell{' ', fg_, bg_});
 }
 
 std::string Screen::rowText(int row) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zeltran {
 
@@ -31,10 +32,17 @@ public:
     static constexpr int cols = 80;
     static constexpr std::size_t cellCount = std::size_t{rows} * cols;
 
-    Screen();
+    // Whether the cells are kept, or only the cursor and the viewport: a
+    // screen nobody will see moves its cursor as any other, and no more.
+    enum class Cells { kept, discarded };
 
-    // Rows and columns count from 1.
-    const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
+    explicit Screen(Cells cells = Cells::kept);
+
+    bool keepsCells() const { return cells_ == Cells::kept; }
+
+    // Rows and columns count from 1. A screen that discards its cells
+    // reads as blank.
+    const Cell& at(int row, int col) const { return grid_[index(row, col)]; }
     int cursorRow() const { return row_; }
     // The column the next character goes to; 81 after a full row whose
     // wrap is still pending.
@@ -54,6 +62,8 @@ public:
     // One character at the cursor. The wrap after column 80 waits for the
     // next character, so a full row ended by newLine takes one row.
     void put(std::uint8_t ch);
+    // Each byte of the text so, a row at a time.
+    void put(std::string_view text);
     // Column 1 of the next row; the viewport scrolls up at its bottom row.
     void newLine();
 
@@ -75,7 +85,8 @@ private:
     void clearRows(int first, int last);
     void scrollUp();
 
-    std::array<Cell, cellCount> cells_{};
+    std::array<Cell, cellCount> grid_{};
+    Cells cells_;
     int row_ = 1;
     int col_ = 1;
     int top_ = 1;

@@ -5,6 +5,7 @@
 
 #include "csv/csv_text.hpp"
 #include "race/race_results.hpp"
+#include "race/tote_odds.hpp"
 #include "table/figures_csv.hpp"
 
 namespace zeltran {
@@ -28,10 +29,17 @@ std::vector<std::string> resultCells(const std::optional<RaceResults>& results, 
 }
 
 // Odds to 1 as a data file gives them: two decimals.
-std::string oddsText(double odds) {
+std::string decimalOdds(double odds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", odds);
     return text;
+}
+
+const HorseResult* resultOf(const std::optional<RaceResults>& results, int entry) {
+    if (!results) return nullptr;
+    for (const HorseResult& horse : results->horses)
+        if (horse.entry == entry) return &horse;
+    return nullptr;
 }
 
 }  // namespace
@@ -39,12 +47,12 @@ std::string oddsText(double odds) {
 std::string libraryCsvHeader() {
     std::vector<std::string> cells = figuresCsvHeaderCells();
     for (const char* cell : {"finish", "scratched", "starters", "win_payoff", "place_payoff", "show_payoff",
-                             "AvgClass exact", "morning_line"})
+                             "AvgClass exact", "morning_line", "final_odds", "simulated"})
         cells.emplace_back(cell);
     return csvRow(cells);
 }
 
-std::string libraryCsvRows(const StoredRace& race) {
+std::string libraryCsvRows(const StoredRace& race, bool simulated) {
     std::string rows;
     int entry = 0;
     for (const LibraryHorse& horse : race.race.horses) {
@@ -53,16 +61,24 @@ std::string libraryCsvRows(const StoredRace& race) {
         // Last, so that every column before keeps its place.
         const HorseFigures& r = horse.row.figures;
         cells.push_back(r.ratingsWorkedOut ? exactSingleText(r.avgClass) : std::string());
-        cells.push_back(horse.row.morningLine ? oddsText(*horse.row.morningLine) : std::string());
+        // The past-performance file's morning line, else the results'.
+        const HorseResult* result = resultOf(race.results, entry);
+        if (horse.row.morningLine) {
+            cells.push_back(decimalOdds(*horse.row.morningLine));
+        } else {
+            cells.push_back(result && result->morningLine ? oddsDecimalText(*result->morningLine) : std::string());
+        }
+        cells.push_back(result && result->finalOdds ? oddsDecimalText(*result->finalOdds) : std::string());
+        cells.emplace_back(simulated ? "yes" : "no");
         rows += csvRow(cells);
     }
     return rows;
 }
 
 void exportLibrary(CardLibrary& library, const WriteText& out) {
-    const std::vector<StoredRace> races = library.races();
+    const bool simulated = library.simulated();
     out(libraryCsvHeader());
-    for (const StoredRace& race : races) out(libraryCsvRows(race));
+    library.eachRace({}, [&out, simulated](const StoredRace& race) { out(libraryCsvRows(race, simulated)); });
 }
 
 }  // namespace zeltran

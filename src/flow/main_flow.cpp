@@ -71,7 +71,7 @@ void rateHorse(const HorseContext& horse) {
     rateAbilityTime(horse);
 }
 
-RunEnd runProgram(Console& console, const RateHorse& rate, const RaceRated& raceRated) {
+RunEnd runProgram(CardConsole& console, const RateHorse& rate, const RaceRated& raceRated) {
     Run run{console, rate, loadSettings(console), {}, {}, {}, {}};
     console.clearScreen();
     console.clearScreen();

@@ -8,6 +8,7 @@
 
 namespace zeltran {
 
+class CardConsole;
 class Console;
 struct HorseTable;
 
@@ -23,6 +24,6 @@ using RateHorse = std::function<void(const HorseContext&)>;
 using RaceRated = std::function<void(const RaceCard&, const HorseTable&, std::int16_t ratedCount)>;
 
 // Tests of the loops replace the rating of a horse; the program uses rateHorse.
-RunEnd runProgram(Console& console, const RateHorse& rate = rateHorse, const RaceRated& raceRated = {});
+RunEnd runProgram(CardConsole& console, const RateHorse& rate = rateHorse, const RaceRated& raceRated = {});
 
 }  // namespace zeltran

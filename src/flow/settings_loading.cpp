@@ -19,7 +19,7 @@ void showNotice(Console& console, std::string_view text) {
 
 }  // namespace
 
-Settings loadSettings(Console& console) {
+Settings loadSettings(CardConsole& console) {
     const std::optional<std::string> bytes = console.devices().settingsFile.read(settingsFileSize);
     SettingsRead read;
     if (bytes) read = parseSettings(*bytes);

@@ -41,9 +41,13 @@ std::string replayEndText(const ReplayEnd& end) {
 
 CardJournal::CardJournal(JournalStore* store, std::optional<JournalRead> recorded, std::size_t replayLimit)
     : store_(store),
-      recorded_(recorded ? std::move(*recorded) : JournalRead{}),
+      owned_(recorded ? std::move(*recorded) : JournalRead{}),
+      recorded_(&*owned_),
       limit_(replayLimit),
       replaying_(recorded.has_value()) {}
+
+CardJournal::CardJournal(JournalStore* store, const JournalRead* recorded, std::size_t replayLimit)
+    : store_(store), recorded_(recorded), limit_(replayLimit), replaying_(true) {}
 
 void CardJournal::endReplay(const ReplayEnd& end) {
     replaying_ = false;
@@ -57,21 +61,30 @@ std::optional<std::string> CardJournal::replayed(std::string_view key) {
 }
 
 std::optional<std::string> CardJournal::replayedAnswer(std::string_view key) {
+    // The answer, as nearly every question takes it.
+    if (next_ < entries().size() && next_ < limit_) {
+        const JournalEntry entry = entries()[next_];
+        if (entry.key == key) {
+            lastAnswer_ = next_++;
+            refusedWhy_.clear();
+            return std::string(entry.answer);
+        }
+    }
     ReplayEnd end;
     end.expected = std::string(key);
-    if (next_ >= recorded_.entries.size()) {
-        if (recorded_.stop) {
+    if (next_ >= entries().size()) {
+        if (recorded_->stop) {
             end.kind = ReplayEnd::Kind::badLine;
-            end.line = recorded_.stop->line;
-            end.fault = recorded_.stop->fault;
-            end.cut = recorded_.stop->start;
+            end.line = recorded_->stop->line;
+            end.fault = recorded_->stop->fault;
+            end.cut = recorded_->stop->start;
         } else {
-            end.line = recorded_.endLine;
+            end.line = recorded_->endLine;
         }
         endReplay(end);
         return std::nullopt;
     }
-    const JournalEntry& entry = recorded_.entries[next_];
+    const JournalEntry entry = entries()[next_];
     end.line = entry.line;
     end.cut = entry.start;
     if (next_ >= limit_) {
@@ -79,32 +92,27 @@ std::optional<std::string> CardJournal::replayedAnswer(std::string_view key) {
         endReplay(end);
         return std::nullopt;
     }
-    if (entry.key != key) {
-        end.kind = ReplayEnd::Kind::mismatch;
-        end.found = entry.key;
-        // The question is asked again right after its answer: that answer
-        // was refused, and the journal did not answer it again.
-        if (lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) {
-            const JournalEntry& refused = recorded_.entries[*lastAnswer_];
-            end.refused = ReplayEnd::Refused{refused.line, refused.answer, refusedWhy_};
-        }
-        endReplay(end);
-        return std::nullopt;
+    end.kind = ReplayEnd::Kind::mismatch;
+    end.found = std::string(entry.key);
+    // The question is asked again right after its answer: that answer
+    // was refused, and the journal did not answer it again.
+    if (lastAnswer_ && entries()[*lastAnswer_].key == key) {
+        const JournalEntry refused = entries()[*lastAnswer_];
+        end.refused = ReplayEnd::Refused{refused.line, std::string(refused.answer), refusedWhy_};
     }
-    lastAnswer_ = next_++;
-    refusedWhy_.clear();
-    return entry.answer;
+    endReplay(end);
+    return std::nullopt;
 }
 
 void CardJournal::refused(std::string_view key, std::string_view why) {
-    if (replaying_ && lastAnswer_ && recorded_.entries[*lastAnswer_].key == key) refusedWhy_ = std::string(why);
+    if (replaying_ && lastAnswer_ && entries()[*lastAnswer_].key == key) refusedWhy_ = std::string(why);
 }
 
 std::optional<std::string> CardJournal::unasked(std::string_view key) {
     if (replaying_) {
         if (!nextLineIs(key)) return std::nullopt;
         lastAnswer_.reset();
-        return recorded_.entries[next_++].answer;
+        return std::string(entries()[next_++].answer);
     }
     std::optional<std::string> given = given_ ? given_(key) : std::nullopt;
     if (given) record(key, *given);
@@ -136,8 +144,8 @@ void CardJournal::recordNote(std::string_view text) {
 void CardJournal::record(std::string_view key, std::string_view answer) { writeLine(key, journalLine(key, answer)); }
 
 std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
-    if (!replaying_ || next_ >= recorded_.entries.size() || next_ >= limit_) return std::nullopt;
-    const JournalEntry& entry = recorded_.entries[next_];
+    if (!replaying_ || next_ >= entries().size() || next_ >= limit_) return std::nullopt;
+    const JournalEntry entry = entries()[next_];
     if (entry.key != key) return std::nullopt;
     // A fault line that does not hold a code is reported at the next question.
     const std::optional<FaultCode> code = faultCodeOf(entry.answer);
@@ -151,12 +159,12 @@ std::optional<FaultCode> CardJournal::replayedFault(std::string_view key) {
 void CardJournal::recordFault(std::string_view key, FaultCode code) { record(key, std::to_string(code)); }
 
 bool CardJournal::nextLineIs(std::string_view key) const {
-    return replaying_ && next_ < recorded_.entries.size() && next_ < limit_ && recorded_.entries[next_].key == key;
+    return replaying_ && next_ < entries().size() && next_ < limit_ && entries()[next_].key == key;
 }
 
 bool CardJournal::replayedFinished(std::string_view key) {
     // Any other answer on the line is reported at the next question.
-    if (!nextLineIs(key) || recorded_.entries[next_].answer != finishedAnswer) return false;
+    if (!nextLineIs(key) || entries()[next_].answer != finishedAnswer) return false;
     ++next_;
     return true;
 }
@@ -164,14 +172,14 @@ bool CardJournal::replayedFinished(std::string_view key) {
 void CardJournal::recordFinished(std::string_view key) { record(key, finishedAnswer); }
 
 bool CardJournal::endsHere() const {
-    return replaying_ && next_ >= recorded_.entries.size() && next_ < limit_ && !recorded_.stop;
+    return replaying_ && next_ >= entries().size() && next_ < limit_ && !recorded_->stop;
 }
 
 void CardJournal::endReplayAt(std::string_view key) {
     if (!replaying_) return;
     ReplayEnd end;
     end.expected = std::string(key);
-    end.line = recorded_.endLine;
+    end.line = recorded_->endLine;
     endReplay(end);
 }
 

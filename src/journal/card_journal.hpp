@@ -65,6 +65,11 @@ public:
     // `replayLimit` lines of it; even an empty one until the first question.
     explicit CardJournal(JournalStore* store, std::optional<JournalRead> recorded = std::nullopt,
                          std::size_t replayLimit = SIZE_MAX);
+    // Replays a read it does not own, which outlives it: a replay costs no
+    // copy of its journal.
+    CardJournal(JournalStore* store, const JournalRead* recorded, std::size_t replayLimit);
+    CardJournal(const CardJournal&) = delete;
+    CardJournal& operator=(const CardJournal&) = delete;
 
     // Called once, when the first question comes that the journal does not
     // answer; from then on the user types. It may throw to end the run.
@@ -87,7 +92,7 @@ public:
     // Journal lines taken so far, answers and faults.
     std::size_t replayedCount() const { return next_; }
     // The journal line of the last line taken; 0 before the first.
-    int lastLineTaken() const { return next_ > 0 ? recorded_.entries[next_ - 1].line : 0; }
+    int lastLineTaken() const { return next_ > 0 ? entries()[next_ - 1].line : 0; }
 
     std::optional<std::string> replayed(std::string_view key) override;
     void record(std::string_view key, std::string_view answer) override;
@@ -125,8 +130,11 @@ private:
     // The next line's answer when it answers this question; else the replay ends.
     std::optional<std::string> replayedAnswer(std::string_view key);
 
+    const JournalEntries& entries() const { return recorded_->entries; }
+
     JournalStore* store_;
-    JournalRead recorded_;
+    std::optional<JournalRead> owned_;
+    const JournalRead* recorded_;
     std::size_t limit_;
     std::size_t next_ = 0;
     // The answer taken last, when the line taken last was one, and why it

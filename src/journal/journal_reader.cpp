@@ -1,10 +1,48 @@
 #include "journal/journal_reader.hpp"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "console/answer_journal.hpp"
+#include "console/journal_keys.hpp"
 #include "journal/journal_format.hpp"
 
 namespace zeltran {
 namespace {
+
+static_assert(maxAnswerLength <= UINT8_MAX);
+
+// Every line looks its key up: an open-addressed table of the keys' places.
+constexpr std::size_t keyTableSize = 256;
+static_assert(journalKeys.size() < keyTableSize / 2);
+
+constexpr std::size_t keyHash(std::string_view key) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return (key.size() * 31 + byte(0) * 7 + byte(key.size() - 1) * 3 + byte(key.size() / 2)) % keyTableSize;
+}
+
+// Each slot a key's place plus one; 0 is empty.
+constexpr auto keyTable = [] {
+    std::array<std::uint8_t, keyTableSize> table{};
+    for (std::size_t i = 0; i < journalKeys.size(); ++i) {
+        std::size_t at = keyHash(journalKeys[i].key);
+        while (table[at] != 0) at = (at + 1) % keyTableSize;
+        table[at] = static_cast<std::uint8_t>(i + 1);
+    }
+    return table;
+}();
+
+// The place of a key that is not empty; nothing for one of no question.
+std::optional<std::uint32_t> keyPlace(std::string_view key) {
+    for (std::size_t at = keyHash(key); keyTable[at] != 0; at = (at + 1) % keyTableSize) {
+        const std::uint32_t place = keyTable[at] - 1u;
+        if (journalKeys[place].key == key) return place;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t place(std::size_t at) { return static_cast<std::uint32_t>(at); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -14,37 +52,38 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// A quoted answer, the opening quote already taken; nothing when the
-// quotes are not closed, an escape is unknown or text follows them.
-std::optional<std::string> unquoted(std::string_view text) {
-    std::string answer;
+// A quoted answer, the opening quote already taken, into `answer`; false
+// when the quotes are not closed, an escape is unknown or text follows them.
+bool unquoted(std::string_view text, std::string& answer) {
+    answer.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"') {
-            if (!trimmed(text.substr(i + 1)).empty()) return std::nullopt;
-            return answer;
-        }
+        if (c == '"') return trimmed(text.substr(i + 1)).empty();
         if (c == '\\') {
-            if (++i == text.size() || (text[i] != '"' && text[i] != '\\')) return std::nullopt;
+            if (++i == text.size() || (text[i] != '"' && text[i] != '\\')) return false;
         }
         answer += text[i];
     }
-    return std::nullopt;
+    return false;
 }
 
 struct Parsed {
     std::optional<JournalFault> fault;
-    std::optional<JournalEntry> entry;  // nothing for notes and blank lines
+    // Nothing for notes and blank lines. The answer is in the line, or in
+    // the scratch text when it was quoted.
+    std::optional<std::pair<std::string_view, std::string_view>> keyAndAnswer;
 };
 
 // A control byte, or a carriage return left inside the line: a file from
 // an editor that ends lines with CR alone.
 std::optional<JournalFault> textFault(std::string_view line) {
-    for (const char c : line)
+    bool cr = false;
+    for (const char c : line) {
         if ((static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\r') || c == '\x7f')
             return JournalFault::notText;
-    if (line.find('\r') != std::string_view::npos) return JournalFault::loneCr;
-    return std::nullopt;
+        cr = cr || c == '\r';
+    }
+    return cr ? std::optional(JournalFault::loneCr) : std::nullopt;
 }
 
 // "key: rest" with the key checked and the rest trimmed; nothing for a
@@ -63,23 +102,19 @@ Split split(std::string_view line) {
     return {std::nullopt, std::pair{text.substr(0, colon), trimmed(text.substr(colon + 1))}};
 }
 
-Parsed parseLine(std::string_view line) {
+Parsed parseLine(std::string_view line, std::string& scratch) {
     const Split parts = split(line);
     if (parts.fault || !parts.keyAndRest) return {parts.fault, {}};
     const auto [key, rest] = *parts.keyAndRest;
-    JournalEntry entry;
-    entry.key = std::string(key);
+    std::string_view answer = rest;
     if (!rest.empty() && rest.front() == '"') {
-        std::optional<std::string> answer = unquoted(rest.substr(1));
-        if (!answer) return {JournalFault::badQuotes, {}};
-        entry.answer = std::move(*answer);
-    } else {
-        entry.answer = std::string(rest);
+        if (!unquoted(rest.substr(1), scratch)) return {JournalFault::badQuotes, {}};
+        answer = scratch;
     }
-    if (entry.answer.size() > maxAnswerLength) return {JournalFault::tooLong, {}};
-    for (const char c : entry.answer)
+    if (answer.size() > maxAnswerLength) return {JournalFault::tooLong, {}};
+    for (const char c : answer)
         if (!isTypable(c)) return {JournalFault::untypable, {}};
-    return {std::nullopt, std::move(entry)};
+    return {std::nullopt, std::pair{key, answer}};
 }
 
 int hexDigit(char c) {
@@ -166,8 +201,34 @@ std::optional<JournalFault> formatFault(std::string_view line, int& version) {
 
 }  // namespace
 
+JournalEntry JournalEntries::operator[](std::size_t i) const {
+    const Slot& slot = slots_[i];
+    const std::string_view key =
+        slot.key < journalKeys.size() ? journalKeys[slot.key].key : otherKeys_[slot.key - journalKeys.size()];
+    return {key, std::string_view(answers_).substr(slot.answerAt, slot.answerSize), static_cast<int>(slot.line),
+            slot.start, slot.end};
+}
+
+void JournalEntries::add(const JournalEntry& entry) {
+    const std::optional<std::uint32_t> known = keyPlace(entry.key);
+    // A key the program does not know ends a replay: there are few of them.
+    if (!known) otherKeys_.emplace_back(entry.key);
+    slots_.push_back({place(static_cast<std::size_t>(entry.line)), place(entry.start), place(entry.end),
+                      place(answers_.size()), known ? *known : place(journalKeys.size() + otherKeys_.size() - 1),
+                      static_cast<std::uint8_t>(entry.answer.size())});
+    answers_ += entry.answer;
+}
+
+void JournalNotes::add(const JournalNote& note) {
+    slots_.push_back({place(static_cast<std::size_t>(note.line)), place(texts_.size()), place(note.text.size())});
+    texts_ += note.text;
+}
+
 JournalRead readJournal(std::string_view text) {
     JournalRead read;
+    if (text.size() > longestJournalText) text = text.substr(0, longestJournalText);
+    read.entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    std::string scratch;
     JournalHeader header;
     std::size_t headerLines = 0;
     const auto inHeader = [&] { return read.version >= 2 && headerLines < journalHeaderKeys.size(); };
@@ -196,7 +257,7 @@ JournalRead readJournal(std::string_view text) {
         if (number > 1 && inHeader()) {
             parsed.fault = parseHeaderLine(line, headerLines, header, headerLine);
         } else if (number > 1) {
-            parsed = parseLine(line);
+            parsed = parseLine(line, scratch);
         }
         if (parsed.fault == JournalFault::notText) return stop(*parsed.fault);
         // The last line of a file cut while it was written: whatever it
@@ -204,17 +265,12 @@ JournalRead readJournal(std::string_view text) {
         if (newline == std::string_view::npos) return stop(JournalFault::cutShort);
         if (parsed.fault) return stop(*parsed.fault);
         if (headerLine && ++headerLines == journalHeaderKeys.size()) read.header = header;
-        if (!parsed.entry && number > 1) {
+        if (!parsed.keyAndAnswer && number > 1) {
             const std::string_view note = trimmed(line);
-            if (!note.empty() && note.front() == '#')
-                read.notes.push_back({std::string(trimmed(note.substr(1))), number});
+            if (!note.empty() && note.front() == '#') read.notes.add({trimmed(note.substr(1)), number});
         }
-        if (parsed.entry) {
-            read.entries.push_back(*parsed.entry);
-            read.entries.back().line = number;
-            read.entries.back().start = start;
-            read.entries.back().end = newline + 1;
-        }
+        if (parsed.keyAndAnswer)
+            read.entries.add({parsed.keyAndAnswer->first, parsed.keyAndAnswer->second, number, start, newline + 1});
         start = newline + 1;
     }
 }

@@ -37,6 +37,9 @@ private:
     public:
         explicit ReplayDisplay(ReplayDevices& run) : run_(run) {}
         void show(const Screen& screen) override;
+        // Nobody sees a replay without live devices, nor one whose live
+        // display shows nothing.
+        bool showsCells() const override { return run_.liveDevices_ && run_.liveDevices_->display.showsCells(); }
         // The screen the dialogue last showed, to catch up with on going live.
         const Screen* last = nullptr;
 

@@ -99,7 +99,13 @@ CREATE TABLE library_meta (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::string_view migrations[] = {version1, version2, version3, version4};
+// The readers ask for a span of days across every track; a track alone, or
+// with its days, has the index of (track, race_day, race_number) already.
+constexpr std::string_view version5 = R"sql(
+CREATE INDEX IF NOT EXISTS races_by_day ON races (race_day);
+)sql";
+
+constexpr std::string_view migrations[] = {version1, version2, version3, version4, version5};
 
 }  // namespace
 

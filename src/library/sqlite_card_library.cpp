@@ -19,6 +19,7 @@
 #include "library/library_faults.hpp"
 #include "library/library_schema.hpp"
 #include "library/sqlite_db.hpp"
+#include "platform/model_cache_files.hpp"
 
 namespace zeltran {
 namespace {
@@ -374,6 +375,12 @@ private:
     Statement drop_;
 };
 
+// What a writer remembers of the file it left checked: the file's stamp,
+// and the version that opened it, so that another version checks it anew.
+std::string pageCheckRecord(const std::filesystem::path& path) {
+    return "library version " + std::to_string(libraryVersion()) + ", pages checked: " + pageCheckStamp(path) + "\n";
+}
+
 // Odds kept as a fraction; none unless both parts are there and make odds.
 std::optional<Odds> oddsIn(const Statement& row, std::string_view numerator, std::string_view denominator) {
     if (row.isNull(numerator) || row.isNull(denominator)) return std::nullopt;
@@ -382,6 +389,130 @@ std::optional<Odds> oddsIn(const Statement& row, std::string_view numerator, std
 }
 
 constexpr std::string_view simulatedKey = "simulated";
+
+// The races a filter takes, one at a time, each with its horses and
+// results. The filter is asked in SQL, each part only when it is given, so
+// that SQLite can use the index of each; a race is read into the storage of
+// the one before, so that reading allocates nothing once the first races
+// are in.
+class RaceReader {
+public:
+    RaceReader(SqliteDb& db, const RaceFilter& filter)
+        : races_(db,
+                 "SELECT id, track, race_day, race_number, date_text, distance_code, furlongs, distance_text,"
+                 " journal, first_line, last_line, starters FROM races" +
+                     whereOf(filter) + " ORDER BY track, race_day, race_number"),
+          horses_(db,
+                  "SELECT name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str, ability_time,"
+                  " ability_seconds, ability_bracketed, comments, morning_line FROM horses"
+                  " WHERE race_id = :raceId ORDER BY entry"),
+          results_(db,
+                   "SELECT name, twin, finish, scratched, win_cents, place_cents, show_cents,"
+                   " final_odds_numerator, final_odds_denominator, morning_line_numerator, morning_line_denominator"
+                   " FROM results WHERE race_id = :raceId") {
+        if (filter.track) races_.bind(":track", *filter.track);
+        if (filter.since) races_.bind(":since", *filter.since);
+        if (filter.until) races_.bind(":until", *filter.until);
+        if (filter.length != RaceFilter::Length::any) races_.bind(":longestSprint", longestSprintCode);
+    }
+
+    bool next(StoredRace& stored) {
+        if (!races_.step()) return false;
+        RaceCard& card = stored.race.card;
+        card.track.assign(races_.textView("track"));
+        card.raceDay = static_cast<float>(races_.integer("race_day"));
+        card.raceNumber = static_cast<std::int16_t>(races_.integer("race_number"));
+        card.dateText.assign(races_.textView("date_text"));
+        card.distanceCode = static_cast<std::int16_t>(races_.integer("distance_code"));
+        card.furlongs = static_cast<float>(races_.real("furlongs"));
+        card.distanceText.assign(races_.textView("distance_text"));
+        stored.race.journal.assign(races_.textView("journal"));
+        stored.race.firstLine = static_cast<int>(races_.integer("first_line"));
+        stored.race.lastLine = static_cast<int>(races_.integer("last_line"));
+        const std::int64_t id = races_.integer("id");
+        readHorses(id, stored.race.horses);
+        if (races_.isNull("starters")) {
+            stored.results.reset();
+        } else {
+            if (!stored.results) stored.results.emplace();
+            stored.results->starters = static_cast<std::int16_t>(races_.integer("starters"));
+            readResults(id, stored.race, stored.results->horses);
+        }
+        return true;
+    }
+
+private:
+    static std::string whereOf(const RaceFilter& filter) {
+        std::string where;
+        const auto add = [&where](const char* term) {
+            where += (where.empty() ? " WHERE " : " AND ") + std::string(term);
+        };
+        if (filter.track) add("track = :track");
+        if (filter.since) add("race_day >= :since");
+        if (filter.until) add("race_day <= :until");
+        if (filter.length == RaceFilter::Length::sprints) add("distance_code <= :longestSprint");
+        if (filter.length == RaceFilter::Length::routes) add("distance_code > :longestSprint");
+        if (filter.withResults) add("starters IS NOT NULL");
+        return where;
+    }
+
+    void readHorses(std::int64_t raceId, std::vector<LibraryHorse>& horses) {
+        std::size_t count = 0;
+        horses_.bind(":raceId", raceId);
+        while (horses_.step()) {
+            if (count == horses.size()) horses.emplace_back();
+            LibraryHorse& horse = horses[count++];
+            horse.row.name.assign(horses_.textView("name"));
+            HorseFigures& r = horse.row.figures;
+            r.ratingsWorkedOut = !horses_.isNull("esi");
+            r.esi = static_cast<std::int16_t>(horses_.integer("esi"));
+            r.fsi = static_cast<std::int16_t>(horses_.integer("fsi"));
+            r.avgClass = static_cast<float>(horses_.real("avg_class"));
+            r.pcr = static_cast<std::int16_t>(horses_.integer("pcr"));
+            r.ratingInBrackets = horses_.integer("pcr_bracketed") != 0;
+            r.rec = markOf<Rec>(horses_.textView("rec"));
+            r.rl = markOf<ShapeMark>(horses_.textView("rl"));
+            r.str = markOf<ShapeMark>(horses_.textView("str"));
+            r.abilityTime = static_cast<float>(horses_.real("ability_time"));
+            horse.abilitySeconds.reset();
+            if (!horses_.isNull("ability_seconds")) horse.abilitySeconds = horses_.real("ability_seconds");
+            r.abilityInBrackets = horses_.integer("ability_bracketed") != 0;
+            r.comments.assign(horses_.textView("comments"));
+            horse.row.morningLine.reset();
+            if (!horses_.isNull("morning_line")) horse.row.morningLine = horses_.real("morning_line");
+        }
+        horses_.reset();
+        horses.resize(count);
+    }
+
+    // A result goes to the horse of its name; one whose horse the race no
+    // longer has is kept aside, for no horse.
+    void readResults(std::int64_t raceId, const LibraryRace& race, std::vector<HorseResult>& results) {
+        results.clear();
+        results_.bind(":raceId", raceId);
+        while (results_.step()) {
+            const std::optional<std::int16_t> entry =
+                entryOf(race, results_.textView("name"), results_.integer("twin"));
+            if (!entry) continue;
+            HorseResult& horse = results.emplace_back();
+            horse.entry = *entry;
+            horse.finish = results_.optionalInteger<std::int16_t>("finish");
+            horse.scratched = results_.integer("scratched") != 0;
+            horse.win = results_.optionalInteger<Cents>("win_cents");
+            horse.place = results_.optionalInteger<Cents>("place_cents");
+            horse.show = results_.optionalInteger<Cents>("show_cents");
+            horse.finalOdds = oddsIn(results_, "final_odds_numerator", "final_odds_denominator");
+            horse.morningLine = oddsIn(results_, "morning_line_numerator", "morning_line_denominator");
+        }
+        results_.reset();
+        std::sort(results.begin(), results.end(),
+                  [](const HorseResult& a, const HorseResult& b) { return a.entry < b.entry; });
+    }
+
+    Statement races_;
+    Statement horses_;
+    Statement results_;
+};
 
 std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
     Statement find(db,
@@ -393,7 +524,9 @@ std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {
 
 }  // namespace
 
-SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path_(std::move(path)) {
+SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use,
+                                     std::optional<std::filesystem::path> pageCheck)
+    : path_(std::move(path)), pageCheck_(std::move(pageCheck)) {
     // Opened to write, nothing is stored whatever stopped it; a reader
     // stores nothing anyway. Refusals say that they left the file as it is.
     const auto told = [use](const LibraryFault& fault) { return use == Use::write ? nothingStored(fault) : fault; };
@@ -408,9 +541,32 @@ SqliteCardLibrary::SqliteCardLibrary(std::filesystem::path path, Use use) : path
     }
 }
 
-SqliteCardLibrary::~SqliteCardLibrary() = default;
+SqliteCardLibrary::~SqliteCardLibrary() {
+    if (!pageCheck_ || !soundAt_ || !db_) return;
+    try {
+        // Another connection's writes came after the check, and may not be
+        // of a program that checked.
+        if (pragmaValue(*db_, "data_version") != *soundAt_) return;
+        // Closed first: the last connection takes its WAL into the file.
+        db_.reset();
+        writeModelCache(*pageCheck_, pageCheckRecord(path_));
+    } catch (const SqliteError&) {
+        // Checked again next time.
+    }
+}
 
-void SqliteCardLibrary::fail(const SqliteError& error) const { throw libraryFault(path_, error); }
+bool SqliteCardLibrary::knownSound(const std::filesystem::path& path, const std::filesystem::path& pageCheck) {
+    return readModelCache(pageCheck) == pageCheckRecord(path);
+}
+
+void SqliteCardLibrary::noteDamage(const SqliteError& error) {
+    if (error.primary() == SQLITE_CORRUPT || error.primary() == SQLITE_NOTADB) soundAt_.reset();
+}
+
+void SqliteCardLibrary::fail(const SqliteError& error) {
+    noteDamage(error);
+    throw libraryFault(path_, error);
+}
 
 // The tables a library of this version has, with their columns in order, as
 // its migrations make them; the file's may have more.
@@ -440,6 +596,9 @@ bool SqliteCardLibrary::hasLibraryTables(std::int64_t version) {
 // version or a new, empty file.
 void SqliteCardLibrary::open(Use use) {
     const bool inMemory = path_ == ":memory:";
+    soundAt_.reset();
+    // Taken before SQLite makes a WAL beside the file.
+    const bool known = use == Use::write && !inMemory && pageCheck_ && knownSound(path_, *pageCheck_);
     SqliteDb::Access access = use == Use::write ? SqliteDb::Access::readWrite : SqliteDb::Access::readOnly;
     if (!inMemory) {
         struct stat file {};
@@ -479,7 +638,7 @@ void SqliteCardLibrary::open(Use use) {
     }
     // The check reads every page: a reader leaves it to the first damage
     // its own reading meets (see races()).
-    if (use == Use::write) checkPages();
+    if (use == Use::write && !known) checkPages();
     if (use == Use::read) {
         if (version < libraryVersion() && !empty) {
             readUpToDate();
@@ -494,6 +653,7 @@ void SqliteCardLibrary::open(Use use) {
     useWal(db);
     db.execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (version < libraryVersion()) migrate();
+    if (!inMemory) soundAt_ = pragmaValue(db, "data_version");
 }
 
 // A reader of an earlier version brings the file up to date as a run would,
@@ -556,100 +716,15 @@ std::vector<Stored> SqliteCardLibrary::storeRaces(std::span<const LibraryRace> r
     }
 }
 
-std::vector<StoredRace> SqliteCardLibrary::races() {
-    if (empty_) return {};
+void SqliteCardLibrary::eachRace(const RaceFilter& filter, const RaceVisitor& visit) {
+    if (empty_) return;
     try {
         SqliteDb& db = *db_;
         // One read transaction: a consistent picture while others write.
         const ReadTransaction read(db);
-        std::vector<StoredRace> races;
-        std::map<std::int64_t, std::size_t> indexOf;
-        // The rows of a race come together: one look-up per race, not per row.
-        std::int64_t lastId = 0;
-        StoredRace* last = nullptr;
-        const auto raceOf = [&](std::int64_t id) -> StoredRace& {
-            if (last == nullptr || id != lastId) {
-                last = &races[indexOf.at(id)];
-                lastId = id;
-            }
-            return *last;
-        };
-        Statement raceRows(db,
-                           "SELECT id, track, race_day, race_number, date_text, distance_code, furlongs, distance_text,"
-                           " journal, first_line, last_line, starters FROM races"
-                           " ORDER BY track, race_day, race_number");
-        while (raceRows.step()) {
-            StoredRace stored;
-            RaceCard& card = stored.race.card;
-            card.track = raceRows.text("track");
-            card.raceDay = static_cast<float>(raceRows.integer("race_day"));
-            card.raceNumber = static_cast<std::int16_t>(raceRows.integer("race_number"));
-            card.dateText = raceRows.text("date_text");
-            card.distanceCode = static_cast<std::int16_t>(raceRows.integer("distance_code"));
-            card.furlongs = static_cast<float>(raceRows.real("furlongs"));
-            card.distanceText = raceRows.text("distance_text");
-            stored.race.journal = raceRows.text("journal");
-            stored.race.firstLine = static_cast<int>(raceRows.integer("first_line"));
-            stored.race.lastLine = static_cast<int>(raceRows.integer("last_line"));
-            if (!raceRows.isNull("starters"))
-                stored.results = RaceResults{static_cast<std::int16_t>(raceRows.integer("starters")), {}};
-            indexOf[raceRows.integer("id")] = races.size();
-            races.push_back(std::move(stored));
-        }
-        Statement horseRows(db,
-                            "SELECT race_id, name, esi, fsi, avg_class, pcr, pcr_bracketed, rec, rl, str, ability_time,"
-                            " ability_seconds, ability_bracketed, comments, morning_line FROM horses"
-                            " ORDER BY race_id, entry");
-        while (horseRows.step()) {
-            LibraryHorse horse;
-            horse.row.name = horseRows.text("name");
-            HorseFigures& r = horse.row.figures;
-            r.ratingsWorkedOut = !horseRows.isNull("esi");
-            r.esi = static_cast<std::int16_t>(horseRows.integer("esi"));
-            r.fsi = static_cast<std::int16_t>(horseRows.integer("fsi"));
-            r.avgClass = static_cast<float>(horseRows.real("avg_class"));
-            r.pcr = static_cast<std::int16_t>(horseRows.integer("pcr"));
-            r.ratingInBrackets = horseRows.integer("pcr_bracketed") != 0;
-            r.rec = markOf<Rec>(horseRows.textView("rec"));
-            r.rl = markOf<ShapeMark>(horseRows.textView("rl"));
-            r.str = markOf<ShapeMark>(horseRows.textView("str"));
-            r.abilityTime = static_cast<float>(horseRows.real("ability_time"));
-            if (!horseRows.isNull("ability_seconds")) horse.abilitySeconds = horseRows.real("ability_seconds");
-            r.abilityInBrackets = horseRows.integer("ability_bracketed") != 0;
-            r.comments = horseRows.text("comments");
-            if (!horseRows.isNull("morning_line")) horse.row.morningLine = horseRows.real("morning_line");
-            raceOf(horseRows.integer("race_id")).race.horses.push_back(std::move(horse));
-        }
-        // A result goes to the horse of its name; one whose horse the race
-        // no longer has is kept aside, for no horse.
-        Statement resultRows(db,
-                             "SELECT race_id, name, twin, finish, scratched, win_cents, place_cents, show_cents,"
-                             " final_odds_numerator, final_odds_denominator, morning_line_numerator,"
-                             " morning_line_denominator FROM results ORDER BY race_id");
-        while (resultRows.step()) {
-            StoredRace& stored = raceOf(resultRows.integer("race_id"));
-            if (!stored.results) continue;
-            const std::optional<std::int16_t> entry =
-                entryOf(stored.race, resultRows.textView("name"), resultRows.integer("twin"));
-            if (!entry) continue;
-            HorseResult horse;
-            horse.entry = *entry;
-            horse.finish = resultRows.optionalInteger<std::int16_t>("finish");
-            horse.scratched = resultRows.integer("scratched") != 0;
-            horse.win = resultRows.optionalInteger<Cents>("win_cents");
-            horse.place = resultRows.optionalInteger<Cents>("place_cents");
-            horse.show = resultRows.optionalInteger<Cents>("show_cents");
-            horse.finalOdds = oddsIn(resultRows, "final_odds_numerator", "final_odds_denominator");
-            horse.morningLine = oddsIn(resultRows, "morning_line_numerator", "morning_line_denominator");
-            stored.results->horses.push_back(horse);
-        }
-        for (StoredRace& stored : races) {
-            if (stored.results) {
-                std::sort(stored.results->horses.begin(), stored.results->horses.end(),
-                          [](const HorseResult& a, const HorseResult& b) { return a.entry < b.entry; });
-            }
-        }
-        return races;
+        RaceReader reader(db, filter);
+        StoredRace race;
+        while (reader.next(race)) visit(race);
     } catch (const SqliteError& error) {
         // A reader skipped the check of every page on opening: damage met
         // here is told as the check tells it.
@@ -674,6 +749,7 @@ void SqliteCardLibrary::storeResults(const std::vector<TypedResults>& results, R
         }
         transaction.commit();
     } catch (const SqliteError& error) {
+        noteDamage(error);
         throw nothingStored(libraryFault(path_, error));
     }
 }
@@ -695,6 +771,7 @@ void SqliteCardLibrary::storeResults(const std::vector<std::pair<RaceKey, RaceRe
         }
         transaction.commit();
     } catch (const SqliteError& error) {
+        noteDamage(error);
         throw nothingStored(libraryFault(path_, error));
     }
 }

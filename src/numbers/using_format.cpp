@@ -1,7 +1,10 @@
 #include "numbers/using_format.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,12 +57,25 @@ struct RoundedDigits {
     bool isZero() const { return whole.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
 
+// How many fraction digits the exact decimal expansion of a finite double
+// has: as many as the power of two below its lowest bit that is set; at
+// most 1074, the lowest bit of the smallest double.
+int exactFractionDigits(double magnitude) {
+    if (magnitude == 0) return 0;
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int lowestBit = exponent - 53 + std::countr_zero(mantissa);
+    return lowestBit < 0 ? -lowestBit : 0;
+}
+
 RoundedDigits roundMagnitude(double magnitude, int decimals) {
-    // Every double's expansion ends within 1074 fraction digits, so this is exact.
-    constexpr int exactDigits = 1074;
-    char buffer[310 + 1 + exactDigits + 8];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, exactDigits);
+    // The whole expansion, so that the digit after the last place decides
+    // exactly; 1074 fraction digits at most, and one at least for the point.
+    constexpr int mostDigits = 1074;
+    char buffer[310 + 1 + mostDigits + 8];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed,
+                                         std::min(std::max({exactFractionDigits(magnitude), decimals, 1}), mostDigits));
     (void)ec;  // the buffer holds the largest double
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t point = text.find('.');

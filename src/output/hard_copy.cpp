@@ -7,7 +7,7 @@
 
 namespace zeltran {
 
-void offerHardCopy(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
+void offerHardCopy(CardConsole& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                    OutputFaultCounts& faults) {
     // Asked where the results table left the cursor, with nothing wiped.
     if (isNo(console.askText(JournalKey::hardCopy, "Do you want to print a hard copy of these results (y/n)"))) return;

@@ -5,6 +5,7 @@
 
 namespace zeltran {
 
+class CardConsole;
 class Console;
 struct RaceCard;
 struct HorseTable;
@@ -16,9 +17,9 @@ struct OutputFaultCounts {
     std::int16_t fileFaultCount = 0;
 };
 
-void offerHardCopy(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
+void offerHardCopy(CardConsole& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                    OutputFaultCounts& faults);
-void offerResultsFile(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
+void offerResultsFile(CardConsole& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                       OutputFaultCounts& faults);
 
 }  // namespace zeltran

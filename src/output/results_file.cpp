@@ -7,7 +7,7 @@
 
 namespace zeltran {
 
-void offerResultsFile(Console& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
+void offerResultsFile(CardConsole& console, const RaceCard& card, const HorseTable& table, const ResultsLayout& layout,
                       OutputFaultCounts& faults) {
     if (isNo(console.askOnPromptRow(layout.promptRow, JournalKey::saveFile,
                                     "Do you want to save a file with these results (y/n)")))

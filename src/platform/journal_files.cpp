@@ -241,6 +241,9 @@ FileRead readPlainFile(const fs::path& path, std::optional<off_t> largest, std::
         read.error = tooLarge;
     } else {
         std::string bytes;
+        // Read into place at once: a string grown read by read would hold
+        // up to twice the file, and three times it while it moves.
+        bytes.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), most));
         char buffer[65536];
         while (bytes.size() < most) {
             const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t largestRecord = 65536;
 
 // FNV-1a: a name that stays the same from build to build.
-std::string pathName(const fs::path& library) {
+std::string pathName(const fs::path& library, const char* kind) {
     std::error_code error;
     const fs::path absolute = fs::absolute(library, error);
     std::uint64_t hash = 14695981039346656037ull;
@@ -26,8 +26,8 @@ std::string pathName(const fs::path& library) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    char name[40];
-    std::snprintf(name, sizeof name, "odds-model-%016llx", static_cast<unsigned long long>(hash));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%016llx", kind, static_cast<unsigned long long>(hash));
     return name;
 }
 
@@ -43,7 +43,13 @@ std::string fileStamp(const fs::path& file) {
 std::optional<fs::path> modelCachePath(const fs::path& library, const char* xdgCacheHome, const char* home) {
     const std::optional<fs::path> folder = userFolder(xdgCacheHome, home, ".cache");
     if (!folder) return std::nullopt;
-    return *folder / pathName(library);
+    return *folder / pathName(library, "odds-model");
+}
+
+std::optional<fs::path> pageCheckPath(const fs::path& library, const char* xdgCacheHome, const char* home) {
+    const std::optional<fs::path> folder = userFolder(xdgCacheHome, home, ".cache");
+    if (!folder) return std::nullopt;
+    return *folder / pathName(library, "pages-checked");
 }
 
 std::string libraryStamp(const fs::path& library) {
@@ -51,6 +57,15 @@ std::string libraryStamp(const fs::path& library) {
     const fs::path absolute = fs::absolute(library, error);
     return (error ? library : absolute).string() + " " + fileStamp(library) + " " +
            fileStamp(fs::path(library.string() + "-wal"));
+}
+
+std::string pageCheckStamp(const fs::path& library) {
+    const auto changed = [](const fs::path& file) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return std::string("none");
+        return std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    };
+    return libraryStamp(library) + " changed " + changed(library) + " " + changed(fs::path(library.string() + "-wal"));
 }
 
 std::optional<std::string> readModelCache(const fs::path& cache) {

@@ -20,7 +20,17 @@ std::optional<std::filesystem::path> modelCachePath(const std::filesystem::path&
 // library and its WAL file.
 std::string libraryStamp(const std::filesystem::path& library);
 
-// The record, when there is one that reads; a record is small.
+// Where a writer of the library remembers the file as it left it, its
+// pages checked: a file as it was then need not be read whole again.
+std::optional<std::filesystem::path> pageCheckPath(const std::filesystem::path& library, const char* xdgCacheHome,
+                                                   const char* home);
+
+// libraryStamp and the change times of the file and its WAL: a file
+// written with its modification time set back has another.
+std::string pageCheckStamp(const std::filesystem::path& library);
+
+// The record, when there is one that reads; a record is small. The page
+// check's record is kept the same way.
 std::optional<std::string> readModelCache(const std::filesystem::path& cache);
 
 // Written whole or not at all (a new file renamed over the old), mode 0600,

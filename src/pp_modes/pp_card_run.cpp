@@ -17,6 +17,7 @@ namespace {
 class NoDisplay : public Display {
 public:
     void show(const Screen&) override {}
+    bool showsCells() const override { return false; }
 };
 
 // Thrown at the wait for the keys of a question that has no answer.

@@ -37,4 +37,10 @@ TypedResults typedResults(const LibraryRace& race, RaceResults results) {
     return {keyOf(race.card), namesOf(race), std::move(results)};
 }
 
+std::vector<StoredRace> CardLibrary::races(const RaceFilter& filter) {
+    std::vector<StoredRace> races;
+    eachRace(filter, [&races](const StoredRace& race) { races.push_back(race); });
+    return races;
+}
+
 }  // namespace zeltran

@@ -3,6 +3,7 @@
 // results typed after them. The library itself is a device; the flow and
 // the modes see only this.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -115,6 +116,23 @@ enum class ResultsCover {
     namedHorses,  // the horses given only; the starters never fewer than stored
 };
 
+// Which stored races a reader takes: a track, a span of days, sprints or
+// routes, only those with results. The library asks these of its own rows,
+// so that a reader is given no race it would leave out.
+struct RaceFilter {
+    enum class Length { any, sprints, routes };
+    std::optional<std::string> track;   // as the card shows it, in capitals
+    std::optional<std::int32_t> since;  // day numbers, both ends included
+    std::optional<std::int32_t> until;
+    Length length = Length::any;
+    bool withResults = false;  // only races whose results were typed (their starters)
+
+    bool operator==(const RaceFilter&) const = default;
+};
+
+// Given each race in turn; the race is good only during the call.
+using RaceVisitor = std::function<void(const StoredRace&)>;
+
 // Why the library could not do what it was asked; the message names the file.
 struct LibraryFault : Fault {
     explicit LibraryFault(const std::string& text) : Fault(text), message(text) {}
@@ -129,8 +147,13 @@ public:
     // then nothing changed.
     virtual std::vector<Stored> storeRaces(std::span<const LibraryRace> races) = 0;
     StoreOutcome store(const LibraryRace& race) { return storeRaces({&race, 1}).front().outcome; }
-    // Every race, by track, day and race number, with its results.
-    virtual std::vector<StoredRace> races() = 0;
+    // The races the filter takes, by track, day and race number, with their
+    // results, one at a time and none kept: one read of the library, in
+    // memory that does not grow with it. Throws LibraryFault; the races
+    // given before it stand.
+    virtual void eachRace(const RaceFilter& filter, const RaceVisitor& visit) = 0;
+    // The same races all at once.
+    std::vector<StoredRace> races(const RaceFilter& filter = {});
     // The results of these races in one transaction. Throws LibraryFault
     // for a race that is not there; then nothing changed.
     virtual void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) = 0;

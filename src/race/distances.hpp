@@ -8,8 +8,10 @@
 namespace zeltran {
 
 // The one sprint or route test: codes up to 6 (7 furlongs) are sprints,
-// for the race card, a most recent race and an Ability Time race alike.
-constexpr bool isSprint(std::int16_t distanceCode) { return distanceCode <= 6; }
+// for the race card, a most recent race and an Ability Time race alike
+// (and the card library's rows).
+constexpr std::int16_t longestSprintCode = 6;
+constexpr bool isSprint(std::int16_t distanceCode) { return distanceCode <= longestSprintCode; }
 
 // The ends of the menu, which the Ability Time also refuses, and the
 // longest race it takes for a sprint (1 3/16 miles).

@@ -24,9 +24,9 @@ std::vector<std::vector<FileReason>> fileReasonsByHorse(const JournalRead& read)
     for (const JournalEntry& entry : read.entries) {
         if (entry.key == keyName(JournalKey::name)) horses.emplace_back();
         for (; note < read.notes.size() && read.notes[note].line < entry.line; ++note) {
-            const std::string& text = read.notes[note].text;
+            const std::string_view text = read.notes[note].text;
             if (!horses.empty() && text.starts_with(fileReasonNote))
-                horses.back().push_back({entry.key, text.substr(fileReasonNote.size())});
+                horses.back().push_back({std::string(entry.key), std::string(text.substr(fileReasonNote.size()))});
         }
     }
     return horses;

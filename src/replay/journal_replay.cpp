@@ -27,11 +27,11 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
 #ifdef ZELTRAN_TEST_SEAMS
     ++replaysMade;
 #endif
-    CardJournal replay(nullptr, journal, replayLimit);
+    CardJournal replay(nullptr, &journal, replayLimit);
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
     ReplayDevices devices(replay, recorded ? *recorded : settingsFile, std::nullopt);
-    Console console(devices.devices());
+    CardConsole console(devices.devices());
     console.setJournal(&replay);
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });
 

@@ -73,7 +73,7 @@ private:
     WatchedStore store_;
     CardJournal journal_;
     ReplayDevices devices_;
-    Console console_;
+    CardConsole console_;
     std::vector<std::string> startNotice_;
     std::vector<std::string> resumeNotice_;
 };

@@ -11,6 +11,7 @@
 #include "numbers/conversions.hpp"
 #include "numbers/faults.hpp"
 #include "race/race_results.hpp"
+#include "race/tote_odds.hpp"
 
 namespace zeltran {
 namespace {
@@ -27,14 +28,16 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The columns a file names in its header, each where it stands; `entry`
-// may be left out.
-enum class Column { track, date, race, horse, finish, win, place, show, entry };
-constexpr std::string_view columnNames[] = {"track", "date",  "race", "horse", "finish",
-                                            "win",   "place", "show", "entry"};
+// The columns a file names in its header, each where it stands; those
+// from `entry` on may be left out.
+enum class Column { track, date, race, horse, finish, win, place, show, entry, odds, morningLine };
+constexpr std::string_view columnNames[] = {"track", "date", "race",  "horse", "finish",      "win",
+                                            "place", "show", "entry", "odds",  "morning_line"};
 constexpr std::size_t columnCount = std::size(columnNames);
+constexpr auto firstOptional = static_cast<std::size_t>(Column::entry);
 
-const std::string columnsText = std::string(resultsCsvColumns) + ", and entry where need be";
+const std::string columnsText =
+    std::string(resultsCsvColumns) + ", and entry where need be, odds and morning_line if known";
 
 struct Columns {
     std::array<std::optional<std::size_t>, columnCount> at;
@@ -54,7 +57,7 @@ Columns columnsOf(const std::vector<std::string>& header) {
         at = i;
     }
     for (std::size_t c = 0; c < columnCount; ++c) {
-        if (!columns.at[c] && static_cast<Column>(c) != Column::entry)
+        if (!columns.at[c] && c < firstOptional)
             throw BadLine{"the header has no column " + std::string(columnNames[c]) + " (" + columnsText + ")"};
     }
     return columns;
@@ -160,7 +163,29 @@ HorseResult resultOfLine(const LineCells& cells, const LibraryRace& race, const 
                           " is paid no " + std::string(poolName(pool))};
         *payoffOf = payoff;
     }
+    const std::pair<Column, std::optional<Odds>*> odds[] = {{Column::odds, &result.finalOdds},
+                                                            {Column::morningLine, &result.morningLine}};
+    for (const auto& [column, oddsOf] : odds) {
+        const std::string cell = cells[column];
+        if (cell.empty()) continue;
+        const Outcome<Odds> read = readOdds(cell);
+        const bool isFinal = column == Column::odds;
+        const std::string what = (isFinal ? "the final odds of " : "the morning line of ") + shown;
+        if (!read) throw BadLine{what + (isFinal ? " are \"" : " is \"") + printable(cell) + "\": " + *read.problem()};
+        if (isFinal && result.scratched) throw BadLine{what + ": a horse that was scratched had none"};
+        *oddsOf = *read;
+    }
     return result;
+}
+
+// What a file without the column leaves as it was: the odds stored.
+void keepOddsNotGiven(const Columns& columns, const std::optional<RaceResults>& stored, HorseResult& result) {
+    if (!stored) return;
+    for (const HorseResult& before : stored->horses) {
+        if (before.entry != result.entry) continue;
+        if (!columns.at[static_cast<std::size_t>(Column::odds)]) result.finalOdds = before.finalOdds;
+        if (!columns.at[static_cast<std::size_t>(Column::morningLine)]) result.morningLine = before.morningLine;
+    }
 }
 
 // A line taken, with the horse and result it gives.
@@ -278,7 +303,8 @@ Outcome<int> importResults(std::string_view csv, CardLibrary& library) {
             const auto found = raceOf.find(key);
             if (found == raceOf.end()) throw BadLine{"no " + name + " in the card library"};
             const LibraryRace& race = races[found->second].race;
-            const HorseResult horse = resultOfLine(cells, race, name);
+            HorseResult horse = resultOfLine(cells, race, name);
+            keepOddsNotGiven(columns, races[found->second].results, horse);
             const auto [earlier, first] = lineOfHorse.emplace(std::pair{key, horse.entry}, record.line);
             if (!first)
                 throw BadLine{horseName(race, horse.entry) + " of " + name + " has a line already, line " +

@@ -10,7 +10,9 @@ namespace zeltran {
 
 // The columns of the header line the file begins with, in any order; an
 // `entry` column (the horse's place in the order entered, from 1) may
-// follow, to tell two rated horses of one name apart.
+// follow, to tell two rated horses of one name apart, and `odds` (the
+// final odds) and `morning_line`, as the tote shows them, empty when not
+// known. A file without one of those leaves the odds stored as they were.
 constexpr std::string_view resultsCsvColumns = "track,date,race,horse,finish,win,place,show";
 
 // Horses are matched by name, in capitals, to the rated horses of their

@@ -55,6 +55,37 @@ struct FigureStats {
 constexpr int fewRacesForStats = 30;
 constexpr int rankedPlaces = 3;
 
+// The running counts of the figures, a race at a time, so that a library
+// streamed race by race is never held whole. Races are added in order: the
+// random pick's mean is a sum of shares.
+class FigureTally {
+public:
+    FigureTally();
+    // A race that has results (racesWithResults); one whose results are
+    // incomplete is only counted.
+    void add(const StatsRace& race);
+    FigureStats figures() const;
+
+private:
+    struct Tally {
+        int starters = 0;
+        int winners = 0;
+        int betStarters = 0;  // in races whose payoffs are known
+        long long returnCents = 0;
+
+        void add(const StatsHorse& horse, bool payoffsKnown);
+    };
+    static RankLine lineOf(std::string_view figure, int rank, BracketSplit split, const Tally& t,
+                           const FigureStats& all);
+
+    FigureStats counts_;  // without its lines
+    std::vector<Tally> tallies_;
+    Tally topTwo_;
+    double pickShare_ = 0;
+    int pickRaces_ = 0;  // a field of none has no pick
+    std::vector<int> firsts_;
+};
+
 // Over races that have results (racesWithResults); those whose results are
 // incomplete are only counted.
 FigureStats figureStats(const std::vector<StatsRace>& races);

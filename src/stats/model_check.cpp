@@ -2,69 +2,65 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <span>
+
+#include "stats/model_rows.hpp"
 
 namespace zeltran {
 namespace {
 
-// A race's chances by one rule, beside what happened.
+// A race's chances by one rule, beside what happened: its running horses
+// in entry order.
 struct Tried {
-    std::vector<double> chance;  // by index into the race's horses
-    std::vector<double> won;     // the share of the win
+    std::vector<double> chance;
+    std::vector<double> won;  // the share of the win
 };
 
-std::vector<double> winShares(const StatsRace& race) {
-    int winners = 0;
-    for (const StatsHorse& h : race.horses) winners += h.won();
-    std::vector<double> won(race.horses.size(), 0.0);
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        if (race.horses[i].won()) won[i] = 1.0 / winners;
+std::vector<double> winShares(const LogitRows& rows, std::size_t set) {
+    std::vector<double> won(rows.setRows(set), 0.0);
+    for (std::size_t i = 0; i < won.size(); ++i) {
+        if (rows.chosen(set, i)) won[i] = 1.0 / rows.chosenCount(set);
     }
     return won;
 }
 
+bool topPcr(const LogitRows& rows, std::size_t set, std::size_t i) {
+    return (rows.mark(set, i) & ModelRows::topPcrMark) != 0;
+}
+
+std::size_t topPcrHorses(const LogitRows& rows, std::size_t set) {
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < rows.setRows(set); ++i) top += topPcr(rows, set, i);
+    return top;
+}
+
 // The chance the top PCR gets: the horses of the top PCR together get
 // `topShare`, the others the rest; all alike where no horse stands apart.
-std::vector<double> topPcrChances(const StatsRace& race, double topShare) {
-    const std::vector<int> ranks = figureRanks(race, Figure::pcr);
-    int running = 0;
-    int top = 0;
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        if (race.horses[i].scratched) continue;
-        ++running;
-        top += ranks[i] == 1;
-    }
-    std::vector<double> chance(race.horses.size(), 0.0);
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        if (race.horses[i].scratched) continue;
+std::vector<double> topPcrChances(const LogitRows& rows, std::size_t set, double topShare) {
+    const std::size_t running = rows.setRows(set);
+    const std::size_t top = topPcrHorses(rows, set);
+    std::vector<double> chance(running, 0.0);
+    for (std::size_t i = 0; i < running; ++i) {
         if (top == 0 || top == running) {
-            chance[i] = 1.0 / running;
+            chance[i] = 1.0 / static_cast<double>(running);
         } else {
-            chance[i] = ranks[i] == 1 ? topShare / top : (1 - topShare) / (running - top);
+            chance[i] = topPcr(rows, set, i) ? topShare / static_cast<double>(top)
+                                             : (1 - topShare) / static_cast<double>(running - top);
         }
     }
     return chance;
 }
 
 // The win share of the top PCR's horses in the races where it stood apart.
-double topPcrShare(const std::vector<StatsRace>& races) {
+double topPcrShare(const LogitRows& rows, std::span<const std::size_t> sets) {
     double won = 0;
     int counted = 0;
-    for (const StatsRace& race : races) {
-        const std::vector<int> ranks = figureRanks(race, Figure::pcr);
-        const std::vector<double> shares = winShares(race);
-        int running = 0;
-        int top = 0;
+    for (const std::size_t set : sets) {
+        const std::size_t top = topPcrHorses(rows, set);
+        if (top == 0 || top == rows.setRows(set)) continue;
+        const std::vector<double> shares = winShares(rows, set);
         double topWon = 0;
-        for (std::size_t i = 0; i < race.horses.size(); ++i) {
-            if (race.horses[i].scratched) continue;
-            ++running;
-            if (ranks[i] == 1) {
-                ++top;
-                topWon += shares[i];
-            }
-        }
-        if (top == 0 || top == running) continue;
+        for (std::size_t i = 0; i < shares.size(); ++i) topWon += topPcr(rows, set, i) ? shares[i] : 0;
         won += topWon;
         ++counted;
     }
@@ -72,32 +68,28 @@ double topPcrShare(const std::vector<StatsRace>& races) {
     return counted == 0 ? 0.5 : std::clamp(won / counted, 0.001, 0.999);
 }
 
-CheckedModel checked(const std::vector<StatsRace>& races, const std::vector<Tried>& tried) {
+CheckedModel checked(const std::vector<Tried>& tried) {
     CheckedModel out;
     std::vector<std::pair<double, double>> horses;  // chance, won
     double topWins = 0;
-    for (std::size_t r = 0; r < races.size(); ++r) {
-        const Tried& t = tried[r];
-        int running = 0;
+    for (const Tried& t : tried) {
         double best = 0;
         for (std::size_t i = 0; i < t.chance.size(); ++i) {
-            if (races[r].horses[i].scratched) continue;
-            ++running;
             best = std::max(best, t.chance[i]);
             out.logLikelihood += t.won[i] > 0 ? t.won[i] * std::log(t.chance[i]) : 0;
             horses.emplace_back(t.chance[i], t.won[i]);
         }
-        out.uniformLogLikelihood -= std::log(static_cast<double>(running));
+        out.uniformLogLikelihood -= std::log(static_cast<double>(t.chance.size()));
         int atBest = 0;
         double bestWon = 0;
         for (std::size_t i = 0; i < t.chance.size(); ++i) {
-            if (races[r].horses[i].scratched || t.chance[i] < best * (1 - 1e-12)) continue;
+            if (t.chance[i] < best * (1 - 1e-12)) continue;
             ++atBest;
             bestWon += t.won[i];
         }
         topWins += bestWon / atBest;
     }
-    out.topPickWinPct = races.empty() ? 0 : 100 * topWins / static_cast<double>(races.size());
+    out.topPickWinPct = tried.empty() ? 0 : 100 * topWins / static_cast<double>(tried.size());
     // By chance alone: among equal chances the winners must not gather at the end.
     std::stable_sort(horses.begin(), horses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::size_t n = horses.size();
@@ -123,33 +115,34 @@ CheckedModel checked(const std::vector<StatsRace>& races, const std::vector<Trie
 
 }  // namespace
 
-std::optional<ModelCheck> checkModel(const std::vector<StatsRace>& races) {
-    std::vector<StatsRace> usable;
-    for (const StatsRace& race : races) {
-        if (resultsState(race) == ResultsState::complete && fitUse(race) == FitUse::fitted) usable.push_back(race);
-    }
-    if (static_cast<int>(usable.size()) < racesForOddsLine) return std::nullopt;
-    std::stable_sort(usable.begin(), usable.end(), [](const StatsRace& a, const StatsRace& b) {
-        return std::tie(a.raceDay, a.track, a.raceNumber) < std::tie(b.raceDay, b.track, b.raceNumber);
-    });
-    const std::size_t older = usable.size() - usable.size() / 5;
-    const std::vector<StatsRace> fitted(usable.begin(), usable.begin() + static_cast<std::ptrdiff_t>(older));
-    const std::vector<StatsRace> newest(usable.begin() + static_cast<std::ptrdiff_t>(older), usable.end());
+std::optional<ModelCheck> checkModel(const ModelRows& data, const FeatureRow& start) {
+    if (data.races() < racesForOddsLine) return std::nullopt;
+    const std::vector<std::size_t> byDay = data.byDay();
+    const std::size_t older = byDay.size() - byDay.size() / 5;
+    const std::span<const std::size_t> fitted(byDay.data(), older);
+    const std::span<const std::size_t> newest(byDay.data() + older, byDay.size() - older);
 
-    const OddsModel model = fitOddsModel(fitted);
-    const double topShare = topPcrShare(fitted);
+    const LogitRows& rows = data.rows();
+    const LogitFit fit = fitLogit(rows, fitted, start, ridgePenalty);
+    const double topShare = topPcrShare(rows, fitted);
     std::vector<Tried> byModel;
     std::vector<Tried> byTopPcr;
-    for (const StatsRace& race : newest) {
-        byModel.push_back({horseChances(model, race), winShares(race)});
-        byTopPcr.push_back({topPcrChances(race, topShare), winShares(race)});
+    for (const std::size_t set : newest) {
+        byModel.push_back({setChances(rows, set, fit.coefficients), winShares(rows, set)});
+        byTopPcr.push_back({topPcrChances(rows, set, topShare), winShares(rows, set)});
     }
     ModelCheck check;
     check.fittedRaces = static_cast<int>(fitted.size());
     check.triedRaces = static_cast<int>(newest.size());
-    check.model = checked(newest, byModel);
-    check.topPcr = checked(newest, byTopPcr);
+    check.model = checked(byModel);
+    check.topPcr = checked(byTopPcr);
     return check;
+}
+
+std::optional<ModelCheck> checkModel(const std::vector<StatsRace>& races) {
+    ModelRows data;
+    for (const StatsRace& race : races) data.add(race);
+    return checkModel(data);
 }
 
 }  // namespace zeltran

@@ -35,8 +35,14 @@ struct ModelCheck {
     CheckedModel topPcr;
 };
 
-// Over races with complete results whose winner was rated (FitUse::fitted), by day;
-// none with fewer than racesForOddsLine of them.
+class ModelRows;
+
+// Over the fitted races of `data` by day, the fit on the older four fifths
+// from `start` (the fit on them all is near: it saves steps); none with
+// fewer than racesForOddsLine races.
+std::optional<ModelCheck> checkModel(const ModelRows& data, const FeatureRow& start = {});
+
+// Over races with complete results whose winner was rated (FitUse::fitted).
 std::optional<ModelCheck> checkModel(const std::vector<StatsRace>& races);
 
 }  // namespace zeltran

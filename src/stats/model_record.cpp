@@ -69,4 +69,13 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
     return model;
 }
 
+std::optional<OddsModel> modelOfAnyRecord(std::string_view record) {
+    const std::size_t first = record.find('\n');
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = record.substr(first + 1);
+    constexpr std::string_view stampWord = "stamp ";
+    if (rest.substr(0, stampWord.size()) != stampWord) return std::nullopt;
+    return modelOfRecord(record, rest.substr(stampWord.size(), rest.find('\n') - stampWord.size()));
+}
+
 }  // namespace zeltran

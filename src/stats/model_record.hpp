@@ -18,4 +18,8 @@ std::string modelRecord(const OddsModel& model, std::string_view stamp);
 // again.
 std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view stamp);
 
+// The model of a record that reads, under whatever stamp: the last fit of
+// a library written since, a start near the fit of the library as it is.
+std::optional<OddsModel> modelOfAnyRecord(std::string_view record);
+
 }  // namespace zeltran

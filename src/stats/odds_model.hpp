@@ -44,10 +44,16 @@ constexpr double ridgePenalty = 0.5;
 // No odds line from fewer fitted races than this.
 constexpr int racesForOddsLine = 100;
 
+class ModelRows;
+
+// Over the fitted races of `data`, Newton's method from `start` with step
+// halving; the penalised log-likelihood is concave, so it converges in a
+// few steps from b = 0, and in one or two from the fit of a library that
+// has gained a few races since.
+OddsModel fitOddsModel(const ModelRows& data, const FeatureRow& start = {});
+
 // Over races with complete results; the others are not looked at, but
-// those with incomplete results are counted. Newton's method
-// from b = 0 with step halving; the penalised log-likelihood is concave,
-// so it converges in a few steps.
+// those with incomplete results are counted.
 OddsModel fitOddsModel(const std::vector<StatsRace>& races);
 
 // Each horse's chance by index into race.horses: 0 for a scratched horse,

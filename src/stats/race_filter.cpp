@@ -8,7 +8,7 @@ bool matches(const StatsRace& race, const RaceFilter& filter) {
     if (filter.until && race.raceDay > *filter.until) return false;
     if (filter.length == RaceFilter::Length::sprints && !race.sprint) return false;
     if (filter.length == RaceFilter::Length::routes && race.sprint) return false;
-    return true;
+    return !filter.withResults || race.hasResults;
 }
 
 std::vector<StatsRace> racesWithResults(std::vector<StatsRace> races, const RaceFilter& filter) {

@@ -1,21 +1,13 @@
 #pragma once
 // Which races a summary takes: a track, a span of days, sprints or routes.
-#include <cstdint>
-#include <optional>
-#include <string>
+// The card library asks the same of its rows (RaceFilter is its seam's);
+// these ask it of races already read.
 #include <vector>
 
+#include "race/card_library.hpp"
 #include "stats/stats_race.hpp"
 
 namespace zeltran {
-
-struct RaceFilter {
-    enum class Length { any, sprints, routes };
-    std::optional<std::string> track;   // as the card shows it, in capitals
-    std::optional<std::int32_t> since;  // day numbers, both ends included
-    std::optional<std::int32_t> until;
-    Length length = Length::any;
-};
 
 bool matches(const StatsRace& race, const RaceFilter& filter);
 

@@ -17,6 +17,9 @@ StatsRace statsRaceOf(const LibraryRace& race, bool withTable = false);
 // With the results, when it has them: a horse without a result line did
 // not finish where the results could say.
 StatsRace statsRaceOf(const StoredRace& stored);
+// The same into `out`, whose storage it uses again: a race streamed from
+// the library costs no allocation once the races before it were as large.
+void readStatsRace(const StoredRace& stored, StatsRace& out);
 
 std::vector<StatsRace> statsRacesOf(const std::vector<StoredRace>& stored);
 

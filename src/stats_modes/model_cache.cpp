@@ -1,20 +1,44 @@
 #include "stats_modes/model_cache.hpp"
 
 #include "stats/model_record.hpp"
-#include "stats_modes/stats_modes.hpp"
+#include "stats/model_rows.hpp"
 
 namespace zeltran {
 
+std::optional<KeptModel> keptOrFittedModel(std::string_view stamp, const ModelCache& cache,
+                                           const std::function<const ModelRows*()>& rows) {
+    const std::optional<std::string> record = cache.read();
+    if (record) {
+        if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return KeptModel{*model};
+    }
+    const std::optional<OddsModel> before = record ? modelOfAnyRecord(*record) : std::nullopt;
+    const ModelRows* data = rows();
+    if (data == nullptr) return std::nullopt;
+    KeptModel kept;
+    kept.source = before ? KeptModel::Source::refreshed : KeptModel::Source::fitted;
+    kept.model = fitOddsModel(*data, before ? before->coefficients : FeatureRow{});
+    kept.written = cache.write(modelRecord(kept.model, stamp));
+    return kept;
+}
+
 std::optional<OddsModel> cachedOrFittedModel(std::string_view stamp, const ModelCache& cache,
                                              const LibraryRaces& races) {
-    if (const std::optional<std::string> record = cache.read()) {
-        if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return model;
+    ModelRows data;
+    const std::optional<KeptModel> kept = keptOrFittedModel(stamp, cache, [&]() -> const ModelRows* {
+        return races([&](const StatsRace& race) { data.add(race); }) ? &data : nullptr;
+    });
+    if (!kept) return std::nullopt;
+    return kept->model;
+}
+
+std::optional<std::string> keptModelLine(const KeptModel& kept) {
+    if (kept.source == KeptModel::Source::kept || !kept.written) return std::nullopt;
+    const int steps = kept.model.iterations;
+    const std::string stepsText = std::to_string(steps) + (steps == 1 ? " Newton step" : " Newton steps");
+    if (kept.source == KeptModel::Source::refreshed) {
+        return "The cached model was refreshed: " + stepsText + " from the one cached before.";
     }
-    const std::optional<std::vector<StoredRace>> read = races();
-    if (!read) return std::nullopt;
-    const OddsModel model = libraryModel(*read);
-    cache.write(modelRecord(model, stamp));
-    return model;
+    return "The model is now cached for --odds, --card and --explain: " + stepsText + ".";
 }
 
 }  // namespace zeltran

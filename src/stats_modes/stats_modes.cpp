@@ -10,10 +10,12 @@
 #include "stats/card_overview.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
+#include "stats/model_rows.hpp"
 #include "stats/model_text.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/odds_text.hpp"
 #include "stats/stats_csv.hpp"
+#include "stats/stats_numbers.hpp"
 #include "stats/stats_text.hpp"
 #include "stats_modes/journal_card.hpp"
 #include "stats_modes/library_races.hpp"
@@ -67,26 +69,57 @@ std::string scopeText(const StatsRequest& request) {
     return scope.empty() ? "every race" : printable(scope);
 }
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out) {
-    const std::vector<StatsRace> all = statsRacesOf(library);
-    const std::vector<StatsRace> races = racesWithResults(all, request.filter);
-    const FigureStats stats = figureStats(races);
+void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out, const ModelCacheAt* cached) {
+    RaceFilter filter = request.filter;
+    filter.withResults = true;
+    FigureTally tally;
+    // The model's rows, made only when it is fitted.
+    ModelRows data;
+    StatsRace race;
+    library.eachRace(filter, [&](const StoredRace& stored) {
+        readStatsRace(stored, race);
+        tally.add(race);
+        if (request.model) data.add(race);
+    });
+    const FigureStats stats = tally.figures();
     if (request.csv) {
         out(statsCsv(stats));
         return;
     }
-    const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
-        return resultsState(race) == ResultsState::complete;
-    });
+    // The races the filter left out, said when it took none; a filter that
+    // leaves none out took them all.
+    const bool everyRace = request.filter == RaceFilter{};
+    long long others = 0;
+    if (stats.races == 0 && !everyRace) {
+        RaceFilter withResults;
+        withResults.withResults = true;
+        library.eachRace(withResults, [&](const StoredRace& stored) {
+            readStatsRace(stored, race);
+            others += resultsState(race) == ResultsState::complete;
+        });
+    }
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    const OddsModel model = fitOddsModel(races);
-    writeLines(modelText(model, !tooFewForModel(model).empty() ? std::nullopt : checkModel(races), request.unicode),
-               out);
+    // Every race: the library's own model, the one --odds takes.
+    std::optional<KeptModel> kept;
+    if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
+    const OddsModel model = kept ? kept->model : fitOddsModel(data);
+    // The check's fit on four fifths of the races starts from the fit on them all.
+    const std::optional<ModelCheck> check =
+        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    writeLines(modelText(model, check, request.unicode), out);
+    if (const std::optional<std::string> line = kept ? keptModelLine(*kept) : std::nullopt) {
+        out("\n");
+        writeLines(pageLines(*line), out);
+    }
 }
 
-OddsModel libraryModel(const std::vector<StoredRace>& library) { return fitOddsModel(statsRacesOf(library)); }
+OddsModel libraryModel(const std::vector<StoredRace>& library) {
+    ModelRows data;
+    for (const StoredRace& race : library) data.add(statsRaceOf(race));
+    return fitOddsModel(data);
+}
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {

@@ -8,7 +8,7 @@
 #include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
-#include "stats/race_filter.hpp"
+#include "stats_modes/model_cache.hpp"
 
 namespace zeltran {
 
@@ -25,7 +25,20 @@ struct StatsRequest {
 // shows: "AQU, sprints, from 01/01/2026 to 06/30/2026".
 std::string scopeText(const StatsRequest& request);
 
-void writeStats(const std::vector<StoredRace>& library, const StatsRequest& request, const WriteText& out);
+// Where the library's odds model is kept, and the stamp of the library as
+// it is now.
+struct ModelCacheAt {
+    std::string stamp;
+    ModelCache cache;
+};
+
+// The library's races streamed once, the figures' running counts kept and
+// the model's rows only for --model. With `cached`, the model over every
+// race is the one kept when it is of the library as it is, else the fit is
+// kept (started from the one kept before) and a last line says so. Throws
+// LibraryFault (nothing is written then).
+void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out,
+                const ModelCacheAt* cached = nullptr);
 
 // The odds model of --odds and --card: fitted on every race of the library
 // with results.

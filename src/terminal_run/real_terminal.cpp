@@ -6,8 +6,10 @@
 
 namespace zeltran {
 
-RealDevices::RealDevices(TerminalSession& session)
-    : display(session.unicode(), session.colour()), keys(session, display, clock) {
+RealDialogueDevices::RealDialogueDevices(TerminalSession& session)
+    : display(session.unicode(), session.colour()), keys(session, display, clock) {}
+
+RealDevices::RealDevices(TerminalSession& session) : RealDialogueDevices(session) {
     printer.giveUpWhen(session.wakeFd(), [&session] { return session.endingSignalPending(); });
     files.onSignal(session.wakeFd(), [this] { keys.takeSignals(); });
 }

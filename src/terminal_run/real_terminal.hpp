@@ -14,19 +14,29 @@
 
 namespace zeltran {
 
-// The devices of the dialogue, made once the session holds the terminal; a
-// print or a save that waits gives up when a signal ends the run.
-class RealDevices {
+// The screen, keys and clock of a dialogue, made once the session holds
+// the terminal.
+class RealDialogueDevices {
 public:
-    explicit RealDevices(TerminalSession& session);
-    RealDevices(const RealDevices&) = delete;
-    RealDevices& operator=(const RealDevices&) = delete;
+    explicit RealDialogueDevices(TerminalSession& session);
+    RealDialogueDevices(const RealDialogueDevices&) = delete;
+    RealDialogueDevices& operator=(const RealDialogueDevices&) = delete;
 
-    Devices devices(SettingsFile& settingsFile) { return {display, keys, clock, printer, files, settingsFile}; }
+    DialogueDevices dialogueDevices() { return {display, keys, clock}; }
 
     CursesDisplay display;
     RealClock clock;
     TerminalKeys keys;
+};
+
+// A card's dialogue: those, and the printer and the results files; a print
+// or a save that waits gives up when a signal ends the run.
+class RealDevices : public RealDialogueDevices {
+public:
+    explicit RealDevices(TerminalSession& session);
+
+    Devices devices(SettingsFile& settingsFile) { return {dialogueDevices(), printer, files, settingsFile}; }
+
     CupsPrinter printer;
     ResultsFileSystem files;
 };

@@ -63,7 +63,7 @@ std::string withoutResults(const std::string& exported) {
     std::istringstream lines(exported);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        for (int cell = 0; cell < 8; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 10; ++cell) line.erase(line.rfind(','));
         kept += line.ends_with('\r') ? line + "\n" : line + "\r\n";
     }
     return kept;
@@ -95,10 +95,10 @@ TEST(LibraryRuns, ACardRunLiveLandsInTheLibraryWithTheFiguresOfItsReport) {
     const std::string all = exported(library);
     EXPECT_EQ(withoutResults(all), csv);
     EXPECT_EQ(all.substr(0, all.find('\n') + 1), libraryCsvHeader());
-    EXPECT_NE(
-        libraryCsvHeader().find(
-            ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line\r\n"),
-        std::string::npos);
+    EXPECT_NE(libraryCsvHeader().find(
+                  ",comments,finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line,"
+                  "final_odds,simulated\r\n"),
+              std::string::npos);
 
     // Each race with the journal lines of its answers: its race number to
     // the last answer before its results table.

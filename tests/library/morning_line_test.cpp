@@ -1,5 +1,6 @@
 // The morning line in the card library: stored and read with its horse, a
-// library of version 2 given the column, and --export's last cell.
+// library of version 2 given the column, and --export's cells of the
+// public's odds.
 #include <gtest/gtest.h>
 
 #include "feed/library_export.hpp"
@@ -25,15 +26,40 @@ TEST(MorningLine, StoredWithItsHorseAndLastInTheExport) {
     EXPECT_EQ(stored.race.horses[0].row.morningLine, 3.5);
     EXPECT_EQ(stored.race.horses[1].row.morningLine, std::nullopt);
     EXPECT_EQ(stored.race.horses[2].row.morningLine, 12.0);
-    EXPECT_TRUE(libraryCsvHeader().ends_with(",AvgClass exact,morning_line\r\n"));
-    const std::string rows = libraryCsvRows(stored);
-    EXPECT_NE(rows.find(",3.50\r\n"), std::string::npos) << rows;
-    EXPECT_NE(rows.find(",12.00\r\n"), std::string::npos) << rows;
+    EXPECT_TRUE(libraryCsvHeader().ends_with(",AvgClass exact,morning_line,final_odds,simulated\r\n"));
+    const std::string rows = libraryCsvRows(stored, false);
+    EXPECT_NE(rows.find(",3.50,,no\r\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find(",12.00,,no\r\n"), std::string::npos) << rows;
 
     // Another morning line is a change: the race is stored again.
     race.horses[1].row.morningLine = 6.0;
     library.store(race);
     EXPECT_EQ(library.races().at(0).race.horses[1].row.morningLine, 6.0);
+}
+
+// The morning line of a past-performance file, else the results'; the final
+// odds as decimals, four places where two are not exact; the mark on
+// every row.
+TEST(MorningLine, TheExportsOddsCellsComeLastAsDecimals) {
+    StoredRace race{test::sampleRace(1, 4),
+                    RaceResults{4, {{1, 1, false, 640, 400, 300}, {2, 2, false, {}, 500, 300}}}};
+    race.race.horses[0].row.morningLine = 3.0;
+    race.results->horses[0].morningLine = Odds{9, 2};  // the past-performance file's comes first
+    race.results->horses[0].finalOdds = Odds{11, 5};
+    race.results->horses[1].morningLine = Odds{1, 9};
+    race.results->horses[1].finalOdds = Odds{51, 20};
+    const std::string rows = libraryCsvRows(race, true);
+    const auto ends = [&rows](std::size_t line) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < line; ++i) at = rows.find('\n', at) + 1;
+        const std::string row = rows.substr(at, rows.find('\n', at) - at);
+        std::string last = row;
+        for (int cell = 0; cell < 3; ++cell) last = last.substr(0, last.rfind(','));
+        return row.substr(last.size());
+    };
+    EXPECT_EQ(ends(0), ",3.00,2.20,yes\r");
+    EXPECT_EQ(ends(1), ",0.1111,2.55,yes\r");
+    EXPECT_EQ(ends(2), ",,,yes\r");
 }
 
 TEST(MorningLine, ALibraryOfVersionTwoGetsTheColumnEmpty) {

@@ -88,7 +88,8 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         EXPECT_FALSE(import);
         EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt})) << c.lines;
     }
-    const std::string columns = " (track,date,race,horse,finish,win,place,show, and entry where need be)";
+    const std::string columns =
+        " (track,date,race,horse,finish,win,place,show, and entry where need be, odds and morning_line if known)";
     const struct {
         std::string header;
         std::string problem;
@@ -105,6 +106,58 @@ TEST_F(ResultsImportTest, ABadLineImportsNothingAndIsNamed) {
         EXPECT_EQ(importResults(c.header.empty() ? "" : c.header + good, library()).problem(), c.problem) << c.header;
     }
     EXPECT_EQ(results(), (std::vector<std::optional<RaceResults>>{std::nullopt, std::nullopt}));
+}
+
+// The public's odds by their columns: any of the tote's forms, empty when
+// not known; a bad one names its line. A file without a column leaves the
+// odds stored as they were, so that files of before read as before.
+TEST_F(ResultsImportTest, FinalOddsAndMorningLinesByTheirColumnsAndOldFilesLeaveThemAsTheyWere) {
+    const std::string withOdds =
+        "morning_line,track,date,race,horse,finish,win,place,show,odds\r\n"
+        "3-1,SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00,5-2\r\n"
+        ",SARATOGA,08/14/26,1,HORSE 1-2,2,,3.80,2.60,even\r\n"
+        "9/2,SARATOGA,08/14/26,1,HORSE 1-3,S,,,,\r\n";
+    ASSERT_EQ(importResults(withOdds, library()).problem(), std::nullopt);
+    RaceResults expected{2, {{1, 1, false, 1240, 620, 400}, {2, 2, false, {}, 380, 260}, {3, {}, true, {}, {}, {}}}};
+    expected.horses[0].finalOdds = Odds{5, 2};
+    expected.horses[0].morningLine = Odds{3, 1};
+    expected.horses[1].finalOdds = Odds{1, 1};
+    expected.horses[2].morningLine = Odds{9, 2};
+    EXPECT_EQ(results()[0], expected);
+
+    // An old file mends a payoff: the odds stay. An odds column left empty
+    // says they are not known.
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,2,,3.90,2.60\r\n", library()).problem(),
+              std::nullopt);
+    expected.horses[1].place = 390;
+    EXPECT_EQ(results()[0], expected);
+    ASSERT_EQ(importResults("track,date,race,horse,finish,win,place,show,odds\r\n"
+                            "SARATOGA,08/14/26,1,HORSE 1-1,1,12.40,6.20,4.00,\r\n",
+                            library())
+                  .problem(),
+              std::nullopt);
+    expected.horses[0].finalOdds.reset();
+    EXPECT_EQ(results()[0], expected);
+
+    const std::string oddsHeader = "track,date,race,horse,finish,win,place,show,odds,morning_line\r\n";
+    const struct {
+        const char* line;
+        std::string problem;
+    } bad[] = {
+        {"SARATOGA,08/14/26,2,HORSE 2-1,1,,,,5-0,",
+         "line 2: the final odds of HORSE 2-1 are \"5-0\": Odds cannot be to nothing (5-0)"},
+        {"SARATOGA,08/14/26,2,HORSE 2-1,1,,,,abc,",
+         "line 2: the final odds of HORSE 2-1 are \"abc\": Type the odds as the tote shows them: 5-2, 5/2, 2.50, 7 or "
+         "even"},
+        {"SARATOGA,08/14/26,2,HORSE 2-1,1,,,,,-3",
+         "line 2: the morning line of HORSE 2-1 is \"-3\": Odds are never negative"},
+        {"SARATOGA,08/14/26,2,HORSE 2-1,S,,,,5-2,",
+         "line 2: the final odds of HORSE 2-1: a horse that was scratched had none"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_EQ(importResults(oddsHeader + c.line + "\r\n", library()).problem(), c.problem) << c.line;
+        EXPECT_EQ(results()[1], std::nullopt) << c.line;
+    }
 }
 
 // The header names the columns: in any order, with an entry column or

@@ -18,11 +18,10 @@ class StoredAgainOnceRead : public CardLibrary {
 public:
     StoredAgainOnceRead(CardLibrary& library, LibraryRace again) : library_(library), again_(std::move(again)) {}
     std::vector<Stored> storeRaces(std::span<const LibraryRace> races) override { return library_.storeRaces(races); }
-    std::vector<StoredRace> races() override {
-        std::vector<StoredRace> read = library_.races();
+    void eachRace(const RaceFilter& filter, const RaceVisitor& visit) override {
+        library_.eachRace(filter, visit);
         if (!stored_) library_.store(again_);
         stored_ = true;
-        return read;
     }
     void storeResults(const std::vector<TypedResults>& results, ResultsCover cover) override {
         library_.storeResults(results, cover);

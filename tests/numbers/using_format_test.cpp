@@ -5,9 +5,11 @@
 #include <ostream>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace zeltran {
 namespace {
@@ -82,6 +84,56 @@ TEST(NumberField, FarValuesShowTooWide) {
     EXPECT_EQ(largest.size(), 1u + 309u + 2u);
     EXPECT_EQ(formatUsing("##.#", DBL_TRUE_MIN), " 0.0");
     EXPECT_EQ(formatUsing("#." + std::string(1100, '#'), 0.5), "0.5" + std::string(1099, '0'));
+}
+
+// The magnitude to `decimals` places as the digit after them in its whole
+// expansion says (1074 fraction digits hold every double's), halves up.
+std::string byWholeExpansion(double magnitude, int decimals) {
+    char buffer[2000];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 1074);
+    EXPECT_EQ(ec, std::errc());
+    const std::string text(buffer, end);
+    const std::size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+    if (text[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+        std::size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+        if (k == 0)
+            digits.insert(digits.begin(), '1'), ++k;
+        else
+            ++digits[k - 1];
+    }
+    const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
+    std::string shown = digits.substr(0, whole);
+    if (decimals > 0) shown += "." + digits.substr(whole);
+    return shown;
+}
+
+TEST(NumberField, RoundsEverySingleAsItsWholeExpansionSays) {
+    // Values whose expansion ends right at the deciding digit or just after
+    // it, their neighbours, and singles of every size the figures take.
+    std::vector<double> values = {DBL_TRUE_MIN, FLT_TRUE_MIN, 1e-30, 0.5, 0.25, 0.125, 0.0625, 2.5, 9.95, 99.995};
+    for (int k = 0; k < 2000; ++k) values.push_back(k / 16.0);
+    for (float f = 0.001f; f < 4000; f *= 1.0137f) values.push_back(f);
+    const std::size_t exact = values.size();
+    for (std::size_t i = 0; i < exact; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0));
+        values.push_back(std::nextafter(values[i], 1e9));
+        values.push_back(std::nextafter(static_cast<float>(values[i]), 1e9f));
+    }
+    for (int decimals = 0; decimals <= 5; ++decimals) {
+        const std::string format =
+            "#####" + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '#') : "");
+        for (const double value : values) {
+            std::string shown = formatUsing(format, value);
+            shown.erase(0, shown.find_first_not_of(' '));
+            ASSERT_EQ(shown, byWholeExpansion(value, decimals)) << value << " to " << decimals << " places";
+        }
+    }
+    // The smallest double's expansion ends in its 1074th place: a 5 that rounds up the place before it.
+    const std::string many = formatUsing("#." + std::string(1073, '#'), DBL_TRUE_MIN);
+    EXPECT_EQ(many, byWholeExpansion(DBL_TRUE_MIN, 1073));
+    EXPECT_EQ(many.back(), '3');  // ...0625 cut at ...062, rounded up
 }
 
 TEST(NumberField, NotFiniteShowsTooWide) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <vector>
 
 #include "journal/card_journal.hpp"
 #include "journal/journal_reader.hpp"
@@ -15,10 +14,10 @@ namespace zeltran::test {
 // while there is no journal.
 inline std::size_t answersTypedIn(const std::filesystem::path& journal) {
     if (!std::filesystem::exists(journal)) return 0;
-    const std::vector<JournalEntry> entries = readJournal(readFile(journal)).entries;
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const JournalEntry& entry) {
-        return entry.key != printedKey && entry.key != savedKey;
-    }));
+    const JournalRead read = readJournal(readFile(journal));
+    return static_cast<std::size_t>(
+        std::count_if(read.entries.begin(), read.entries.end(),
+                      [](const JournalEntry& entry) { return entry.key != printedKey && entry.key != savedKey; }));
 }
 
 }  // namespace zeltran::test

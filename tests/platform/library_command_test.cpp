@@ -43,7 +43,7 @@ std::string withoutResults(const std::string& csv) {
     for (std::size_t at = 0; at < csv.size();) {
         const std::size_t end = csv.find("\r\n", at);
         std::string line = csv.substr(at, end - at);
-        for (int cell = 0; cell < 8; ++cell) line.erase(line.rfind(','));
+        for (int cell = 0; cell < 10; ++cell) line.erase(line.rfind(','));
         kept += line + "\r\n";
         at = end + 2;
     }
@@ -80,7 +80,8 @@ TEST(LibraryCommand, ImportSaysWhatItAddedAndReplacedAndExportShowsIt) {
     EXPECT_EQ(withoutResults(exported.out), csv.out);
     EXPECT_EQ(exported.out.substr(0, exported.out.find("\r\n")),
               csv.out.substr(0, csv.out.find("\r\n")) +
-                  ",finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line");
+                  ",finish,scratched,starters,win_payoff,place_payoff,show_payoff,AvgClass exact,morning_line,"
+                  "final_odds,simulated");
 }
 
 // A journal mended to drop a horse: --import says on its own output, under
@@ -491,6 +492,51 @@ Answers oneRace() {
     add(a, raceHorses(2));
     add(a, {"n", "n", "n"});
     return a;
+}
+
+// A library as a writer left it, checked, is opened at the run's first
+// results table, not before its title: nothing of SQLite's beside it at the
+// first question, and the race stored all the same. Spoiled since, it is
+// checked before the title again.
+TEST_F(LibraryRun, ALibraryLeftCheckedIsOpenedAtTheFirstRaceAndOneChangedSinceIsCheckedFirst) {
+    const std::string library = (dir.path() / "cards.sqlite").string();
+    ASSERT_EQ(zeltran({"--library", library, "--import", twoRaces.string()}).status, 0);
+    const fs::path liveJournal = dir.path() / "live.journal";
+    {
+        Tmux live({"env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY, "--journal", liveJournal.string(), "--library", library},
+                  dir.path());
+        ASSERT_TRUE(live.waitForText(titlePrompt)) << live.screen();
+        live.type(" ");
+        ASSERT_TRUE(live.waitForText(firstQuestion)) << live.screen();
+        EXPECT_FALSE(fs::exists(library + "-wal"));
+        EXPECT_FALSE(fs::exists(library + "-shm"));
+        const Answers answers = oneRace();
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            live.answer(answers[i]);
+            ASSERT_TRUE(pollUntil([&] { return readJournal(readFile(liveJournal)).entries.size() == i + 1; },
+                                  Tmux::defaultTimeout))
+                << "answer " << i << "\n"
+                << live.screen();
+        }
+        ASSERT_TRUE(live.waitForExit()) << live.screen();
+        EXPECT_EQ(live.exitStatus(), 0);
+        EXPECT_EQ(live.history().find(libraryNotice), std::string::npos) << live.history();
+    }
+    EXPECT_EQ(SqliteCardLibrary(library, SqliteCardLibrary::Use::read).races().size(), 3u);
+
+    std::string bytes = readFile(library);
+    for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\x5a';
+    writeFile(library, bytes);
+    Tmux spoiled({"env", "LC_ALL=C.UTF-8", ZELTRAN_BINARY, "--no-journal", "--library", library}, dir.path(), 200, 25);
+    ASSERT_TRUE(spoiled.waitForText(libraryNotice)) << spoiled.screen();
+    ASSERT_TRUE(spoiled.waitForText(titlePrompt)) << spoiled.screen();
+    spoiled.type(" ");
+    ASSERT_TRUE(spoiled.waitForText(firstQuestion)) << spoiled.screen();
+    spoiled.press("C-c");
+    ASSERT_TRUE(spoiled.waitForExit()) << spoiled.screen();
+    EXPECT_NE(spoiled.history().find("zeltran: " + library + ": the card library is damaged"), std::string::npos)
+        << spoiled.history();
+    EXPECT_EQ(readFile(library), bytes);
 }
 
 TEST_F(LibraryRun, TwoImportsAndALiveRunAtTheSameTimeAllGetIn) {

@@ -67,10 +67,11 @@ TEST(PastPerformancesCommand, ACardIntoItsJournalAndTheLibrary) {
     const std::string rows = f.exported();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << rows;
     EXPECT_NE(rows.find("AQU,03/15/2024,3,1-1/16 miles,1,ROUTE RUNNER,"), std::string::npos) << rows;
-    // The morning lines, last; BAD VARIANT has none.
+    // The morning lines, before the final odds (none yet) and the mark of
+    // a real library; BAD VARIANT has none.
     EXPECT_NE(rows.find(",EVEN STEVEN,"), std::string::npos);
-    EXPECT_TRUE(rows.substr(0, rows.find("\r\n")).ends_with(",5.00")) << rows;
-    EXPECT_NE(rows.find(",3.50\r\n"), std::string::npos) << rows;
+    EXPECT_TRUE(rows.substr(0, rows.find("\r\n")).ends_with(",5.00,,no")) << rows;
+    EXPECT_NE(rows.find(",3.50,,no\r\n"), std::string::npos) << rows;
 
     // Ten races for the totals, and no library: a second journal, nothing more stored.
     const CommandResult ten = f.zeltran({"--no-library", "--pp-races", "10", "--pp", "AQU0315.DRF"});

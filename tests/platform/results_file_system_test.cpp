@@ -314,7 +314,7 @@ struct SaveDialogue {
     test::TempDir dir;
     test::Session s;
     ResultsFileSystem files;
-    Console console{Devices{s.display, s.keys, s.clock, s.printer, files, s.settingsFile}};
+    CardConsole console{Devices{s.display, s.keys, s.clock, s.printer, files, s.settingsFile}};
     RaceCard card = test::mapleDowns();
     HorseTable table = test::workedExampleTable();
     ResultsLayout layout{2, 18};

@@ -30,8 +30,8 @@ Answers raceSaved(const std::string& hardCopy) {
     return a;
 }
 
-std::vector<JournalEntry> entriesOf(const fs::path& journal) {
-    return fs::exists(journal) ? readJournal(readFile(journal)).entries : std::vector<JournalEntry>{};
+JournalEntries entriesOf(const fs::path& journal) {
+    return fs::exists(journal) ? readJournal(readFile(journal)).entries : JournalEntries{};
 }
 
 class StoppedDeed : public testing::Test {

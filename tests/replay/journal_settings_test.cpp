@@ -117,7 +117,7 @@ TEST(JournalSettings, ANewRunReadsTheFileOnceAsItStartsAndItsJournalRecordsWhatW
     const JournalRead read = readJournal(store.text);
     ASSERT_TRUE(read.header);
     EXPECT_EQ(read.header->settings, recordSettings(factors120and90, false));
-    EXPECT_EQ(read.entries.front().key, "track");
+    EXPECT_EQ(read.entries[0].key, "track");
     EXPECT_EQ(s.files.files.at("card.zel"), typeCard(factors120and90).saved);
 }
 

@@ -34,7 +34,7 @@ const std::vector<StoredRace>& library() {
 
 std::string exported() {
     std::string csv = libraryCsvHeader();
-    for (const StoredRace& race : library()) csv += libraryCsvRows(race);
+    for (const StoredRace& race : library()) csv += libraryCsvRows(race, true);
     return csv;
 }
 

@@ -8,6 +8,7 @@
 #include "numbers/conversions.hpp"
 #include "race_simulator.hpp"
 #include "stats/stats_numbers.hpp"
+#include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
 #include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
@@ -26,6 +27,11 @@ const std::vector<StoredRace>& library() {
         return sim::storedRaces(sim::simulateLibrary(options));
     }();
     return races;
+}
+
+CardLibrary& storedLibrary() {
+    static test::StoredLibrary stored(library());
+    return stored.library();
 }
 
 struct Written {
@@ -71,7 +77,7 @@ TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
     request.filter.length = RaceFilter::Length::sprints;
     request.model = true;
     std::string out;
-    writeStats(library(), request, [&](std::string_view t) { out += t; });
+    writeStats(storedLibrary(), request, [&](std::string_view t) { out += t; });
     int sprints = 0;
     for (const StoredRace& r : library()) sprints += isSprint(r.race.card.distanceCode);
     EXPECT_EQ(
@@ -82,7 +88,7 @@ TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
 
     request.csv = true;
     std::string csv;
-    writeStats(library(), request, [&](std::string_view t) { csv += t; });
+    writeStats(storedLibrary(), request, [&](std::string_view t) { csv += t; });
     EXPECT_EQ(csv.rfind("figure,rank,bracketed,", 0), 0u);
     EXPECT_EQ(csv.find("odds model"), std::string::npos);
 }

@@ -31,7 +31,7 @@ public:
     FakePrinter printer;
     FakeResultsFiles files;
     FakeSettingsFile settingsFile;
-    Console console{Devices{display, keys, clock, printer, files, settingsFile}};
+    CardConsole console{Devices{display, keys, clock, printer, files, settingsFile}};
 
     // Types the text and Enter at the next question.
     Session& answer(const std::string& text);
