@@ -333,15 +333,16 @@ def print_table(races, horses, library_bytes, floors, results, runs):
         for _, figures in results:
             row += [ms_text(figures[key][0]), kb_text(figures[key][1])]
         table.append(row + [""] * (len(header) - len(row)))
-    for key, name in RUN_FLOORS:
-        row = [f"floor: {name} ({key})", ms_text(floors[key][0]), kb_text(floors[key][1])]
-        table.append(row + [""] * (len(header) - len(row)))
     widths = [max(len(r[i]) for r in table) for i in range(len(header))]
     for n, row in enumerate(table):
         print(" | ".join(cell.ljust(widths[i]) if i == 0 or i >= len(header) - len(results) else cell.rjust(widths[i])
                          for i, cell in enumerate(row)).rstrip(" |"))
         if n == 0:
             print("-+-".join("-" * w for w in widths))
+    print("floors of the run, for every build:")
+    width = max(len(name) for _, name in RUN_FLOORS) + 2
+    for key, name in RUN_FLOORS:
+        print(f"  {key:<8} {name + ':':<{width}} {ms_text(floors[key][0]):>9} {kb_text(floors[key][1]):>9}")
     sys.stdout.flush()
 
 
