@@ -21,24 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The races of the library, none when there is none yet; false with the
-// message said when it cannot be read.
-bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    if (!line.library && path && !fs::exists(*path, missing)) return true;
-    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
-    std::string error = library.problem().value_or("");
-    try {
-        if (library) races = (*library)->races();
-    } catch (const LibraryFault& fault) {
-        error = fault.message;
-    }
-    if (error.empty()) return true;
-    report(error);
-    return false;
-}
-
 StatsRequest statsRequest(const CommandLine& line) {
     StatsRequest request;
     if (line.track) request.filter.track = upperCase(*line.track);
@@ -71,10 +53,26 @@ std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const ModelCacheAt at = modelCacheAt(*path);
+    // The races with results one at a time, into the model's rows: the
+    // library is never held whole.
     return cachedOrFittedModel(at.stamp, at.cache, [&line](const StatsRaceVisitor& visit) {
-        std::vector<StoredRace> races;
-        if (!readLibrary(line, races)) return false;
-        for (const StoredRace& race : races) visit(statsRaceOf(race));
+        const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+        if (!library) {
+            report(*library.problem());
+            return false;
+        }
+        RaceFilter withResults;
+        withResults.withResults = true;
+        StatsRace race;
+        try {
+            (*library)->eachRace(withResults, [&](const StoredRace& stored) {
+                readStatsRace(stored, race);
+                visit(race);
+            });
+        } catch (const LibraryFault& fault) {
+            report(fault.message);
+            return false;
+        }
         return true;
     });
 }

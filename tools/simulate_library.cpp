@@ -109,6 +109,7 @@ int writeLibrary(const fs::path& file, const zeltran::sim::Options& options) {
             results.emplace_back(zeltran::keyOf(race.stored.race.card), *race.stored.results);
         }
         library.storeResults(results);
+        library.markSimulated();
     } catch (const zeltran::LibraryFault& fault) {
         std::fprintf(stderr, "%s: %s\n", program, fault.message.c_str());
         return 1;
