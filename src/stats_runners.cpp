@@ -21,24 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The races of the library, none when there is none yet; false with the
-// message said when it cannot be read.
-bool readLibrary(const CommandLine& line, std::vector<StoredRace>& races) {
-    const std::optional<fs::path> path = libraryPath(line);
-    std::error_code missing;
-    if (!line.library && path && !fs::exists(*path, missing)) return true;
-    const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
-    std::string error = library.problem().value_or("");
-    try {
-        if (library) races = (*library)->races();
-    } catch (const LibraryFault& fault) {
-        error = fault.message;
-    }
-    if (error.empty()) return true;
-    report(error);
-    return false;
-}
-
 StatsRequest statsRequest(const CommandLine& line) {
     StatsRequest request;
     if (line.track) request.filter.track = upperCase(*line.track);
@@ -66,17 +48,37 @@ ModelCacheAt modelCacheAt(const fs::path& path) {
 
 // The model fitted on the library, kept in the cache folder under the
 // library's stamp. A library not made yet has no races and no model.
-std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
+Outcome<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const ModelCacheAt at = modelCacheAt(*path);
-    return cachedOrFittedModel(at.stamp, at.cache, [&line](const StatsRaceVisitor& visit) {
-        std::vector<StoredRace> races;
-        if (!readLibrary(line, races)) return false;
-        for (const StoredRace& race : races) visit(statsRaceOf(race));
+    // The races with results one at a time, into the model's rows: the
+    // library is never held whole. Only a library that cannot be read leaves
+    // it without a model.
+    std::string problem;
+    std::optional<OddsModel> model = cachedOrFittedModel(at.stamp, at.cache, [&](const StatsRaceVisitor& visit) {
+        const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
+        if (!library) {
+            problem = *library.problem();
+            return false;
+        }
+        RaceFilter withResults;
+        withResults.withResults = true;
+        StatsRace race;
+        try {
+            (*library)->eachRace(withResults, [&](const StoredRace& stored) {
+                readStatsRace(stored, race);
+                visit(race);
+            });
+        } catch (const LibraryFault& fault) {
+            problem = fault.message;
+            return false;
+        }
         return true;
     });
+    if (!model) return failed(std::move(problem));
+    return std::move(*model);
 }
 
 namespace {
@@ -89,8 +91,11 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         report(line.file, read.error);
         return exitFailed;
     }
-    const std::optional<OddsModel> model = libraryOddsModel(line);
-    if (!model) return exitFailed;
+    const Outcome<OddsModel> model = libraryOddsModel(line);
+    if (!model) {
+        report(*model.problem());
+        return exitFailed;
+    }
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     const int status = write(line, *read.bytes, settingsFile, *model);

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "numbers/conversions.hpp"
+#include "race/tote_odds.hpp"
 #include "rating/layoff.hpp"
 #include "rating/performance_class.hpp"
+#include "stats/fair_odds.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/stats_race.hpp"
 #include "stats_modes/library_races.hpp"
@@ -23,7 +26,11 @@ double uniform(Random& random) { return std::uniform_real_distribution<double>(0
 int between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 double logistic(double x) { return 1 / (1 + std::exp(-x)); }
 
-constexpr const char* tracks[] = {"AQU", "BEL", "SAR"};
+// Three a hundred years: the first three alone up to 336,000 races of ten.
+constexpr const char* tracks[] = {"AQU", "BEL", "SAR", "CD",  "KEE", "ELP", "SA",  "DMR", "GG",  "GP",
+                                  "TAM", "HIA", "FG",  "LAD", "DED", "OP",  "LS",  "HOU", "PIM", "LRL",
+                                  "TIM", "MTH", "MED", "ATL", "WO",  "FE",  "WDB", "AP",  "HAW", "ARL"};
+static_assert(std::size(tracks) * cardsPerCentury == 3 * static_cast<std::size_t>(mostCards));
 
 // mm/dd/yy of a day so many days before a date mm/dd/yy.
 std::string daysBefore(const std::string& date, int days) {
@@ -157,12 +164,14 @@ LibraryHorse libraryHorse(Random& random, const TypedHorse& t, const RaceCard& c
 
 // The order of finish among the rated starters, drawn one place at a time
 // from the true logit over the horses still running (a Plackett-Luce order).
-std::vector<std::size_t> finishOrder(Random& random, const Truth& truth, const StatsRace& race) {
+// `form`: what the figures do not show, by entry, added to the logit.
+std::vector<std::size_t> finishOrder(Random& random, const Truth& truth, const StatsRace& race,
+                                     const std::vector<double>& form) {
     const RaceFeatures f = raceFeatures(race);
     std::vector<double> weight;
-    for (const FeatureRow& row : f.rows) {
-        double score = 0;
-        for (std::size_t c = 0; c < featureCount; ++c) score += truth.coefficients[c] * row[c];
+    for (std::size_t k = 0; k < f.rows.size(); ++k) {
+        double score = form[f.horse[k]];
+        for (std::size_t c = 0; c < featureCount; ++c) score += truth.coefficients[c] * f.rows[k][c];
         weight.push_back(std::exp(score));
     }
     std::vector<std::size_t> order;
@@ -184,23 +193,76 @@ std::vector<std::size_t> finishOrder(Random& random, const Truth& truth, const S
     return order;
 }
 
-// The $2 win payoff of a horse the public made this chance: a take of 17%,
-// the breakage to the dime below, $2.10 at least.
-Cents winPayoff(double publicChance) {
-    const double dollars = 2 * 0.83 / std::max(publicChance, 0.002);
-    return std::max<Cents>(210, static_cast<Cents>(std::floor(dollars * 10)) * 10);
+// The $2 win payoff at these odds: 2 x (odds + 1), the breakage to the dime
+// below, $2.10 at least.
+Cents winPayoff(Odds odds) {
+    const std::int64_t cents = 200LL * (odds.numerator + odds.denominator) / odds.denominator;
+    return std::max<Cents>(210, static_cast<Cents>(cents / 10 * 10));
 }
 
-RaceResults results(Random& random, const Truth& truth, const StoredRace& stored, std::vector<bool> scratched) {
+// The chances a public of these eyes makes of the true ones, over the
+// horses that have one.
+std::vector<double> publicChances(Random& random, const std::vector<double>& truth, double bias, double noise) {
+    std::vector<double> strength(truth.size(), 0);
+    double total = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        if (truth[i] <= 0) continue;
+        strength[i] = std::exp(bias * std::log(truth[i]) + noise * normal(random));
+        total += strength[i];
+    }
+    for (double& s : strength) s = total > 0 ? s / total : 0;
+    return strength;
+}
+
+// Odds to 1 of a chance after the takeout, to the hundredth below, within
+// the tote's bounds.
+Odds toteOddsOf(double chance, double takeout) {
+    const double odds = (1 - takeout) / chance - 1;
+    const double low = shortestOdds.toOne();
+    const double high = longestOdds.toOne();
+    const auto hundredths = static_cast<std::int64_t>(std::floor(std::clamp(odds, low, high) * 100 + 1e-9));
+    return *oddsOf(std::max<std::int64_t>(hundredths, 5), 100);
+}
+
+// The final odds and morning lines of the race's starters, and the winners'
+// payoffs from their final odds.
+void betOn(RaceResults& out, const std::vector<double>& chance, Random& crowd, const PublicOptions& eyes,
+           bool deadHeat) {
+    const std::vector<double> tote = publicChances(crowd, chance, eyes.bias, eyes.noise);
+    const std::vector<double> morning = publicChances(crowd, chance, eyes.bias, eyes.morningNoise);
+    for (std::size_t i = 0; i < out.horses.size(); ++i) {
+        HorseResult& h = out.horses[i];
+        if (tote[i] <= 0) continue;
+        h.finalOdds = toteOddsOf(tote[i], eyes.takeout);
+        const Outcome<Odds> line = readOdds(toteOdds(toteOddsOf(morning[i], eyes.takeout).toOne()));
+        if (line) h.morningLine = *line;
+        if (h.finish != 1) continue;
+        // A dead heat halves the profit, and still pays $2.10 at least.
+        const Cents payoff = winPayoff(*h.finalOdds);
+        h.win = deadHeat ? std::max<Cents>(210, payoff / 2 + 100) : payoff;
+    }
+}
+
+RaceResults results(Random& random, Random& crowd, const Options& options, SimulatedRace& sim,
+                    std::vector<bool> scratched) {
+    const Truth& truth = options.truth;
+    const StoredRace& stored = sim.stored;
     StatsRace race = statsRaceOf(stored.race);
     for (std::size_t i = 0; i < race.horses.size(); ++i) race.horses[i].scratched = scratched[i];
+    std::vector<double> form(race.horses.size(), 0);
+    if (options.crowd.informed)
+        for (double& f : form) f = options.crowd.form * normal(crowd);
     const int unrated = between(random, 0, 2);
     const bool unratedWins = unrated > 0 && uniform(random) < truth.unratedWinnerShare / (2.0 / 3);
-    const std::vector<std::size_t> order = finishOrder(random, truth, race);
+    const std::vector<std::size_t> order = finishOrder(random, truth, race, form);
 
     OddsModel trueModel;
     trueModel.coefficients = truth.coefficients;
-    const std::vector<double> chance = horseChances(trueModel, race);
+    std::vector<double> chance = horseChances(trueModel, race);
+    double total = 0;
+    for (std::size_t i = 0; i < chance.size(); ++i) total += chance[i] *= std::exp(form[i]);
+    for (double& c : chance) c = total > 0 ? c / total : 0;
+    sim.trueChances = chance;
     RaceResults out;
     int running = 0;
     for (bool s : scratched) running += !s;
@@ -215,16 +277,19 @@ RaceResults results(Random& random, const Truth& truth, const StoredRace& stored
         HorseResult& h = out.horses[order[place]];
         const int finish = static_cast<int>(place) + 1 + (unratedWins ? 1 : 0) - (deadHeat && place == 1 ? 1 : 0);
         h.finish = static_cast<std::int16_t>(finish);
-        if (finish == 1) {
-            const double publicChance = chance[order[place]] * std::exp(0.3 * normal(random));
-            // A dead heat halves the profit, and still pays $2.10 at least.
-            h.win = deadHeat ? std::max<Cents>(210, winPayoff(publicChance) / 2 + 100) : winPayoff(publicChance);
-        }
+        // The draw the payoff once took, so that every race after draws as before.
+        if (finish == 1) static_cast<void>(normal(random));
     }
+    betOn(out, chance, crowd, options.crowd, deadHeat);
     return out;
 }
 
 }  // namespace
+
+CardPlace cardPlace(int cardIndex) {
+    const int card = cardIndex % mostCards;
+    return {tracks[card / cardsPerCentury * 3 + card % 3], dateText(card % cardsPerCentury)};
+}
 
 Truth defaultTruth() {
     Truth truth;
@@ -234,13 +299,16 @@ Truth defaultTruth() {
 
 std::vector<SimulatedRace> simulateLibrary(const Options& options) {
     Random random(options.seed);
+    // The public's own stream: "crowd" beside the seed.
+    Random crowd(options.seed ^ 0x63726f7764ULL);
     std::vector<SimulatedRace> races;
     for (int n = 0; n < options.races; ++n) {
         const int cardIndex = n / options.racesPerCard;
         SimulatedRace sim;
         RaceCard& card = sim.stored.race.card;
-        card.track = tracks[cardIndex % 3];
-        card.dateText = dateText(cardIndex);
+        CardPlace place = cardPlace(cardIndex);
+        card.track = std::move(place.track);
+        card.dateText = std::move(place.dateText);
         card.raceDay = dayNumber(card.dateText);
         card.raceNumber = static_cast<std::int16_t>(n % options.racesPerCard + 1);
         card.distanceCode = static_cast<std::int16_t>(uniform(random) < 0.6 ? 4 : 7);
@@ -255,7 +323,7 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
                 libraryHorse(random, sim.typed.back(), card, h + 1, options.programRatings, sim.stored.race.horses));
             scratched.push_back(uniform(random) < options.truth.scratchShare);
         }
-        sim.stored.results = results(random, options.truth, sim.stored, scratched);
+        sim.stored.results = results(random, crowd, options, sim, scratched);
         races.push_back(std::move(sim));
     }
     return races;

@@ -43,6 +43,31 @@ struct TypedHorse {
 struct SimulatedRace {
     StoredRace stored;              // as the library holds it, results and all
     std::vector<TypedHorse> typed;  // by entry, beside stored.race.horses
+    // The true chance of each rated horse, by entry, as the finish was drawn
+    // (the form too, for an informed public); 0 for a scratch.
+    std::vector<double> trueChances;
+};
+
+// The public that bets the races: it sees each horse's true chance through
+// a favourite-longshot bias and noise, and the tote keeps a takeout. Its
+// log strength of a horse is bias x log(true chance) + noise x N(0, 1); its
+// chances are those strengths normalised over the race's rated starters;
+// a horse's final odds are (1 - takeout) / chance - 1 to the hundredth
+// below (from 1-20 to 999.99), so that 1 / (odds + 1) over a race sums to
+// about 1 / (1 - takeout). The morning line the same with noisier eyes,
+// at the tote's step nearest it. The public is drawn from a random stream
+// of its own, so that the races' figures and finishes are those of the
+// seed with or without it.
+struct PublicOptions {
+    double takeout = 0.17;
+    double bias = 0.85;  // below 1 the longshots are bet too much and the favourites too little
+    double noise = 0.4;
+    double morningNoise = 0.9;
+    // A public that sees more than the figures: each horse's form today,
+    // N(0, 1) from the public's stream, adds `form` x form to the true
+    // logit of its finish, which the figures do not show.
+    bool informed = false;
+    double form = 1.0;
 };
 
 struct Options {
@@ -56,9 +81,23 @@ struct Options {
     int racesPerCard = 10;
     std::uint64_t seed = 20261221;
     Truth truth = defaultTruth();
+    PublicOptions crowd;
 };
 
-// Cards of `racesPerCard` races, a day apart, at three tracks in turn.
+// Where and when a card is run: three tracks in turn, a card a day. Dates
+// of two-digit years hold a hundred years of cards; each hundred years more
+// goes to three other tracks, so that no two cards of mostCards share a
+// track and day (after them the places come round again).
+constexpr int cardsPerCentury = 100 * 12 * 28;
+constexpr int mostCards = 10 * cardsPerCentury;
+struct CardPlace {
+    std::string track;
+    std::string dateText;
+};
+CardPlace cardPlace(int cardIndex);
+
+// Cards of `racesPerCard` races, at the places of cardPlace. The $2 win
+// payoff is 2 x (final odds + 1) to the dime below, $2.10 at least.
 std::vector<SimulatedRace> simulateLibrary(const Options& options);
 
 // The answers the dialogue takes for a card of these races (one track and

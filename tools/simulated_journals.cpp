@@ -4,6 +4,7 @@
 
 #include "csv/csv_text.hpp"
 #include "journal/journal_format.hpp"
+#include "race/tote_odds.hpp"
 #include "replay/journaled_run.hpp"
 #include "replay/recorded_settings.hpp"
 #include "results/results_import.hpp"
@@ -61,7 +62,7 @@ std::string cardJournal(const std::vector<SimulatedRace>& card, const std::strin
 }
 
 std::string resultsCsv(const std::vector<SimulatedRace>& races) {
-    std::string csv = std::string(resultsCsvColumns) + "\r\n";
+    std::string csv = std::string(resultsCsvColumns) + ",odds,morning_line\r\n";
     for (const SimulatedRace& race : races) {
         const RaceCard& card = race.stored.race.card;
         if (!race.stored.results) continue;
@@ -70,10 +71,11 @@ std::string resultsCsv(const std::vector<SimulatedRace>& races) {
             // The card typed no more horses than the dialogue takes.
             if (entry >= race.stored.race.horses.size() || entry >= maxHorses) continue;
             if (!result.scratched && !result.finish) continue;
-            csv += csvRow({card.track, card.dateText, std::to_string(card.raceNumber),
-                           race.stored.race.horses[entry].row.name,
-                           result.scratched ? "S" : std::to_string(*result.finish),
-                           result.win ? dollars(*result.win) : "", "", ""});
+            csv += csvRow(
+                {card.track, card.dateText, std::to_string(card.raceNumber), race.stored.race.horses[entry].row.name,
+                 result.scratched ? "S" : std::to_string(*result.finish), result.win ? dollars(*result.win) : "", "",
+                 "", result.finalOdds ? oddsText(*result.finalOdds) : "",
+                 result.morningLine ? oddsText(*result.morningLine) : ""});
         }
     }
     return csv;

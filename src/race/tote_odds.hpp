@@ -16,7 +16,7 @@ struct Odds {
     std::int32_t denominator = 1;
 
     double toOne() const { return static_cast<double>(numerator) / denominator; }
-    auto operator<=>(const Odds&) const = default;
+    bool operator==(const Odds&) const = default;  // as fractions; compare values by toOne()
 };
 
 // The shortest odds a tote pays, 1-20: a $2 ticket returns $2.10.

@@ -24,15 +24,34 @@ struct Pass {
     std::vector<double> information;  // k by k
 };
 
+using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+// Rows gathered for one product: X' diag(p) X as Y'Y, Y the rows times the
+// root of their chances, and the sets' mean rows likewise, a block at a time.
+constexpr Eigen::Index batchRows = 2048;
+
 Pass evaluate(const LogitRows& rows, std::span<const std::size_t> sets, std::vector<double> b, double ridge) {
     const std::size_t k = rows.features();
-    Pass pass{std::move(b), 0, std::vector<double>(k, 0.0), std::vector<double>(k * k, 0.0)};
+    const auto width = static_cast<Eigen::Index>(k);
+    Pass pass{std::move(b), 0, std::vector<double>(k, 0.0), {}};
+    Matrix information = Matrix::Zero(width, width);
+    Matrix weighted(batchRows, width);
+    Matrix means(batchRows, width);
+    Eigen::Index filled = 0;
+    Eigen::Index meansFilled = 0;
+    const auto flush = [&] {
+        information.selfadjointView<Eigen::Lower>().rankUpdate(weighted.topRows(filled).transpose());
+        information.selfadjointView<Eigen::Lower>().rankUpdate(means.topRows(meansFilled).transpose(), -1.0);
+        filled = 0;
+        meansFilled = 0;
+    };
     std::vector<double> scores;
-    std::vector<double> row(k);
-    std::vector<double> mean(k);
     double total = 0;
     for (const std::size_t set : sets) {
         const std::size_t n = rows.setRows(set);
+        if (filled + static_cast<Eigen::Index>(n) > weighted.rows() || meansFilled == batchRows) flush();
+        // A set of more rows than a block has a block of its own.
+        if (static_cast<Eigen::Index>(n) > weighted.rows()) weighted.resize(static_cast<Eigen::Index>(n), width);
         const float* x = rows.x(set);
         scores.assign(n, 0.0);
         double top = -HUGE_VAL;
@@ -49,37 +68,33 @@ Pass evaluate(const LogitRows& rows, std::span<const std::size_t> sets, std::vec
         double sum = 0;
         for (double& s : scores) sum += s = std::exp(s - top);
         total += chosenScore - top - std::log(sum);
-        std::fill(mean.begin(), mean.end(), 0.0);
+        double* mean = &means(meansFilled++, 0);
+        std::fill(mean, mean + k, 0.0);
         for (std::size_t i = 0; i < n; ++i) {
             const double p = scores[i] / sum;
+            const double root = std::sqrt(p);
             const double residual = (rows.chosen(set, i) ? share : 0.0) - p;
-            for (std::size_t c = 0; c < k; ++c) row[c] = static_cast<double>(x[i * k + c]);
+            double* y = &weighted(filled++, 0);
             for (std::size_t c = 0; c < k; ++c) {
-                if (row[c] == 0) continue;  // the flags are mostly 0
-                pass.gradient[c] += residual * row[c];
-                mean[c] += p * row[c];
-                const double pc = p * row[c];
-                double* h = &pass.information[c * k];
-                for (std::size_t d = 0; d <= c; ++d) h[d] += pc * row[d];
+                const double v = static_cast<double>(x[i * k + c]);
+                pass.gradient[c] += residual * v;
+                mean[c] += p * v;
+                y[c] = root * v;
             }
         }
-        for (std::size_t c = 0; c < k; ++c) {
-            double* h = &pass.information[c * k];
-            for (std::size_t d = 0; d <= c; ++d) h[d] -= mean[c] * mean[d];
-        }
     }
+    flush();
     double squares = 0;
     for (std::size_t c = 0; c < k; ++c) {
         squares += pass.b[c] * pass.b[c];
         pass.gradient[c] -= ridge * pass.b[c];
-        pass.information[c * k + c] += ridge;
-        for (std::size_t d = 0; d < c; ++d) pass.information[d * k + c] = pass.information[c * k + d];
     }
+    Matrix full = information.selfadjointView<Eigen::Lower>();
+    full.diagonal().array() += ridge;
+    pass.information.assign(full.data(), full.data() + k * k);
     pass.penalised = total - 0.5 * ridge * squares;
     return pass;
 }
-
-using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 Matrix informationOf(const Pass& pass, std::size_t k) {
     const auto n = static_cast<Eigen::Index>(k);

@@ -2,6 +2,8 @@
 // counts it refuses, and the library and journals it makes.
 #include <gtest/gtest.h>
 
+#include "library/sqlite_card_library.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +59,8 @@ TEST_F(SimulateLibrary, WhatIsNoCountOrNoSeedIsRefusedAndMakesNothing) {
         {{"sim.sqlite", "+5"}, "RACES is a whole number from 1 up, not \"+5\""},
         {{"sim.sqlite", ""}, "RACES is a whole number from 1 up, not \"\""},
         {{"sim.sqlite", "99999999999"}, "RACES is a whole number from 1 up, not \"99999999999\""},
+        {{"sim.sqlite", "3360001"},
+         "RACES is at most 3360000, not \"3360001\": no more cards have a track and day of their own"},
         {{"--journals", "cards", "many"}, "RACES is a whole number from 1 up, not \"many\""},
         {{"sim.sqlite", "10", "-1"}, "SEED is a whole number from 0 up, not \"-1\""},
         {{"sim.sqlite", "10", "18446744073709551616"},
@@ -82,6 +86,11 @@ TEST_F(SimulateLibrary, ALibraryAndJournalsOfTheCurrentFormat) {
     EXPECT_EQ(library.status, 0) << library.err;
     EXPECT_EQ(library.out, "sim.sqlite: 20 simulated races with their results\n");
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "sim.sqlite"));
+    // Marked as simulated, and every starter with final odds.
+    SqliteCardLibrary made(dir.path() / "sim.sqlite", SqliteCardLibrary::Use::read);
+    EXPECT_TRUE(made.simulated());
+    for (const StoredRace& race : made.races())
+        for (const HorseResult& horse : race.results->horses) EXPECT_EQ(horse.finalOdds.has_value(), !horse.scratched);
     const CommandResult again = simulate({"sim.sqlite", "20"});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "zeltran_simulate_library: sim.sqlite is there already\n");
@@ -92,7 +101,8 @@ TEST_F(SimulateLibrary, ALibraryAndJournalsOfTheCurrentFormat) {
     const std::string journal = readFile(dir.path() / "cards" / "card-0001.journal");
     EXPECT_EQ(journal.rfind("zeltran card journal 2\n", 0), 0u) << journal;
     EXPECT_NE(journal.find("\nsettings-file: missing\n"), std::string::npos) << journal;
-    EXPECT_TRUE(fs::is_regular_file(dir.path() / "cards" / "results.csv"));
+    const std::string results = readFile(dir.path() / "cards" / "results.csv");
+    EXPECT_EQ(results.rfind("track,date,race,horse,finish,win,place,show,odds,morning_line\r\n", 0), 0u) << results;
 }
 
 }  // namespace

@@ -89,14 +89,14 @@ TEST(CompactModel, TheFloatRowsFitAsTheDoublesWithinAMillionth) {
 // last fit's coefficients reaches the fit from 0, in fewer steps.
 TEST(CompactModel, AWarmStartReachesTheColdFitInFewerSteps) {
     const std::vector<StatsRace>& races = test::simulatedLibrary();
+    ModelRows after;
+    for (const StatsRace& race : races) after.add(race);
+    const OddsModel cold = fitOddsModel(after);
     for (const std::size_t gained : {std::size_t{1}, std::size_t{30}}) {
         SCOPED_TRACE(gained);
         ModelRows before;
         for (std::size_t r = 0; r + gained < races.size(); ++r) before.add(races[r]);
-        ModelRows after;
-        for (const StatsRace& race : races) after.add(race);
         const OddsModel last = fitOddsModel(before);
-        const OddsModel cold = fitOddsModel(after);
         const OddsModel warm = fitOddsModel(after, last.coefficients);
         EXPECT_LE(warm.iterations, 3);
         EXPECT_LT(warm.iterations, cold.iterations);
