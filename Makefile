@@ -25,13 +25,20 @@ test:
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(TEST_JOBS)
 
+# The floors the scale bench measures the program beside.
+SCALE_BENCH_PACKAGES := sqlite3 python3-pandas r-cran-survival
+# An earlier build to measure beside this one: make bench BEFORE=path/to/zeltran
+BEFORE ?=
+
 # The figures of the program beside dialog in an 80x25 pseudo-terminal,
 # then whole races of the core on scripted devices, then the program's
 # --report of a card of 12 races beside its cold start, then the card
 # library: the live insert, and --import of 3,000 races; then --pp of past-
-# performance files. Prints; fails only when it cannot run.
+# performance files; then the program over libraries of 3,000 to 300,000
+# races (and 1,000,000 with ZELTRAN_BENCH_MILLION=1) beside sqlite3, pandas
+# and R. Prints; fails only when it cannot run.
 bench:
-	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog
+	@./scripts/deps.sh $(BUILD_PACKAGES) libbenchmark-dev dialog $(SCALE_BENCH_PACKAGES)
 	@command -v python3 >/dev/null || ./scripts/deps.sh python3
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
@@ -46,6 +53,7 @@ bench:
 	ZELTRAN_LIBRARY_JOURNALS=$(CURDIR)/build/bench/library-journals ./build/bench/bench/library_benchmark
 	python3 bench/import_bench.py build/bench/src/zeltran build/bench/library-journals
 	python3 bench/pp_bench.py build/bench/src/zeltran
+	python3 bench/scale_bench.py build/bench/src/zeltran $(if $(BEFORE),--before $(BEFORE))
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:

@@ -67,7 +67,13 @@ int runExplain(const CommandLine& line) {
     const std::optional<std::string> bytes = journalBytes(line.file);
     if (!bytes) return exitFailed;
     std::optional<OddsModel> model;
-    if (!line.noLibrary) model = libraryOddsModel(line);
+    if (!line.noLibrary) {
+        Outcome<OddsModel> fitted = libraryOddsModel(line);
+        if (fitted)
+            model = std::move(*fitted);
+        else
+            report(*fitted.problem());
+    }
     if (!model || !tooFewForModel(*model).empty()) return runBatch(BatchKind::explain, line.file, *bytes);
     return runBatch(BatchKind::explain, line.file, *bytes,
                     [&](const RaceCard& card, const HorseTable& table, std::int16_t ratedCount) {

@@ -32,9 +32,9 @@ int runResults(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runOdds(const CommandLine& line);
 int runCard(const CommandLine& line);
-// The odds model of the card library, from the cache folder or fitted;
-// none, with the message said, when the library cannot be read.
-std::optional<OddsModel> libraryOddsModel(const CommandLine& line);
+// The odds model of the card library, from the cache folder or fitted; or
+// why the library cannot be read.
+Outcome<OddsModel> libraryOddsModel(const CommandLine& line);
 // Past-performance files, each card typed through the dialogue.
 int runPastPerformances(const CommandLine& line);
 // A new run or a resumed one, on the terminal.

@@ -48,17 +48,19 @@ ModelCacheAt modelCacheAt(const fs::path& path) {
 
 // The model fitted on the library, kept in the cache folder under the
 // library's stamp. A library not made yet has no races and no model.
-std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
+Outcome<OddsModel> libraryOddsModel(const CommandLine& line) {
     const std::optional<fs::path> path = libraryPath(line);
     std::error_code missing;
     if (!path || (!line.library && !fs::exists(*path, missing))) return OddsModel{};
     const ModelCacheAt at = modelCacheAt(*path);
     // The races with results one at a time, into the model's rows: the
-    // library is never held whole.
-    return cachedOrFittedModel(at.stamp, at.cache, [&line](const StatsRaceVisitor& visit) {
+    // library is never held whole. Only a library that cannot be read leaves
+    // it without a model.
+    std::string problem;
+    std::optional<OddsModel> model = cachedOrFittedModel(at.stamp, at.cache, [&](const StatsRaceVisitor& visit) {
         const OpenedLibrary library = openLibrary(line, SqliteCardLibrary::Use::read);
         if (!library) {
-            report(*library.problem());
+            problem = *library.problem();
             return false;
         }
         RaceFilter withResults;
@@ -70,11 +72,13 @@ std::optional<OddsModel> libraryOddsModel(const CommandLine& line) {
                 visit(race);
             });
         } catch (const LibraryFault& fault) {
-            report(fault.message);
+            problem = fault.message;
             return false;
         }
         return true;
     });
+    if (!model) return failed(std::move(problem));
+    return std::move(*model);
 }
 
 namespace {
@@ -118,8 +122,11 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         crowd.toteFile = *line.tote;
         crowd.tote = &*tote;
     }
-    const std::optional<OddsModel> model = libraryOddsModel(line);
-    if (!model) return exitFailed;
+    const Outcome<OddsModel> model = libraryOddsModel(line);
+    if (!model) {
+        report(*model.problem());
+        return exitFailed;
+    }
     crowd.simulatedLibrary = simulatedLibrary(line);
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);

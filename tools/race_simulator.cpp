@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "numbers/conversions.hpp"
@@ -25,7 +26,11 @@ double uniform(Random& random) { return std::uniform_real_distribution<double>(0
 int between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 double logistic(double x) { return 1 / (1 + std::exp(-x)); }
 
-constexpr const char* tracks[] = {"AQU", "BEL", "SAR"};
+// Three a hundred years: the first three alone up to 336,000 races of ten.
+constexpr const char* tracks[] = {"AQU", "BEL", "SAR", "CD",  "KEE", "ELP", "SA",  "DMR", "GG",  "GP",
+                                  "TAM", "HIA", "FG",  "LAD", "DED", "OP",  "LS",  "HOU", "PIM", "LRL",
+                                  "TIM", "MTH", "MED", "ATL", "WO",  "FE",  "WDB", "AP",  "HAW", "ARL"};
+static_assert(std::size(tracks) * cardsPerCentury == 3 * static_cast<std::size_t>(mostCards));
 
 // mm/dd/yy of a day so many days before a date mm/dd/yy.
 std::string daysBefore(const std::string& date, int days) {
@@ -281,6 +286,11 @@ RaceResults results(Random& random, Random& crowd, const Options& options, Simul
 
 }  // namespace
 
+CardPlace cardPlace(int cardIndex) {
+    const int card = cardIndex % mostCards;
+    return {tracks[card / cardsPerCentury * 3 + card % 3], dateText(card % cardsPerCentury)};
+}
+
 Truth defaultTruth() {
     Truth truth;
     truth.coefficients = {0.6, 0.4, 0.1, 0.15, 0.15, 0.2, -0.3, 0.15, -0.2, -0.4, -0.15, -0.3};
@@ -296,8 +306,9 @@ std::vector<SimulatedRace> simulateLibrary(const Options& options) {
         const int cardIndex = n / options.racesPerCard;
         SimulatedRace sim;
         RaceCard& card = sim.stored.race.card;
-        card.track = tracks[cardIndex % 3];
-        card.dateText = dateText(cardIndex);
+        CardPlace place = cardPlace(cardIndex);
+        card.track = std::move(place.track);
+        card.dateText = std::move(place.dateText);
         card.raceDay = dayNumber(card.dateText);
         card.raceNumber = static_cast<std::int16_t>(n % options.racesPerCard + 1);
         card.distanceCode = static_cast<std::int16_t>(uniform(random) < 0.6 ? 4 : 7);

@@ -84,8 +84,20 @@ struct Options {
     PublicOptions crowd;
 };
 
-// Cards of `racesPerCard` races, a day apart, at three tracks in turn. The
-// $2 win payoff is 2 x (final odds + 1) to the dime below, $2.10 at least.
+// Where and when a card is run: three tracks in turn, a card a day. Dates
+// of two-digit years hold a hundred years of cards; each hundred years more
+// goes to three other tracks, so that no two cards of mostCards share a
+// track and day (after them the places come round again).
+constexpr int cardsPerCentury = 100 * 12 * 28;
+constexpr int mostCards = 10 * cardsPerCentury;
+struct CardPlace {
+    std::string track;
+    std::string dateText;
+};
+CardPlace cardPlace(int cardIndex);
+
+// Cards of `racesPerCard` races, at the places of cardPlace. The $2 win
+// payoff is 2 x (final odds + 1) to the dime below, $2.10 at least.
 std::vector<SimulatedRace> simulateLibrary(const Options& options);
 
 // The answers the dialogue takes for a card of these races (one track and

@@ -39,7 +39,8 @@ const char* const usage =
     "  -j, --journals  PATH is a folder to make instead: one card journal a\n"
     "                  card (card-0001.journal, ...; for zeltran --import) and\n"
     "                  results.csv (for zeltran --import-results)\n"
-    "  RACES           how many races, a whole number from 1 up (3000)\n"
+    "  RACES           how many races, a whole number from 1 up (3000), at\n"
+    "                  most 3360000\n"
     "  SEED            the random seed, a whole number from 0 up (20261221):\n"
     "                  the same seed makes the same races\n"
     "  -h, --help      this text\n"
@@ -151,6 +152,12 @@ int main(int argc, char** argv) {
         const std::optional<std::uint64_t> races =
             wholeNumber(operand[1], 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
         if (!races) return refuse(std::string("RACES is a whole number from 1 up, not \"") + operand[1] + "\"");
+        // More would give two cards one track and day, one replacing the other.
+        const std::uint64_t most =
+            static_cast<std::uint64_t>(zeltran::sim::mostCards) * static_cast<std::uint64_t>(settings.racesPerCard);
+        if (*races > most)
+            return refuse("RACES is at most " + std::to_string(most) + ", not \"" + operand[1] +
+                          "\": no more cards have a track and day of their own");
         settings.races = static_cast<int>(*races);
     }
     if (operands > 2) {

@@ -3,6 +3,7 @@
 #ifdef ZELTRAN_TEST_SEAMS
 #include <atomic>
 #endif
+#include <utility>
 
 #include "console/console.hpp"
 #include "journal/replay_devices.hpp"
@@ -14,6 +15,47 @@ namespace {
 
 #ifdef ZELTRAN_TEST_SEAMS
 std::atomic<std::size_t> replaysMade{0};
+std::atomic<bool> drawScreens{false};
+ReplayShown lastShown;
+
+// Between the console and the replay's display: keeps the cursor at every
+// show, and draws the cells when the tests say so.
+std::array<int, 4> cursorOf(const Screen& screen) {
+    return {screen.cursorRow(), screen.cursorCol(), screen.viewTop(), screen.viewBottom()};
+}
+
+class ShownDisplay : public Display {
+public:
+    explicit ShownDisplay(Display& replay) : replay_(replay) {}
+    void show(const Screen& screen) override {
+        shown.cursors.push_back(cursorOf(screen));
+        replay_.show(screen);
+    }
+    bool showsCells() const override { return drawScreens || replay_.showsCells(); }
+    ReplayShown shown;
+
+private:
+    Display& replay_;
+};
+
+// And at every question, where its answer goes.
+class ShownJournal : public AnswerJournal {
+public:
+    ShownJournal(AnswerJournal& replay, const Screen& screen, ReplayShown& shown)
+        : replay_(replay), screen_(screen), shown_(shown) {}
+    std::optional<std::string> replayed(std::string_view key) override {
+        shown_.cursors.push_back(cursorOf(screen_));
+        return replay_.replayed(key);
+    }
+    void record(std::string_view key, std::string_view answer) override { replay_.record(key, answer); }
+    void refused(std::string_view key, std::string_view why) override { replay_.refused(key, why); }
+    std::optional<std::string> unasked(std::string_view key) override { return replay_.unasked(key); }
+
+private:
+    AnswerJournal& replay_;
+    const Screen& screen_;
+    ReplayShown& shown_;
+};
 #endif
 
 // Ends the program where the journal ends.
@@ -31,8 +73,17 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
     std::optional<RecordedSettingsFile> recorded;
     if (journal.header) recorded.emplace(journal.header->settings);
     ReplayDevices devices(replay, recorded ? *recorded : settingsFile, std::nullopt);
+#ifdef ZELTRAN_TEST_SEAMS
+    const Devices replayed = devices.devices();
+    ShownDisplay display(replayed.display);
+    CardConsole console(
+        Devices{{display, replayed.keys, replayed.clock}, replayed.printer, replayed.files, replayed.settingsFile});
+    ShownJournal shownJournal(replay, console.screen(), display.shown);
+    console.setJournal(&shownJournal);
+#else
     CardConsole console(devices.devices());
     console.setJournal(&replay);
+#endif
     replay.onReplayEnd([](const ReplayEnd& end) { throw ReplayStopped{end}; });
 
     ReplayRun run;
@@ -45,6 +96,11 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
         run.end = stopped.end;
     }
     run.linesTaken = replay.replayedCount();
+#ifdef ZELTRAN_TEST_SEAMS
+    display.show(console.screen());  // where it ended
+    display.shown.lastScreen = console.screen().toText();
+    lastShown = std::move(display.shown);
+#endif
     return run;
 }
 
@@ -63,6 +119,8 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
 
 #ifdef ZELTRAN_TEST_SEAMS
 std::size_t journalReplaysMade() { return replaysMade; }
+void drawReplayScreens(bool draw) { drawScreens = draw; }
+const ReplayShown& lastReplayShown() { return lastShown; }
 #endif
 
 ReplayRun replayJournalRaces(const JournalRead& journal, SettingsFile& settingsFile, const RaceReplayed& raceReplayed) {

@@ -3,6 +3,11 @@
 // terminal: the reports, the CSV and the plan of a resume are made from it.
 #include <cstddef>
 #include <optional>
+#ifdef ZELTRAN_TEST_SEAMS
+#include <array>
+#include <string>
+#include <vector>
+#endif
 
 #include "flow/main_flow.hpp"
 #include "journal/card_journal.hpp"
@@ -28,6 +33,15 @@ ReplayRun replayJournal(const JournalRead& journal, SettingsFile& settingsFile, 
 // How many replays this process has made (test builds only): the tests see
 // that a resume plans from one.
 std::size_t journalReplaysMade();
+// Whether replays draw the cells of their screens, which nobody sees
+// (test builds only; they do not unless told), and what the last replay
+// showed: the cursor and viewport at every show, and its last screen.
+void drawReplayScreens(bool draw);
+struct ReplayShown {
+    std::vector<std::array<int, 4>> cursors;
+    std::string lastScreen;
+};
+const ReplayShown& lastReplayShown();
 #endif
 
 // As replayJournal, and each race is told with the journal line of the

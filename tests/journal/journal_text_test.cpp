@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -74,6 +77,52 @@ TEST(JournalReaderTest, ReadsEntriesAroundNotesBlankLinesAndEditorLineEnds) {
     EXPECT_EQ(read.entries[3].answer, "");
     EXPECT_EQ(read.entries[3].end, text.size());
     EXPECT_EQ(text.substr(0, read.entries[0].end), "zeltran card journal 1\r\n# typed at the track\ntrack: belmont\n");
+}
+
+// A read holds its own answers, keys and notes: neither the text it was
+// read from nor the read it was copied from need outlive it. Keys that no
+// question has keep their own names, each its own.
+TEST(JournalReaderTest, AReadOutlivesItsTextAndKeysOfNoQuestionKeepTheirNames) {
+    std::optional<JournalRead> copy;
+    {
+        auto text = std::make_unique<std::string>(
+            "zeltran card journal 1\n"
+            "name: \"a \\\"quoted\\\" name\"\n"
+            "# a note\n"
+            "zz-old-key: 1\n"
+            "track: belmont\n"
+            "yy-other: \n"
+            "zz-old-key: 3\n");
+        const auto read = std::make_unique<JournalRead>(readJournal(*text));
+        text.reset();
+        copy = *read;
+    }
+    ASSERT_FALSE(copy->stop);
+    struct Expected {
+        std::string_view key;
+        std::string_view answer;
+        int line;
+        std::size_t start;
+        std::size_t end;
+    };
+    const Expected expected[] = {{"name", "a \"quoted\" name", 2, 23, 49},
+                                 {"zz-old-key", "1", 4, 58, 72},
+                                 {"track", "belmont", 5, 72, 87},
+                                 {"yy-other", "", 6, 87, 98},
+                                 {"zz-old-key", "3", 7, 98, 112}};
+    ASSERT_EQ(copy->entries.size(), std::size(expected));
+    std::size_t i = 0;
+    for (const JournalEntry& entry : copy->entries) {
+        EXPECT_EQ(entry.key, expected[i].key) << i;
+        EXPECT_EQ(entry.answer, expected[i].answer) << i;
+        EXPECT_EQ(entry.line, expected[i].line) << i;
+        EXPECT_EQ(entry.start, expected[i].start) << i;
+        EXPECT_EQ(entry.end, expected[i].end) << i;
+        ++i;
+    }
+    ASSERT_EQ(copy->notes.size(), 1u);
+    EXPECT_EQ(copy->notes[0].text, "a note");
+    EXPECT_EQ(copy->notes[0].line, 3);
 }
 
 TEST(JournalReaderTest, HeaderAloneIsAJournalWithNoAnswers) {

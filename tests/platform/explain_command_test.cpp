@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "journal/journal_format.hpp"
-#include "replay/journaled_run.hpp"
 #include "simulated_library.hpp"
 #include "support/session.hpp"
+#include "support/typed_journal.hpp"
 #include "support/worked_cards.hpp"
 #include "tmux_driver.hpp"
 
@@ -19,21 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The worked example of the README, typed with its journal kept.
-std::string workedExampleJournal() {
-    Session s;
-    scripted::JournalText store;
-    store.append(journalHeader());
-    JournaledRun run(Devices{s.display, s.keys, s.clock, s.printer, s.files, s.settingsFile}, &store);
-    s.keys.type(" ");
-    for (const std::string& a : workedExample) s.answer(a);
-    EXPECT_TRUE(s.run([&] { run.run(); }));
-    return store.text;
-}
-
 TEST(ExplainCommand, PrintsTheExplanationOfTheJournal) {
     TempDir dir;  // no ZELTRAN.CFG: the standard settings
-    writeFile(dir.path() / "card.journal", workedExampleJournal());
+    writeFile(dir.path() / "card.journal", journalOf(workedExample));
     // No card library: no chances in the ranking.
     const CommandResult result = runCommand({"env", "XDG_DATA_HOME=" + dir.path().string(), ZELTRAN_BINARY, "--explain",
                                              (dir.path() / "card.journal").string()});

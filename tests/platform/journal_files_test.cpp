@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -238,6 +239,23 @@ TEST(JournalFileTest, ReadsPlainFilesOnlyAndSaysWhyNot) {
         EXPECT_FALSE(read.bytes) << c.path;
         EXPECT_EQ(read.error, c.error) << c.path;
     }
+}
+
+// The limit the README and the man page give: 16 MiB is read, a byte more
+// is refused unread.
+TEST(JournalFileTest, ReadsAJournalOfSixteenMebibytesAndRefusesAByteMore) {
+    test::TempDir dir;
+    constexpr std::uintmax_t largest = std::uintmax_t{16} << 20;
+    writeFile("largest.journal", "");
+    fs::resize_file("largest.journal", largest);
+    const FileRead read = readJournalFile("largest.journal");
+    ASSERT_TRUE(read.bytes) << read.error;
+    EXPECT_EQ(read.bytes->size(), largest);
+    writeFile("larger.journal", "");
+    fs::resize_file("larger.journal", largest + 1);
+    const FileRead refused = readJournalFile("larger.journal");
+    EXPECT_FALSE(refused.bytes);
+    EXPECT_EQ(refused.error, "too large for a card journal");
 }
 
 TEST(JournalFileTest, ReplacesTheTailInOneStepAndStaysPrivateAndHeld) {

@@ -156,15 +156,25 @@ TEST(LibraryCommand, AFileThatIsNoLibraryIsNamedAndLeftAsItWas) {
     TempDir dir;
     const fs::path notes = dir.path() / "notes.txt";
     writeFile(notes, "Dear diary,\n");
+    const std::string said = "zeltran: " + notes.string() + ": not a card library; the file is left as it is\n";
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--import", twoRaces.string()}, std::vector<std::string>{"--export"}}) {
+         {std::vector<std::string>{"--import", twoRaces.string()}, std::vector<std::string>{"--export"},
+          std::vector<std::string>{"--odds", twoRaces.string()},
+          std::vector<std::string>{"--card", twoRaces.string()}}) {
         std::vector<std::string> all = {"--library", notes.string()};
         all.insert(all.end(), args.begin(), args.end());
+        SCOPED_TRACE(args.front());
         const CommandResult result = zeltran(all);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "zeltran: " + notes.string() + ": not a card library; the file is left as it is\n");
+        EXPECT_EQ(result.err, said);
     }
+    // --explain says it once and explains the card without chances.
+    const CommandResult explained = zeltran({"--library", notes.string(), "--explain", twoRaces.string()});
+    EXPECT_EQ(explained.status, 0);
+    EXPECT_EQ(explained.err, said);
+    EXPECT_EQ(explained.out, zeltran({"--no-library", "--explain", twoRaces.string()}).out);
+    EXPECT_NE(explained.out, "");
     EXPECT_EQ(readFile(notes), "Dear diary,\n");
 }
 

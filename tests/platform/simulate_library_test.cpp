@@ -59,6 +59,8 @@ TEST_F(SimulateLibrary, WhatIsNoCountOrNoSeedIsRefusedAndMakesNothing) {
         {{"sim.sqlite", "+5"}, "RACES is a whole number from 1 up, not \"+5\""},
         {{"sim.sqlite", ""}, "RACES is a whole number from 1 up, not \"\""},
         {{"sim.sqlite", "99999999999"}, "RACES is a whole number from 1 up, not \"99999999999\""},
+        {{"sim.sqlite", "3360001"},
+         "RACES is at most 3360000, not \"3360001\": no more cards have a track and day of their own"},
         {{"--journals", "cards", "many"}, "RACES is a whole number from 1 up, not \"many\""},
         {{"sim.sqlite", "10", "-1"}, "SEED is a whole number from 0 up, not \"-1\""},
         {{"sim.sqlite", "10", "18446744073709551616"},

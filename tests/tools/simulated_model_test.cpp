@@ -4,10 +4,15 @@
 // results rules take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <vector>
 
+#include "numbers/conversions.hpp"
 #include "race/race_results.hpp"
+#include "race_simulator.hpp"
 #include "simulated_library.hpp"
 #include "stats/model_check.hpp"
 #include "stats/odds_model.hpp"
@@ -92,6 +97,44 @@ TEST(SimulatedLibrary, ResultsAsTheResultsRulesTakeThem) {
         deadHeats += winners > 1;
     }
     EXPECT_GT(deadHeats, 0);
+}
+
+// A library is known by track, day and race number: a card that shared
+// both with one before it would replace that one's races, and a library of
+// a million races would hold far fewer. The first hundred years keep their
+// three tracks, so the libraries of up to 336,000 races are as they were.
+TEST(SimulatedLibrary, EveryCardUpToTheMostHasATrackAndDayOfItsOwn) {
+    // A track of up to four letters and the day, in one number, for speed.
+    std::vector<std::uint64_t> places;
+    for (int card = 0; card < sim::mostCards; ++card) {
+        const sim::CardPlace place = sim::cardPlace(card);
+        ASSERT_LE(place.track.size(), 4u);
+        std::uint64_t key = 0;
+        for (const char c : place.track) key = key << 8 | static_cast<unsigned char>(c);
+        places.push_back(key << 32 | static_cast<std::uint32_t>(dayNumber(place.dateText)));
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end());
+
+    const struct {
+        int card;
+        const char* track;
+        const char* date;
+    } cases[] = {
+        {0, "AQU", "01/01/25"},
+        {1, "BEL", "01/02/25"},
+        {2, "SAR", "01/03/25"},
+        {sim::cardsPerCentury - 1, "SAR", "12/28/24"},
+        {sim::cardsPerCentury, "CD", "01/01/25"},
+        {sim::mostCards - 1, "ARL", "12/28/24"},
+        {sim::mostCards, "AQU", "01/01/25"},  // round again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        const sim::CardPlace place = sim::cardPlace(c.card);
+        EXPECT_EQ(place.track, c.track);
+        EXPECT_EQ(place.dateText, c.date);
+    }
 }
 
 }  // namespace
