@@ -31,9 +31,11 @@ std::string pathName(const fs::path& library, const char* kind) {
     return name;
 }
 
-std::string fileStamp(const fs::path& file) {
+// `emptyIsNone`: a WAL file without a frame adds nothing to the library; a
+// reader's own connection makes one and takes it away at its end.
+std::string fileStamp(const fs::path& file, bool emptyIsNone = false) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return "none";
+    if (::stat(file.c_str(), &st) != 0 || (emptyIsNone && st.st_size == 0)) return "none";
     return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
 }
@@ -56,7 +58,7 @@ std::string libraryStamp(const fs::path& library) {
     std::error_code error;
     const fs::path absolute = fs::absolute(library, error);
     return (error ? library : absolute).string() + " " + fileStamp(library) + " " +
-           fileStamp(fs::path(library.string() + "-wal"));
+           fileStamp(fs::path(library.string() + "-wal"), true);
 }
 
 std::string pageCheckStamp(const fs::path& library) {

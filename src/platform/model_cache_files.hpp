@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> modelCachePath(const std::filesystem::path&
                                                     const char* home);
 
 // The path, the sizes and the modification times (in nanoseconds) of the
-// library and its WAL file.
+// library and its WAL file; an empty WAL file as none, so that the stamp
+// taken while the library is open to read is the one taken before.
 std::string libraryStamp(const std::filesystem::path& library);
 
 // Where a writer of the library remembers the file as it left it, its

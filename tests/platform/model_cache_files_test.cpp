@@ -37,7 +37,11 @@ TEST(ModelCacheFiles, AnyWriteToTheLibraryOrItsWalChangesTheStamp) {
     append(library, "two");
     const std::string second = libraryStamp(library);
     EXPECT_NE(second, first);
-    append(fs::path(library.string() + "-wal"), "w");
+    // An empty WAL file, as a reader's connection makes it, is no write.
+    const fs::path wal = library.string() + "-wal";
+    append(wal, "");
+    EXPECT_EQ(libraryStamp(library), second);
+    append(wal, "w");
     EXPECT_NE(libraryStamp(library), second);
 }
 

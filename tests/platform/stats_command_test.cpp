@@ -224,6 +224,65 @@ TEST(StatsCommand, ExplainRanksByTheSameChancesAsTheOddsLine) {
 // then holds every simulated horse with its figures and how it came out,
 // whatever ZELTRAN.CFG the folder of the import has: the journals record
 // the settings they were typed with.
+// The number before `after` in the line that starts with `start`; -1 without it.
+int stepsIn(const std::string& text, const std::string& start, const std::string& after) {
+    const std::size_t at = text.find("\n" + start);
+    if (at == std::string::npos) return -1;
+    const std::size_t from = at + 1 + start.size();
+    if (text.find(after, from) != text.find_first_not_of("0123456789", from)) return -1;
+    return std::stoi(text.substr(from));
+}
+
+// --stats --model over every race keeps its fit for the odds modes and
+// says so; after a write its refit starts from the kept one and takes
+// fewer steps. --explain takes the kept model as it is, reading nothing
+// else: a planted model of no coefficients gives the two horses half each.
+TEST(StatsCommand, StatsModelKeepsItsFitAndARefitAfterAWriteStartsFromIt) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    const std::vector<std::string> statsModel = {"--stats", "--model", "--library", f.library.string()};
+    const CommandResult first = f.run(statsModel);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const int cold =
+        stepsIn(first.out, "The model is now cached for --odds, --card and --explain: ", " Newton steps.\n");
+    ASSERT_GT(cold, 0) << first.out;
+    // --odds takes it as it is: the record is not written again.
+    const std::optional<fs::path> cache = modelCachePath(f.library, f.cache.c_str(), nullptr);
+    ASSERT_TRUE(cache);
+    const std::optional<std::string> record = readModelCache(*cache);
+    ASSERT_TRUE(record);
+    const fs::file_time_type written = fs::last_write_time(*cache);
+    ASSERT_EQ(f.run({"--odds", card, "--library", f.library.string()}).status, 0);
+    EXPECT_EQ(readModelCache(*cache), record);
+    EXPECT_EQ(fs::last_write_time(*cache), written);
+    const CommandResult kept = f.run(statsModel);
+    EXPECT_EQ(kept.out + "\nThe model is now cached for --odds, --card and --explain: " + std::to_string(cold) +
+                  " Newton steps.\n",
+              first.out);
+    {
+        SqliteCardLibrary library(f.library);
+        const StoredRace race = library.races().front();
+        RaceResults mended = *race.results;
+        ++mended.starters;
+        library.storeResults({{keyOf(race.race.card), mended}});
+    }
+    const CommandResult refreshed = f.run(statsModel);
+    const int warm = stepsIn(refreshed.out, "The cached model was refreshed: ", " Newton step");
+    EXPECT_GT(warm, 0) << refreshed.out;
+    EXPECT_LE(warm, 3);
+    EXPECT_LT(warm, cold);
+
+    OddsModel even;
+    even.races = 150;
+    ASSERT_TRUE(writeModelCache(*cache, modelRecord(even, libraryStamp(f.library))));
+    const CommandResult explained = f.run({"--explain", card, "--library", f.library.string()});
+    EXPECT_EQ(explained.status, 0) << explained.err;
+    EXPECT_EQ(
+        chanceOf(explained.out, "  By fair chance (the odds model of the card library), highest first", "SMITH, JR"),
+        "50.0%")
+        << explained.out;
+}
+
 TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
     Folder f;
     sim::Options options;
