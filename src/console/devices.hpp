@@ -100,6 +100,8 @@ struct Devices : DialogueDevices {
     Devices(Display& screen, KeySource& typed, Clock& time, Printer& hardCopies, ResultsFiles& saved,
             SettingsFile& settings)
         : DialogueDevices{screen, typed, time}, printer(hardCopies), files(saved), settingsFile(settings) {}
+    Devices(DialogueDevices dialogue, Printer& hardCopies, ResultsFiles& saved, SettingsFile& settings)
+        : DialogueDevices(dialogue), printer(hardCopies), files(saved), settingsFile(settings) {}
 
     Printer& printer;
     ResultsFiles& files;
