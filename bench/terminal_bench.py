@@ -574,16 +574,22 @@ def start_at_question(subject):
 # The figures.
 
 def measure_first_frames(subjects, runs):
-    """Median ms from spawn to the first complete frame, for each subject;
-    the starts take turns, after one start each that is not counted."""
+    """Median ms from spawn to the first complete frame, and median ms of
+    CPU the program took for it (which a loaded machine changes little),
+    for each subject; the starts take turns, after one start each that is
+    not counted."""
     times = {s.name: [] for s in subjects}
+    cpu = {s.name: [] for s in subjects}
     for n in range(runs + 1):
         for s in subjects:
             with s.start() as p:
                 t = s.first_frame(p)
+                ns = p.cpu_sample()[1]
             if n:
                 times[s.name].append(t * 1000)
-    return {name: statistics.median(v) for name, v in times.items()}
+                cpu[s.name].append(ns / 1e6)
+    return ({name: statistics.median(v) for name, v in times.items()},
+            {name: statistics.median(v) for name, v in cpu.items()})
 
 
 def echo_one(p, letter):
@@ -828,7 +834,7 @@ def main():
     dialog = Dialog("dialog", [args.dialog, "--inputbox", "Track where race is being run", "10", "60"])
     try:
         print(f"first frame: {args.runs} start-ups each ...", flush=True)
-        frames = measure_first_frames([zeltran, dialog], args.runs)
+        frames, frame_cpu = measure_first_frames([zeltran, dialog], args.runs)
         print(f"echo and idle: {args.keys} keys, {args.idle:g} s idle each ...", flush=True)
         floor = RawCat()
         at_question = question_runs([zeltran, dialog, floor], args.keys, args.idle)
@@ -850,6 +856,7 @@ def main():
     print()
     rows = [
         ("first frame: title box / input box (ms)", frames["zeltran"], frames["dialog"], ""),
+        ("  CPU to the first frame (ms, schedstat)", frame_cpu["zeltran"], frame_cpu["dialog"], ""),
         ("title with its key line (ms; 2 x 2 s pauses)", zeltran.title_ms, None, ""),
         ("key echo latency (us)", zq["latency"], dq["latency"], ""),
         ("  the same above the floor of a raw `cat`", zq["latency"] - cat["latency"],
@@ -870,17 +877,18 @@ def main():
         (f"peak resident memory over the race (VmHWM kB)", race["hwm_kb"], None, ""),
     ]
     targets = {
-        "first frame: title box / input box (ms)": "<= 0.85",
+        "first frame: title box / input box (ms)": "<= 0.80",
         "key echo latency (us)": "<= 0.70",
         "bytes per echoed key (median)": "a few",
         f"idle {args.idle:g} s: CPU (ms, schedstat)": "0",
         f"idle {args.idle:g} s: context switches (vol+invol)": "0",
-        "peak resident memory at the question (VmHWM kB)": "<= 0.95",
+        "peak resident memory at the question (VmHWM kB)": "<= 1.00",
     }
     print_table(rows, targets)
     print()
     print(f"floor: `cat` on a raw pty echoes a key in {cat['latency']:.2f} us, using {cat['cpu_us']:.2f} us of CPU;")
-    print("that much of an echo is the pty and the scheduler, not the program")
+    print("that much of an echo is the pty and the scheduler, not the program; zeltran's echo is"
+          f" {ratio(zq['latency'], cat['latency'])}x it (target <= 1.15)")
     print(f"race: {race['seconds']:.1f} s typed with the pauses cut short by typed-ahead keys; exit status {race['exit']}")
 
 
