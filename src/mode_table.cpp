@@ -125,6 +125,12 @@ constexpr SettingEntry settingTable[] = {
      .once = true,
      .refused = goWithStats,
      .check = checkUntil},
+    {.setting = tote,
+     .name = "tote",
+     .value = Value::required,
+     .text = &CommandLine::tote,
+     .once = true,
+     .refused = "--tote goes with --odds"},
     {.setting = ppRaces,
      .name = "pp-races",
      .value = Value::required,
@@ -243,10 +249,10 @@ constexpr ModeEntry modeTable[] = {
     {.name = "odds",
      .value = Value::required,
      .family = &figures,
-     .takes = library | csvOut,
+     .takes = library | csvOut | tote,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --odds JOURNAL [--csv]",
+     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--csv]",
      .run = runOdds},
     {.name = "card",
      .value = Value::required,
@@ -254,8 +260,7 @@ constexpr ModeEntry modeTable[] = {
      .takes = library,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "--card JOURNAL",
-     .sameLine = true,
+     .usage = "[--library FILE] --card JOURNAL",
      .run = runCard},
     {.name = "pp",
      .value = Value::required,
@@ -301,6 +306,7 @@ constexpr std::string_view help =
     "  --stats          what each figure's top horses have won and paid\n"
     "  --model          with --stats: the odds model and how well it foretells\n"
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
+    "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
     "From past-performance files (the comma-delimited single-file layout):\n"
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
