@@ -31,6 +31,8 @@ struct CommandLine {
     bool routes = false;
     bool model = false;
     bool csvOut = false;
+    // --odds: the tote board before post, a CSV file.
+    std::optional<std::string> tote;
     // --pp: how many past races the PCR totals use.
     std::optional<std::string> ppRacesGiven;
     int ppRaces = pastperf::defaultPcrRaces;
@@ -52,6 +54,7 @@ enum class Setting {
     model,
     since,
     until,
+    tote,
     ppRaces
 };
 

@@ -95,6 +95,7 @@ constexpr SettingEntry settingTable[] = {
     {model, "model", Value::none, &CommandLine::model, nullptr, "", false, false, goWithStats, checkModel},
     {since, "since", Value::required, nullptr, &CommandLine::since, aDate, true, false, goWithStats, checkSince},
     {until, "until", Value::required, nullptr, &CommandLine::until, aDate, true, false, goWithStats, checkUntil},
+    {tote, "tote", Value::required, nullptr, &CommandLine::tote, "a file name", true, false, "--tote goes with --odds"},
     {ppRaces, "pp-races", Value::required, nullptr, &CommandLine::ppRacesGiven, aNumberOfRaces, false, false,
      "--pp-races goes with --pp", checkPpRaces},
 };
@@ -206,10 +207,10 @@ constexpr ModeEntry modeTable[] = {
     {.name = "odds",
      .value = Value::required,
      .family = &figures,
-     .takes = library | csvOut,
+     .takes = library | csvOut | tote,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --odds JOURNAL [--csv]",
+     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--csv]",
      .run = runOdds},
     {.name = "card",
      .value = Value::required,
@@ -217,8 +218,7 @@ constexpr ModeEntry modeTable[] = {
      .takes = library,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "--card JOURNAL",
-     .sameLine = true,
+     .usage = "[--library FILE] --card JOURNAL",
      .run = runCard},
     {.name = "pp",
      .value = Value::required,
@@ -264,6 +264,7 @@ constexpr std::string_view help =
     "  --stats          what each figure's top horses have won and paid\n"
     "  --model          with --stats: the odds model and how well it foretells\n"
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
+    "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
     "From past-performance files (the comma-delimited single-file layout):\n"
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"

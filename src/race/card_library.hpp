@@ -139,6 +139,9 @@ struct LibraryFault : Fault {
     std::string message;  // what() too
 };
 
+// What every mode that reads a simulated library says of it.
+constexpr std::string_view simulatedLibraryLine = "This library is simulated: its races are not real.";
+
 class CardLibrary {
 public:
     virtual ~CardLibrary() = default;

@@ -74,6 +74,24 @@ TEST_F(ResultsDialogue, RacesWithoutResultsComeNewestFirstAndNothingEnds) {
     EXPECT_NE(s.rowOf("Thanks for using the ZELTRAN Thoroughbred Handicapper."), 0);
 }
 
+// The list of a simulated library says so above the races; a real one not.
+TEST_F(ResultsDialogue, TheListOfASimulatedLibrarySaysSo) {
+    library().store(sampleRace(1));
+    s.answer("");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(shown().find("This library is simulated"), std::string::npos);
+    library().markSimulated();
+    Session again;
+    again.answer("");
+    ASSERT_TRUE(again.run([&] { enterResults(again.console, library()); }));
+    std::string list;
+    for (const Screen& frame : again.display.frames())
+        if (frame.toText().find("1>") != std::string::npos) list = frame.toText();
+    const std::size_t mark = list.find("         This library is simulated: its races are not real.\n\n");
+    EXPECT_NE(mark, std::string::npos) << list;
+    EXPECT_LT(mark, list.find("Races of the card library without results, the newest first:")) << list;
+}
+
 TEST_F(ResultsDialogue, ARaceNamedByTrackDateAndNumberAndARefusalOfEachKindOfCount) {
     library().store(sampleRace(1));
     library().storeResults({{keyOf(sampleRace(1).card), RaceResults{4, {}}}});  // not offered again
