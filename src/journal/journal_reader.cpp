@@ -1,6 +1,5 @@
 #include "journal/journal_reader.hpp"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -42,7 +41,7 @@ std::optional<std::uint32_t> keyPlace(std::string_view key) {
     return std::nullopt;
 }
 
-// The line ends, a few bytes at a step: room for every answer at once.
+// The lines of the text, by their ends: room for every answer at once.
 std::size_t lineCount(std::string_view text) {
     std::size_t lines = 0;
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
