@@ -118,7 +118,8 @@ std::vector<std::string> backtestText(const Backtest& backtest, const BacktestOp
     }
     addWrapped(lines,
                "A model line bets every horse whose edge, chance x (final odds + 1) - 1, is at least its edge; "
-               "kelly stakes a quarter of the Kelly share of a $1,000 bankroll on every horse with an edge.");
+               "kelly stakes a quarter of the Kelly share of a $1,000 bankroll on every horse with an edge, "
+               "at the final odds whatever the stake (a real pool's odds fall as a big bet goes in).");
     lines.emplace_back();
 
     lines.push_back("Line          Edge     Bets    Wins  Win %        Staked      Returned");

@@ -6,8 +6,8 @@
 #include "betting/backtest_text.hpp"
 #include "betting/walk_forward.hpp"
 #include "race_simulator.hpp"
-#include "tools/simulated_library.hpp"
 #include "stats_modes/library_races.hpp"
+#include "tools/simulated_library.hpp"
 
 namespace zeltran {
 namespace {
