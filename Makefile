@@ -54,6 +54,7 @@ bench:
 	python3 bench/import_bench.py build/bench/src/zeltran build/bench/library-journals
 	python3 bench/pp_bench.py build/bench/src/zeltran
 	python3 bench/scale_bench.py build/bench/src/zeltran $(if $(BEFORE),--before $(BEFORE))
+	python3 bench/batch_bench.py build/bench/src/zeltran $(if $(BEFORE),--before $(BEFORE))
 
 # The fuzz targets (clang), each briefly as CI runs them, or for 10 minutes.
 fuzz:

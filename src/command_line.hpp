@@ -14,7 +14,7 @@ namespace zeltran {
 struct ModeEntry;
 
 struct CommandLine {
-    const ModeEntry* mode = nullptr;  // what runs: the plain run when no mode is asked for
+    const ModeEntry* mode = nullptr;  // what runs; none when the line is refused
     std::string problem;              // not empty: the line is refused, and this is the whole message line
     std::string file;                 // of --resume, --report, --csv, --explain, --import-results, --odds, --card
     std::vector<std::string> files;   // of --import and --pp
@@ -31,6 +31,8 @@ struct CommandLine {
     bool routes = false;
     bool model = false;
     bool csvOut = false;
+    // --odds: the tote board before post, a CSV file.
+    std::optional<std::string> tote;
     // --pp: how many past races the PCR totals use.
     std::optional<std::string> ppRacesGiven;
     int ppRaces = pastperf::defaultPcrRaces;
@@ -52,6 +54,7 @@ enum class Setting {
     model,
     since,
     until,
+    tote,
     ppRaces
 };
 

@@ -83,7 +83,21 @@ Outcome<OddsModel> libraryOddsModel(const CommandLine& line) {
 
 namespace {
 
-using CardWriter = int (*)(const CommandLine&, std::string_view journal, SettingsFile&, const OddsModel&);
+using CardWriter = int (*)(const CommandLine&, std::string_view journal, SettingsFile&, const OddsModel&,
+                           const CardPublic&);
+
+// Whether the library the model is of says it is simulated; a library that
+// cannot say (none yet, or one that does not open) is not.
+bool simulatedLibrary(const CommandLine& line) {
+    const std::optional<fs::path> path = libraryPath(line);
+    std::error_code missing;
+    if (!path || !fs::exists(*path, missing)) return false;
+    try {
+        return SqliteCardLibrary(*path, SqliteCardLibrary::Use::read).simulated();
+    } catch (const LibraryFault&) {
+        return false;
+    }
+}
 
 int runOnCard(const CommandLine& line, CardWriter write) {
     const FileRead read = readJournalFile(line.file);
@@ -91,14 +105,32 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         report(line.file, read.error);
         return exitFailed;
     }
+    CardPublic crowd;
+    std::optional<std::vector<ToteLine>> tote;
+    if (line.tote) {
+        const FileRead board = readResultsFile(*line.tote);
+        if (!board.bytes) {
+            report(*line.tote, board.error);
+            return exitFailed;
+        }
+        Outcome<std::vector<ToteLine>> lines = readToteBoard(*board.bytes);
+        if (!lines) {
+            report(*line.tote, *lines.problem());
+            return exitFailed;
+        }
+        tote = std::move(*lines);
+        crowd.toteFile = *line.tote;
+        crowd.tote = &*tote;
+    }
     const Outcome<OddsModel> model = libraryOddsModel(line);
     if (!model) {
         report(*model.problem());
         return exitFailed;
     }
+    crowd.simulatedLibrary = simulatedLibrary(line);
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
-    const int status = write(line, *read.bytes, settingsFile, *model);
+    const int status = write(line, *read.bytes, settingsFile, *model, crowd);
     return flushOut() ? status : exitFailed;
 }
 
@@ -126,17 +158,17 @@ int runStats(const CommandLine& line) {
 }
 
 int runOdds(const CommandLine& line) {
-    return runOnCard(
-        line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeOdds(l.file, journal, settings, model, l.csvOut, writeOut, writeErr);
-        });
+    return runOnCard(line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings,
+                              const OddsModel& model, const CardPublic& crowd) {
+        return writeOdds(l.file, journal, settings, model, l.csvOut, writeOut, writeErr, crowd);
+    });
 }
 
 int runCard(const CommandLine& line) {
-    return runOnCard(
-        line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings, const OddsModel& model) {
-            return writeCard(l.file, journal, settings, model, writeOut, writeErr);
-        });
+    return runOnCard(line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings,
+                              const OddsModel& model, const CardPublic& crowd) {
+        return writeCard(l.file, journal, settings, model, writeOut, writeErr, crowd);
+    });
 }
 
 }  // namespace zeltran

@@ -53,7 +53,7 @@ void Screen::put(std::uint8_t ch) {
 }
 
 void Screen::put(std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty()) return;  // no change
     while (!text.empty()) {
         if (col_ > cols) newLine();
         const std::size_t room = std::min(text.size(), static_cast<std::size_t>(cols + 1 - col_));

@@ -1,6 +1,5 @@
 #include "journal/journal_reader.hpp"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -40,6 +39,13 @@ std::optional<std::uint32_t> keyPlace(std::string_view key) {
         if (journalKeys[place].key == key) return place;
     }
     return std::nullopt;
+}
+
+// The lines of the text, by their ends: room for every answer at once.
+std::size_t lineCount(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
+    return lines;
 }
 
 std::uint32_t place(std::size_t at) { return static_cast<std::uint32_t>(at); }
@@ -227,7 +233,7 @@ void JournalNotes::add(const JournalNote& note) {
 JournalRead readJournal(std::string_view text) {
     JournalRead read;
     if (text.size() > longestJournalText) text = text.substr(0, longestJournalText);
-    read.entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    read.entries.reserve(lineCount(text));
     std::string scratch;
     JournalHeader header;
     std::size_t headerLines = 0;

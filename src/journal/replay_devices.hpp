@@ -27,7 +27,7 @@ public:
     ReplayDevices(const ReplayDevices&) = delete;
     ReplayDevices& operator=(const ReplayDevices&) = delete;
 
-    Devices devices() { return Devices{display_, keys_, clock_, printer_, files_, settingsFile_}; }
+    Devices devices() { return Devices{{display_, keys_, clock_}, printer_, files_, settingsFile_}; }
     // The live devices take over; called when the replay ends.
     void goLive() { live_ = liveDevices_.has_value(); }
     bool live() const { return live_; }

@@ -383,7 +383,7 @@ std::string pageCheckRecord(const std::filesystem::path& path) {
 }
 
 // Odds kept as a fraction; none unless both parts are there and make odds.
-std::optional<Odds> oddsIn(const Statement& row, std::string_view numerator, std::string_view denominator) {
+std::optional<Odds> oddsIn(const Statement& row, int numerator, int denominator) {
     if (row.isNull(numerator) || row.isNull(denominator)) return std::nullopt;
     const Outcome<Odds> odds = oddsOf(row.integer(numerator), row.integer(denominator));
     return odds ? std::optional<Odds>(*odds) : std::nullopt;
@@ -410,7 +410,10 @@ public:
           results_(db,
                    "SELECT name, twin, finish, scratched, win_cents, place_cents, show_cents,"
                    " final_odds_numerator, final_odds_denominator, morning_line_numerator, morning_line_denominator"
-                   " FROM results WHERE race_id = :raceId") {
+                   " FROM results WHERE race_id = :raceId"),
+          race_(races_),
+          horse_(horses_),
+          result_(results_) {
         if (filter.track) races_.bind(":track", *filter.track);
         if (filter.since) races_.bind(":since", *filter.since);
         if (filter.until) races_.bind(":until", *filter.until);
@@ -419,30 +422,85 @@ public:
 
     bool next(StoredRace& stored) {
         if (!races_.step()) return false;
+        const Statement& row = races_;
         RaceCard& card = stored.race.card;
-        card.track.assign(races_.textView("track"));
-        card.raceDay = static_cast<float>(races_.integer("race_day"));
-        card.raceNumber = static_cast<std::int16_t>(races_.integer("race_number"));
-        card.dateText.assign(races_.textView("date_text"));
-        card.distanceCode = static_cast<std::int16_t>(races_.integer("distance_code"));
-        card.furlongs = static_cast<float>(races_.real("furlongs"));
-        card.distanceText.assign(races_.textView("distance_text"));
-        stored.race.journal.assign(races_.textView("journal"));
-        stored.race.firstLine = static_cast<int>(races_.integer("first_line"));
-        stored.race.lastLine = static_cast<int>(races_.integer("last_line"));
-        const std::int64_t id = races_.integer("id");
+        card.track.assign(row.textView(race_.track));
+        card.raceDay = static_cast<float>(row.integer(race_.raceDay));
+        card.raceNumber = static_cast<std::int16_t>(row.integer(race_.raceNumber));
+        card.dateText.assign(row.textView(race_.dateText));
+        card.distanceCode = static_cast<std::int16_t>(row.integer(race_.distanceCode));
+        card.furlongs = static_cast<float>(row.real(race_.furlongs));
+        card.distanceText.assign(row.textView(race_.distanceText));
+        stored.race.journal.assign(row.textView(race_.journal));
+        stored.race.firstLine = static_cast<int>(row.integer(race_.firstLine));
+        stored.race.lastLine = static_cast<int>(row.integer(race_.lastLine));
+        const std::int64_t id = row.integer(race_.id);
         readHorses(id, stored.race.horses);
-        if (races_.isNull("starters")) {
+        if (row.isNull(race_.starters)) {
             stored.results.reset();
         } else {
             if (!stored.results) stored.results.emplace();
-            stored.results->starters = static_cast<std::int16_t>(races_.integer("starters"));
+            stored.results->starters = static_cast<std::int16_t>(row.integer(race_.starters));
             readResults(id, stored.race, stored.results->horses);
         }
         return true;
     }
 
 private:
+    // The places of the columns, found by name once for every row.
+    struct RaceColumns {
+        explicit RaceColumns(const Statement& s)
+            : id(s.column("id")),
+              track(s.column("track")),
+              raceDay(s.column("race_day")),
+              raceNumber(s.column("race_number")),
+              dateText(s.column("date_text")),
+              distanceCode(s.column("distance_code")),
+              furlongs(s.column("furlongs")),
+              distanceText(s.column("distance_text")),
+              journal(s.column("journal")),
+              firstLine(s.column("first_line")),
+              lastLine(s.column("last_line")),
+              starters(s.column("starters")) {}
+        int id, track, raceDay, raceNumber, dateText, distanceCode, furlongs, distanceText, journal, firstLine,
+            lastLine, starters;
+    };
+    struct HorseColumns {
+        explicit HorseColumns(const Statement& s)
+            : name(s.column("name")),
+              esi(s.column("esi")),
+              fsi(s.column("fsi")),
+              avgClass(s.column("avg_class")),
+              pcr(s.column("pcr")),
+              pcrBracketed(s.column("pcr_bracketed")),
+              rec(s.column("rec")),
+              rl(s.column("rl")),
+              str(s.column("str")),
+              abilityTime(s.column("ability_time")),
+              abilitySeconds(s.column("ability_seconds")),
+              abilityBracketed(s.column("ability_bracketed")),
+              comments(s.column("comments")),
+              morningLine(s.column("morning_line")) {}
+        int name, esi, fsi, avgClass, pcr, pcrBracketed, rec, rl, str, abilityTime, abilitySeconds, abilityBracketed,
+            comments, morningLine;
+    };
+    struct ResultColumns {
+        explicit ResultColumns(const Statement& s)
+            : name(s.column("name")),
+              twin(s.column("twin")),
+              finish(s.column("finish")),
+              scratched(s.column("scratched")),
+              win(s.column("win_cents")),
+              place(s.column("place_cents")),
+              show(s.column("show_cents")),
+              finalOddsNumerator(s.column("final_odds_numerator")),
+              finalOddsDenominator(s.column("final_odds_denominator")),
+              morningLineNumerator(s.column("morning_line_numerator")),
+              morningLineDenominator(s.column("morning_line_denominator")) {}
+        int name, twin, finish, scratched, win, place, show, finalOddsNumerator, finalOddsDenominator,
+            morningLineNumerator, morningLineDenominator;
+    };
+
     static std::string whereOf(const RaceFilter& filter) {
         std::string where;
         const auto add = [&where](const char* term) {
@@ -460,27 +518,29 @@ private:
     void readHorses(std::int64_t raceId, std::vector<LibraryHorse>& horses) {
         std::size_t count = 0;
         horses_.bind(":raceId", raceId);
+        const Statement& row = horses_;
+        const HorseColumns& c = horse_;
         while (horses_.step()) {
             if (count == horses.size()) horses.emplace_back();
             LibraryHorse& horse = horses[count++];
-            horse.row.name.assign(horses_.textView("name"));
+            horse.row.name.assign(row.textView(c.name));
             HorseFigures& r = horse.row.figures;
-            r.ratingsWorkedOut = !horses_.isNull("esi");
-            r.esi = static_cast<std::int16_t>(horses_.integer("esi"));
-            r.fsi = static_cast<std::int16_t>(horses_.integer("fsi"));
-            r.avgClass = static_cast<float>(horses_.real("avg_class"));
-            r.pcr = static_cast<std::int16_t>(horses_.integer("pcr"));
-            r.ratingInBrackets = horses_.integer("pcr_bracketed") != 0;
-            r.rec = markOf<Rec>(horses_.textView("rec"));
-            r.rl = markOf<ShapeMark>(horses_.textView("rl"));
-            r.str = markOf<ShapeMark>(horses_.textView("str"));
-            r.abilityTime = static_cast<float>(horses_.real("ability_time"));
+            r.ratingsWorkedOut = !row.isNull(c.esi);
+            r.esi = static_cast<std::int16_t>(row.integer(c.esi));
+            r.fsi = static_cast<std::int16_t>(row.integer(c.fsi));
+            r.avgClass = static_cast<float>(row.real(c.avgClass));
+            r.pcr = static_cast<std::int16_t>(row.integer(c.pcr));
+            r.ratingInBrackets = row.integer(c.pcrBracketed) != 0;
+            r.rec = markOf<Rec>(row.textView(c.rec));
+            r.rl = markOf<ShapeMark>(row.textView(c.rl));
+            r.str = markOf<ShapeMark>(row.textView(c.str));
+            r.abilityTime = static_cast<float>(row.real(c.abilityTime));
             horse.abilitySeconds.reset();
-            if (!horses_.isNull("ability_seconds")) horse.abilitySeconds = horses_.real("ability_seconds");
-            r.abilityInBrackets = horses_.integer("ability_bracketed") != 0;
-            r.comments.assign(horses_.textView("comments"));
+            if (!row.isNull(c.abilitySeconds)) horse.abilitySeconds = row.real(c.abilitySeconds);
+            r.abilityInBrackets = row.integer(c.abilityBracketed) != 0;
+            r.comments.assign(row.textView(c.comments));
             horse.row.morningLine.reset();
-            if (!horses_.isNull("morning_line")) horse.row.morningLine = horses_.real("morning_line");
+            if (!row.isNull(c.morningLine)) horse.row.morningLine = row.real(c.morningLine);
         }
         horses_.reset();
         horses.resize(count);
@@ -491,19 +551,20 @@ private:
     void readResults(std::int64_t raceId, const LibraryRace& race, std::vector<HorseResult>& results) {
         results.clear();
         results_.bind(":raceId", raceId);
+        const Statement& row = results_;
+        const ResultColumns& c = result_;
         while (results_.step()) {
-            const std::optional<std::int16_t> entry =
-                entryOf(race, results_.textView("name"), results_.integer("twin"));
+            const std::optional<std::int16_t> entry = entryOf(race, row.textView(c.name), row.integer(c.twin));
             if (!entry) continue;
             HorseResult& horse = results.emplace_back();
             horse.entry = *entry;
-            horse.finish = results_.optionalInteger<std::int16_t>("finish");
-            horse.scratched = results_.integer("scratched") != 0;
-            horse.win = results_.optionalInteger<Cents>("win_cents");
-            horse.place = results_.optionalInteger<Cents>("place_cents");
-            horse.show = results_.optionalInteger<Cents>("show_cents");
-            horse.finalOdds = oddsIn(results_, "final_odds_numerator", "final_odds_denominator");
-            horse.morningLine = oddsIn(results_, "morning_line_numerator", "morning_line_denominator");
+            horse.finish = row.optionalInteger<std::int16_t>(c.finish);
+            horse.scratched = row.integer(c.scratched) != 0;
+            horse.win = row.optionalInteger<Cents>(c.win);
+            horse.place = row.optionalInteger<Cents>(c.place);
+            horse.show = row.optionalInteger<Cents>(c.show);
+            horse.finalOdds = oddsIn(row, c.finalOddsNumerator, c.finalOddsDenominator);
+            horse.morningLine = oddsIn(row, c.morningLineNumerator, c.morningLineDenominator);
         }
         results_.reset();
         std::sort(results.begin(), results.end(),
@@ -513,6 +574,9 @@ private:
     Statement races_;
     Statement horses_;
     Statement results_;
+    RaceColumns race_;
+    HorseColumns horse_;
+    ResultColumns result_;
 };
 
 std::optional<std::int64_t> raceIdOf(SqliteDb& db, const RaceKey& key) {

@@ -100,6 +100,11 @@ public:
         return static_cast<T>(integer(column));
     }
 
+    // The place of a column by its name, found once for a loop over many
+    // rows that reads it by place; a name the statement has not is a
+    // SqliteError.
+    int column(std::string_view name) const { return columnIndex(name); }
+
     // By place, from 0: for a row whose columns are not known by name.
     int columnCount() const;
     bool isNull(int column) const;
@@ -107,6 +112,11 @@ public:
     double real(int column) const;
     std::string text(int column) const;
     std::string_view textView(int column) const;
+    template <typename T>
+    std::optional<T> optionalInteger(int column) const {
+        if (isNull(column)) return std::nullopt;
+        return static_cast<T>(integer(column));
+    }
 
 private:
     int parameterIndex(std::string_view name) const;

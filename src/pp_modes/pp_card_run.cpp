@@ -76,7 +76,7 @@ Outcome<std::string> typeCard(const pastperf::CardAnswers& card, SettingsFile& s
     scripted::FakeResultsFiles files;
     RecordingSettingsFile settings(settingsFile, settingsMissing);
     scripted::JournalText store;
-    JournaledRun run(Devices{display, keys, clock, printer, files, settings}, &store);
+    JournaledRun run(Devices{{display, keys, clock}, printer, files, settings}, &store);
     // Version 3: each horse's morning line after its name.
     run.setJournalHeader([&] { return journalHeader({folder, settings.recorded()}, 3); });
     pastperf::CardAnswerSource source(card);

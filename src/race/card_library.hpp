@@ -125,7 +125,7 @@ struct RaceFilter {
     std::optional<std::int32_t> since;  // day numbers, both ends included
     std::optional<std::int32_t> until;
     Length length = Length::any;
-    bool withResults = false;  // only races whose results were typed (their starters)
+    bool withResults = false;  // only races whose results were typed (their starters known)
 
     bool operator==(const RaceFilter&) const = default;
 };
@@ -138,6 +138,9 @@ struct LibraryFault : Fault {
     explicit LibraryFault(const std::string& text) : Fault(text), message(text) {}
     std::string message;  // what() too
 };
+
+// What every mode that reads a simulated library says of it.
+constexpr std::string_view simulatedLibraryLine = "This library is simulated: its races are not real.";
 
 class CardLibrary {
 public:

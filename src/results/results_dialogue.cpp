@@ -89,12 +89,18 @@ std::optional<std::size_t> namedRace(Console& console, const std::vector<StoredR
     return std::nullopt;
 }
 
-// The race to enter results for; nothing when the user ends.
-std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRace>& races) {
+// The race to enter results for; nothing when the user ends. A simulated
+// library says so above the list.
+std::optional<std::size_t> pickRace(Console& console, const std::vector<StoredRace>& races, bool simulated) {
     for (;;) {
         const std::vector<std::size_t> pending = racesWithoutResults(races);
         const std::size_t shown = std::min(pending.size(), racesOffered);
         console.clearViewport();
+        if (simulated) {
+            console.tabTo(10);
+            console.printLine(std::string(simulatedLibraryLine));
+            console.printLine();
+        }
         console.tabTo(10);
         console.printLine(pending.empty() ? "Every race of the card library has its results."
                                           : "Races of the card library without results, the newest first:");
@@ -402,7 +408,7 @@ void enterResults(Console& console, CardLibrary& library) {
     drawBannerFrame(console);
     for (;;) {
         const std::vector<StoredRace> races = library.races();
-        const std::optional<std::size_t> picked = pickRace(console, races);
+        const std::optional<std::size_t> picked = pickRace(console, races, library.simulated());
         if (!picked) break;
         const LibraryRace& race = races[*picked].race;
         const std::optional<RaceResults> results = askResults(console, race, races[*picked].results);

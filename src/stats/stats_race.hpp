@@ -34,6 +34,8 @@ struct StatsHorse {
     // the results; the tote's final odds, with the results.
     std::optional<double> morningLine;
     std::optional<double> finalOdds;
+    // The tote board minutes before post, when a tote file gave it.
+    std::optional<double> toteOdds;
 
     // How it came out: a dead heat gives two horses the same finish.
     bool scratched = false;
@@ -41,6 +43,8 @@ struct StatsHorse {
     std::optional<int> winCents;  // the $2 win payoff, when it paid
 
     bool won() const { return !scratched && finish == 1; }
+    // The public's odds before the race: the tote's, else the morning line.
+    std::optional<double> publicOdds() const { return toteOdds ? toteOdds : morningLine; }
 };
 
 struct StatsRace {

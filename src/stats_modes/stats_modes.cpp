@@ -98,6 +98,7 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
             others += resultsState(race) == ResultsState::complete;
         });
     }
+    if (library.simulated()) out(std::string(simulatedLibraryLine) + "\n");
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
@@ -122,9 +123,17 @@ OddsModel libraryModel(const std::vector<StoredRace>& library) {
 }
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err) {
-    const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
+              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err, const CardPublic& crowd) {
+    std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
     if (!card) return exitFailed;
+    if (crowd.tote) {
+        const Outcome<int> matched = applyToteBoard(*crowd.tote, card->races);
+        if (!matched) {
+            err(problemLine(printable(crowd.toteFile), *matched.problem()));
+            return exitFailed;
+        }
+    }
+    if (crowd.simulatedLibrary && !csv) out(std::string(simulatedLibraryLine) + "\n");
     if (csv) {
         out(oddsCsvHeader());
         if (!tooFewForModel(model).empty()) err(problemLine(tooFewMessage(model)));
@@ -141,9 +150,10 @@ std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, c
 }
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const OddsModel& model, const WriteText& out, const WriteText& err) {
+              const OddsModel& model, const WriteText& out, const WriteText& err, const CardPublic& crowd) {
     const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
     if (!card) return exitFailed;
+    if (crowd.simulatedLibrary) out(std::string(simulatedLibraryLine) + "\n");
     writeLines(cardOverview(card->races, &model), out);
     return card->refusal ? exitFailed : exitOk;
 }

@@ -8,6 +8,7 @@
 #include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
+#include "stats/tote_board.hpp"
 #include "stats_modes/model_cache.hpp"
 
 namespace zeltran {
@@ -49,8 +50,19 @@ OddsModel libraryModel(const std::vector<StoredRace>& library);
 // end (its races before that are written) or has no finished race (then
 // nothing is written). A journal that ends inside its run is said so on
 // `err`, as --report says it.
+// What the odds modes are told beside the model: that its library is
+// simulated (a line above the text says so), and the tote board before
+// post, matched to the card's horses (refused, and nothing written, when a
+// line names a race or horse the card has not).
+struct CardPublic {
+    bool simulatedLibrary = false;
+    std::string toteFile;  // as given, for the messages
+    const std::vector<ToteLine>* tote = nullptr;
+};
+
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err);
+              const OddsModel& model, bool csv, const WriteText& out, const WriteText& err,
+              const CardPublic& crowd = {});
 
 // The chances of a race's rated horses by the model, in entry order: the
 // chance column of --explain's ranking.
@@ -58,6 +70,6 @@ std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, c
                                  std::int16_t ratedCount);
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
-              const OddsModel& model, const WriteText& out, const WriteText& err);
+              const OddsModel& model, const WriteText& out, const WriteText& err, const CardPublic& crowd = {});
 
 }  // namespace zeltran

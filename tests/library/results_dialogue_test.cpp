@@ -74,6 +74,24 @@ TEST_F(ResultsDialogue, RacesWithoutResultsComeNewestFirstAndNothingEnds) {
     EXPECT_NE(s.rowOf("Thanks for using the ZELTRAN Thoroughbred Handicapper."), 0);
 }
 
+// The list of a simulated library says so above the races; a real one not.
+TEST_F(ResultsDialogue, TheListOfASimulatedLibrarySaysSo) {
+    library().store(sampleRace(1));
+    s.answer("");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(shown().find("This library is simulated"), std::string::npos);
+    library().markSimulated();
+    Session again;
+    again.answer("");
+    ASSERT_TRUE(again.run([&] { enterResults(again.console, library()); }));
+    std::string list;
+    for (const Screen& frame : again.display.frames())
+        if (frame.toText().find("1>") != std::string::npos) list = frame.toText();
+    const std::size_t mark = list.find("         This library is simulated: its races are not real.\n\n");
+    EXPECT_NE(mark, std::string::npos) << list;
+    EXPECT_LT(mark, list.find("Races of the card library without results, the newest first:")) << list;
+}
+
 TEST_F(ResultsDialogue, ARaceNamedByTrackDateAndNumberAndARefusalOfEachKindOfCount) {
     library().store(sampleRace(1));
     library().storeResults({{keyOf(sampleRace(1).card), RaceResults{4, {}}}});  // not offered again
@@ -247,6 +265,26 @@ TEST_F(ResultsDialogue, FinalOddsAfterEachFinishKeptByEnterAndRemovedByN) {
              "Final odds of 3. HORSE 1-3 (N if not known) [12.40]?",
          })
         EXPECT_NE(screens.find(text), std::string::npos) << text;
+}
+
+// A morning line that came with imported results is asked by no question:
+// typing the race again keeps it.
+TEST_F(ResultsDialogue, AMorningLineImportedStaysWhenTheRaceIsTypedAgain) {
+    library().store(sampleRace(1));
+    ASSERT_EQ(importResults("track,date,race,horse,finish,win,place,show,morning_line\r\n"
+                            "SARATOGA,08/14/26,1,HORSE 1-2,1,4.00,,,7-2\r\n",
+                            library())
+                  .problem(),
+              std::nullopt);
+    nameRace(1);
+    s.answer("3").answer("2").answer("").answer("").answer("").answer("3").answer("");
+    for (int payoff = 0; payoff < 6; ++payoff) s.answer("");
+    s.answer("y").answer("n");
+    ASSERT_TRUE(run());
+    const RaceResults stored = *library().races()[0].results;
+    EXPECT_EQ(stored.horses.at(1).finish, 1);
+    EXPECT_EQ(stored.horses.at(1).morningLine, (Odds{7, 2}));
+    EXPECT_EQ(stored.horses.at(0).morningLine, std::nullopt);
 }
 
 // A file of scratches alone gives a race no count of starters (0), which

@@ -3,6 +3,7 @@
 // a new library and in one brought up from every earlier version.
 #include <gtest/gtest.h>
 
+#include "feed/library_export.hpp"
 #include "library/library_fixtures.hpp"
 #include "library/library_schema.hpp"
 #include "library/sqlite_card_library.hpp"
@@ -85,6 +86,47 @@ TEST(StreamedRaces, EachRaceKeepsNothingOfTheOneBefore) {
         ++at;
     });
     EXPECT_EQ(at, races.size());
+}
+
+// Damage met halfway through the horses: the rows of the races before it
+// stand, each race whole, and the fault names the file as the check does.
+TEST(StreamedRaces, AnExportThatMeetsDamageKeepsTheWholeRacesBeforeIt) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "cards.sqlite";
+    std::vector<std::string> prefixes = {libraryCsvHeader()};
+    {
+        SqliteCardLibrary library(file);
+        std::vector<LibraryRace> races;
+        for (std::int16_t number = 1; number <= 300; ++number) races.push_back(sampleRace(number, 10));
+        library.storeRaces(races);
+        library.eachRace(
+            {}, [&](const StoredRace& race) { prefixes.push_back(prefixes.back() + libraryCsvRows(race, false)); });
+    }
+    const std::int64_t page = test::queryValue(
+        file,
+        "SELECT pageno FROM dbstat WHERE name = 'horses' AND pagetype = 'leaf' ORDER BY pageno"
+        " LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name = 'horses' AND pagetype = 'leaf')");
+    ASSERT_GT(page, 1);
+    const std::int64_t pageSize = test::queryValue(file, "PRAGMA page_size");
+    std::string bytes = test::readFile(file);
+    for (auto i = static_cast<std::size_t>((page - 1) * pageSize); i < static_cast<std::size_t>(page * pageSize);
+         i += 7)
+        bytes[i] = '\x5a';
+    test::writeFile(file, bytes);
+
+    std::string out;
+    std::string fault = "no fault";
+    try {
+        SqliteCardLibrary library(file, Use::read);
+        exportLibrary(library, [&](std::string_view text) { out += text; });
+    } catch (const LibraryFault& thrown) {
+        fault = thrown.message;
+    }
+    EXPECT_EQ(fault.rfind(file.string() + ": the card library is damaged (", 0), 0u) << fault;
+    const auto whole = std::find(prefixes.begin(), prefixes.end(), out);
+    ASSERT_NE(whole, prefixes.end()) << out.substr(out.size() - std::min<std::size_t>(out.size(), 300));
+    EXPECT_GT(whole - prefixes.begin(), 1);
+    EXPECT_LT(whole - prefixes.begin(), 300);
 }
 
 }  // namespace

@@ -70,6 +70,40 @@ TEST(StatsCommand, TheFiguresTheOddsLineAndTheCardOfALibrary) {
     EXPECT_EQ(page.out.rfind("Card overview: BELMONT 06/15/1994, 2 races\n", 0), 0u) << page.out;
 }
 
+// A simulated library says so above --stats, --odds and --card; --tote
+// reads the board before post, and a line of it that the card has not is
+// refused with the file's name and its line, nothing written.
+TEST(StatsCommand, ASimulatedLibrarySaysSoAndTheToteBoardIsRead) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    SqliteCardLibrary(f.library).markSimulated();
+    const std::string mark = "This library is simulated: its races are not real.\n";
+    const fs::path tote = f.dir.path() / "tote.csv";
+    writeFile(tote, "race,horse,odds\r\n4,LANTERN,5-2\r\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--stats"},
+                                                 {"--odds", card},
+                                                 {"--odds", card, "--tote", tote.string()},
+                                                 {"--card", card}}) {
+        std::vector<std::string> line = args;
+        line.insert(line.end(), {"--library", f.library.string()});
+        const CommandResult result = f.run(line);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(mark, 0), 0u) << args[0] << "\n" << result.out;
+    }
+    writeFile(tote, "race,horse,odds\r\n4,LANTERN,5-2\r\n9,LANTERN,2\r\n");
+    const CommandResult refused = f.run({"--odds", card, "--tote", tote.string(), "--library", f.library.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zeltran: " + tote.string() + ": line 3: the card has no race 9\n");
+    EXPECT_EQ(refused.out, "");
+    const CommandResult missing =
+        f.run({"--odds", card, "--tote", (f.dir.path() / "none.csv").string(), "--library", f.library.string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    const CommandResult alone = f.run({"--stats", "--tote", tote.string()});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds\nTry \"zeltran --help\" for more information.\n");
+}
+
 // Races whose results leave a rated horse out, on a real library file:
 // left out of the figures and the model, and counted on a line of their own.
 TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {

@@ -6,6 +6,7 @@
 
 #include "journal/journal_format.hpp"
 #include "numbers/conversions.hpp"
+#include "numbers/exit_status.hpp"
 #include "race_simulator.hpp"
 #include "stats/stats_numbers.hpp"
 #include "stats_modes/stored_library.hpp"
@@ -56,6 +57,61 @@ Written card(const std::string& journal, const std::vector<StoredRace>& races) {
         "card.journal", journal, settings, libraryModel(races), [&](std::string_view t) { w.out += t; },
         [&](std::string_view t) { w.err += t; });
     return w;
+}
+
+// A simulated library says so above the text of --stats, --odds and
+// --card, and not in their CSV; a real library says nothing.
+TEST(SimulatedLibraryLine, AboveTheTextOfEveryModeThatReadsIt) {
+    const std::string line = std::string(simulatedLibraryLine) + "\n";
+    test::StoredLibrary marked(library());
+    marked.library().markSimulated();
+    for (const bool simulated : {false, true}) {
+        SCOPED_TRACE(simulated ? "simulated" : "real");
+        CardLibrary& stored = simulated ? static_cast<CardLibrary&>(marked.library()) : storedLibrary();
+        std::string stats;
+        writeStats(stored, {}, [&](std::string_view t) { stats += t; });
+        EXPECT_EQ(stats.rfind(line, 0) == 0, simulated) << stats.substr(0, 200);
+        StatsRequest csv;
+        csv.csv = true;
+        std::string statsCsv;
+        writeStats(stored, csv, [&](std::string_view t) { statsCsv += t; });
+        EXPECT_EQ(statsCsv.rfind("figure,", 0), 0u);
+
+        test::FakeSettingsFile settings;
+        const std::string journal = journalOf(test::twoRaces);
+        CardPublic crowd;
+        crowd.simulatedLibrary = simulated;
+        const OddsModel model = libraryModel(library());
+        for (const bool asCsv : {false, true}) {
+            std::string out;
+            writeOdds(
+                "card.journal", journal, settings, model, asCsv, [&](std::string_view t) { out += t; },
+                [](std::string_view) {}, crowd);
+            EXPECT_EQ(out.rfind(line, 0) == 0, simulated && !asCsv) << out.substr(0, 200);
+        }
+        std::string page;
+        writeCard(
+            "card.journal", journal, settings, model, [&](std::string_view t) { page += t; }, [](std::string_view) {},
+            crowd);
+        EXPECT_EQ(page.rfind(line, 0) == 0, simulated) << page.substr(0, 200);
+    }
+}
+
+// A tote file that names a horse the card has not refuses the odds line,
+// naming the file and its line, and writes nothing.
+TEST(OddsMode, ATotesLineOfNoHorseOfTheCardIsRefusedWithNothingWritten) {
+    test::FakeSettingsFile settings;
+    const std::vector<ToteLine> board = *readToteBoard("race,horse,odds\r\n3,NO SUCH HORSE,5-2\r\n");
+    CardPublic crowd;
+    crowd.toteFile = "tote.csv";
+    crowd.tote = &board;
+    Written w;
+    w.status = writeOdds(
+        "card.journal", journalOf(test::twoRaces), settings, libraryModel(library()), false,
+        [&](std::string_view t) { w.out += t; }, [&](std::string_view t) { w.err += t; }, crowd);
+    EXPECT_EQ(w.status, exitFailed);
+    EXPECT_EQ(w.out, "");
+    EXPECT_EQ(w.err, "zeltran: tote.csv: line 2: no rated horse NO SUCH HORSE in race 3 of the card\n");
 }
 
 TEST(ScopeText, TheFilterInWords) {
