@@ -148,7 +148,7 @@ constexpr Family libraryWork{
     "--import, --export, --results and --import-results are used one at a time, and not with another mode"};
 constexpr Family explanations{"--explain goes alone: not with --resume, --report or --csv"};
 constexpr Family replays{"--resume, --report and --csv are used one at a time"};
-constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures,  &backtests,
+constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures, &backtests,
                                          &libraryWork,   &explanations,     &replays};
 
 constexpr std::string_view reportsKeepNoJournal = "--report and --csv keep no journal";
