@@ -1,7 +1,9 @@
 #include "mode_table.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -77,6 +79,21 @@ std::string checkPpRaces(CommandLine& line) {
 
 constexpr std::string_view goWithStats = "--track, --since, --until, --sprints, --routes and --model go with --stats";
 
+// An overlay's least edge: a plain decimal from 0 to 10 (a $1 bet that
+// would win ten more on average is past any tote's mistake).
+constexpr const char* anEdge = "an edge from 0 to 10, such as 0.2";
+
+std::string checkEdge(CommandLine& line) {
+    const std::string& text = *line.edgeGiven;
+    const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t points = std::count(text.begin(), text.end(), '.');
+    if (digits == 0 || points > 1 || digits + points != text.size()) return needs("edge", anEdge);
+    const double edge = std::strtod(text.c_str(), nullptr);
+    if (edge > 10) return needs("edge", anEdge);
+    line.edge = edge;
+    return "";
+}
+
 using enum Setting;
 
 // Every option that sets a field, in the order a line is checked for them
@@ -95,7 +112,10 @@ constexpr SettingEntry settingTable[] = {
     {model, "model", Value::none, &CommandLine::model, nullptr, "", false, false, goWithStats, checkModel},
     {since, "since", Value::required, nullptr, &CommandLine::since, aDate, true, false, goWithStats, checkSince},
     {until, "until", Value::required, nullptr, &CommandLine::until, aDate, true, false, goWithStats, checkUntil},
-    {tote, "tote", Value::required, nullptr, &CommandLine::tote, "a file name", true, false, "--tote goes with --odds"},
+    {tote, "tote", Value::required, nullptr, &CommandLine::tote, "a file name", true, false,
+     "--tote goes with --odds and --card"},
+    {edge, "edge", Value::required, nullptr, &CommandLine::edgeGiven, anEdge, true, false,
+     "--edge goes with --odds and --card", checkEdge},
     {ppRaces, "pp-races", Value::required, nullptr, &CommandLine::ppRacesGiven, aNumberOfRaces, false, false,
      "--pp-races goes with --pp", checkPpRaces},
 };
@@ -207,18 +227,18 @@ constexpr ModeEntry modeTable[] = {
     {.name = "odds",
      .value = Value::required,
      .family = &figures,
-     .takes = library | csvOut | tote,
+     .takes = library | csvOut | tote | edge,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--csv]",
+     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--edge E] [--csv]",
      .run = runOdds},
     {.name = "card",
      .value = Value::required,
      .family = &figures,
-     .takes = library,
+     .takes = library | tote | edge,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --card JOURNAL",
+     .usage = "[--library FILE] --card JOURNAL [--tote FILE] [--edge E]",
      .run = runCard},
     {.name = "pp",
      .value = Value::required,
@@ -264,8 +284,11 @@ constexpr std::string_view help =
     "  --stats          what each figure's top horses have won and paid\n"
     "  --model          with --stats: the odds model and how well it foretells\n"
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
-    "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
+    "  --tote FILE      with --odds and --card: the tote board before post\n"
+    "                   (columns race,horse,odds)\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "  --edge E         with --odds and --card: an overlay's least edge, chance x\n"
+    "                   (public odds + 1) - 1 (0.2)\n"
     "From past-performance files (the comma-delimited single-file layout):\n"
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
     "                   its races into the library\n"

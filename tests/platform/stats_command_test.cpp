@@ -101,7 +101,7 @@ TEST(StatsCommand, ASimulatedLibrarySaysSoAndTheToteBoardIsRead) {
     EXPECT_EQ(missing.out, "");
     const CommandResult alone = f.run({"--stats", "--tote", tote.string()});
     EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds\nTry \"zeltran --help\" for more information.\n");
+    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds and --card\nTry \"zeltran --help\" for more information.\n");
 }
 
 // Races whose results leave a rated horse out, on a real library file:
