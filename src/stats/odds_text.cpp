@@ -1,10 +1,13 @@
 #include "stats/odds_text.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "csv/csv_text.hpp"
 #include "numbers/conversions.hpp"
 #include "race/figure_text.hpp"
+#include "race/tote_odds.hpp"
 #include "stats/fair_odds.hpp"
 #include "stats/model_text.hpp"
 #include "stats/stats_numbers.hpp"
@@ -26,8 +29,38 @@ std::string percent(double chance) { return fixedText(100 * chance, 1); }
 // results table has them.
 std::string bracketed(const std::string& text, bool brackets) { return brackets ? "[" + text + "]" : text + " "; }
 
+// Odds to 1 kept as a double (the tote's 19-5 as 3.8) as the fraction
+// they were read from: a denominator of 20 at most, else hundredths.
+std::optional<Odds> oddsOfValue(double oddsToOne) {
+    for (std::int64_t d = 1; d <= 20; ++d) {
+        const double n = std::round(oddsToOne * static_cast<double>(d));
+        if (std::abs(oddsToOne * static_cast<double>(d) - n) < 1e-9) {
+            const Outcome<Odds> odds = oddsOf(static_cast<std::int64_t>(n), d);
+            return odds ? std::optional<Odds>(*odds) : std::nullopt;
+        }
+    }
+    const Outcome<Odds> odds = oddsOf(std::llround(oddsToOne * 100), 100);
+    return odds ? std::optional<Odds>(*odds) : std::nullopt;
+}
+
+// The public's odds as the tote shows them (3-5, 2.70): those of the tote
+// board as given, not the step of a fair line nearest them, so that the
+// edge beside them can be worked out from them.
+std::string publicOddsText(double oddsToOne) {
+    const std::optional<Odds> odds = oddsOfValue(oddsToOne);
+    return odds ? oddsText(*odds) : fixedText(oddsToOne, 2);
+}
+
+// As a decimal for the CSV: four places where two are not exact (1-9).
+std::string publicOddsDecimal(double oddsToOne) {
+    const std::optional<Odds> odds = oddsOfValue(oddsToOne);
+    return odds ? oddsDecimalText(*odds) : fixedText(oddsToOne, 2);
+}
+
 // The dashes in line: "80.4-86.1", " 3.9-6.5 ".
 std::string rangeText(const ChanceInterval& interval) {
+    // A lone starter's sure chance in the column's width.
+    const auto percent = [](double chance) { return chance >= 0.9995 ? std::string("100") : zeltran::percent(chance); };
     std::string high = percent(interval.high);
     if (high.size() < 5) high += std::string(5 - high.size(), ' ');
     return right(percent(interval.low), 4) + "-" + high;
@@ -49,7 +82,7 @@ std::string signedText(double value, int decimals) {
 std::string oddsLine(const StatsHorse& horse, const HorseOdds& odds) {
     std::string line = right(percent(odds.chance) + "%", 6) + "  " + rangeText(odds.interval) + "  " +
                        right(fairOdds(odds.chance), 4) + "  " +
-                       right(odds.publicOdds ? toteOdds(*odds.publicOdds) : "", 6) + "  " +
+                       right(odds.publicOdds ? publicOddsText(*odds.publicOdds) : "", 6) + "  " +
                        right(odds.edge ? signedText(*odds.edge, 2) : "", 6) + (odds.overlay ? "*" : " ") + " ";
     std::string name = horse.name.substr(0, 20);
     line += name + std::string(20 - name.size(), ' ') + "  ";
@@ -159,7 +192,7 @@ std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& mod
                            h.morningLine ? fixedText(*h.morningLine, 2) : "",
                            percent(c.interval.low),
                            percent(c.interval.high),
-                           c.publicOdds ? fixedText(*c.publicOdds, 2) : "",
+                           c.publicOdds ? publicOddsDecimal(*c.publicOdds) : "",
                            c.combined ? percent(*c.combined) : "",
                            c.edge ? fixedText(*c.edge, 3) : "",
                            yesNo(c.overlay)});
