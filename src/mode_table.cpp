@@ -1,6 +1,5 @@
 #include "mode_table.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +84,11 @@ constexpr const char* anEdge = "an edge from 0 to 10, such as 0.2";
 
 std::string checkEdge(CommandLine& line) {
     const std::string& text = *line.edgeGiven;
-    const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const std::size_t points = std::count(text.begin(), text.end(), '.');
-    if (digits == 0 || points > 1 || digits + points != text.size()) return needs("edge", anEdge);
+    const std::size_t point = text.find('.');
+    const bool digitsOnly = text.find_first_not_of("0123456789.") == std::string::npos;
+    const bool onePoint = point == std::string::npos || text.find('.', point + 1) == std::string::npos;
+    const bool aDigit = text.find_first_of("0123456789") != std::string::npos;
+    if (!digitsOnly || !onePoint || !aDigit) return needs("edge", anEdge);
     const double edge = std::strtod(text.c_str(), nullptr);
     if (edge > 10) return needs("edge", anEdge);
     line.edge = edge;

@@ -50,12 +50,12 @@ TEST(Overlays, TheEdgeAndTheOverlayOfAHandWorkedRace) {
         std::optional<double> edge;
         bool overlay;
     } cases[] = {
-        {4.0, 0.2, 0.25, true},             // 5/4 - 1
-        {3.8, 0.2, 0.2, true},              // 19-5: exactly at the least edge, whatever the doubles make of it
-        {3.5, 0.2, 0.125, false},           // 7-2
-        {3.0, 0.0, 0.0, true},              // even money's worth at 3-1, and an edge of 0 asked
-        {4.0, 0.3, 0.25, false},            // a higher least edge
-        {0.8, 0.0, -0.55, false},           // 4-5: an underlay
+        {4.0, 0.2, 0.25, true},                    // 5/4 - 1
+        {3.8, 0.2, 0.2, true},                     // 19-5: exactly at the least edge, whatever the doubles make of it
+        {3.5, 0.2, 0.125, false},                  // 7-2
+        {3.0, 0.0, 0.0, true},                     // even money's worth at 3-1, and an edge of 0 asked
+        {4.0, 0.3, 0.25, false},                   // a higher least edge
+        {0.8, 0.0, -0.55, false},                  // 4-5: an underlay
         {std::nullopt, 0.0, std::nullopt, false},  // no public odds: no edge and no overlay
     };
     for (const auto& c : cases) {
