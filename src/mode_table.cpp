@@ -143,11 +143,12 @@ constexpr SettingEntry settingTable[] = {
 constexpr Family journalsAlone{"--journals goes alone: it lists the journals and runs none", journal | noJournal};
 constexpr Family pastPerformances{"--pp goes alone: not with another mode"};
 constexpr Family figures{"--stats, --odds and --card are used one at a time, and not with another mode"};
+constexpr Family backtests{"--backtest goes alone: not with another mode"};
 constexpr Family libraryWork{
     "--import, --export, --results and --import-results are used one at a time, and not with another mode"};
 constexpr Family explanations{"--explain goes alone: not with --resume, --report or --csv"};
 constexpr Family replays{"--resume, --report and --csv are used one at a time"};
-constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures,
+constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures, &backtests,
                                          &libraryWork,   &explanations,     &replays};
 
 constexpr std::string_view reportsKeepNoJournal = "--report and --csv keep no journal";
@@ -262,6 +263,14 @@ constexpr ModeEntry modeTable[] = {
      .usesNoLibrary = figuresNeedLibrary,
      .usage = "[--library FILE] --card JOURNAL",
      .run = runCard},
+    {.name = "backtest",
+     .family = &backtests,
+     .takes = library | csvOut | track | sprints | routes | since | until,
+     .keepsNoJournal = "--backtest keeps no journal",
+     .usesNoLibrary = "--backtest reads the card library; --no-library does not apply",
+     .usage = "[--library FILE] --backtest [--track NAME] [--since DATE]\n"
+              "               [--until DATE] [--sprints | --routes] [--csv]",
+     .run = runBacktest},
     {.name = "pp",
      .value = Value::required,
      .more = true,
@@ -308,6 +317,8 @@ constexpr std::string_view help =
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
     "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "  --backtest       $2 win bets walked forward by day: the model's overlays,\n"
+    "                   Kelly stakes and the favourite, each with its return\n"
     "From past-performance files (the comma-delimited single-file layout):\n"
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
     "                   its races into the library\n"
