@@ -1,6 +1,7 @@
 // What the figures have been worth and the odds model, in the process, over
 // the simulated library of 3,000 races of 10 horses: --stats after the
-// library is read, the fit alone, its check on the newest fifth, and --odds
+// library is read, the fit alone (and on its rows, from 0 and from the fit
+// of one race fewer), its check on the newest fifth, and --odds
 // of the card journal named by ZELTRAN_CARD_JOURNAL (12 races of 15 horses)
 // with the fit. --stats streams the races from a library in memory. The program's own times, reading the library file,
 // are stats_bench.py's.
@@ -16,6 +17,7 @@
 #include "scripted/scripted_devices.hpp"
 #include "stats/figure_stats.hpp"
 #include "stats/model_check.hpp"
+#include "stats/model_rows.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/stats_text.hpp"
 #include "stats_modes/library_races.hpp"
@@ -59,6 +61,28 @@ void BM_FitOfLibrary(benchmark::State& state) {
     state.counters["Newton steps"] = iterations;
 }
 
+// The fit on the rows alone, made once: from 0, and from the fit of the
+// library one race before, as a refit after a write starts.
+void BM_FitOfRows(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    zeltran::ModelRows rows;
+    zeltran::ModelRows before;
+    const std::vector<zeltran::StatsRace> races = zeltran::statsRacesOf(library());
+    for (std::size_t r = 0; r < races.size(); ++r) {
+        rows.add(races[r]);
+        if (r + 1 < races.size()) before.add(races[r]);
+    }
+    const zeltran::FeatureRow start = warm ? zeltran::fitOddsModel(before).coefficients : zeltran::FeatureRow{};
+    int iterations = 0;
+    for (auto _ : state) {
+        const zeltran::OddsModel model = zeltran::fitOddsModel(rows, start);
+        iterations = model.iterations;
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetLabel(warm ? "from the last fit" : "from 0");
+    state.counters["Newton steps"] = iterations;
+}
+
 void BM_ModelCheckOfLibrary(benchmark::State& state) {
     const std::vector<zeltran::StatsRace> races = zeltran::statsRacesOf(library());
     for (auto _ : state) benchmark::DoNotOptimize(zeltran::checkModel(races));
@@ -97,6 +121,7 @@ void BM_OddsOfCard(benchmark::State& state) {
 
 BENCHMARK(BM_StatsOfLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitOfLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitOfRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelCheckOfLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OddsOfCard)->Unit(benchmark::kMillisecond);
 

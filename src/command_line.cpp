@@ -31,7 +31,7 @@ struct Option {
     const char* name() const { return mode != nullptr ? mode->name : setting->name; }
     Value value() const { return mode != nullptr ? mode->value : setting->value; }
     const char* needs() const { return mode != nullptr ? mode->needs : setting->needs; }
-    char shortName() const { return mode != nullptr ? mode->shortName : 0; }
+    char shortName() const { return mode != nullptr ? mode->shortName : char{0}; }
 };
 
 // The options of getopt_long, each the code of its place here: past every

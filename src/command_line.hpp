@@ -14,7 +14,7 @@ namespace zeltran {
 struct ModeEntry;
 
 struct CommandLine {
-    const ModeEntry* mode = nullptr;  // what runs: the plain run when no mode is asked for
+    const ModeEntry* mode = nullptr;  // what runs; none when the line is refused
     std::string problem;              // not empty: the line is refused, and this is the whole message line
     std::string file;                 // of --resume, --report, --csv, --explain, --import-results, --odds, --card
     std::vector<std::string> files;   // of --import and --pp

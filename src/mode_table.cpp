@@ -79,35 +79,76 @@ constexpr std::string_view goWithStats = "--track, --since, --until, --sprints, 
 
 using enum Setting;
 
-// Every option that sets a field, in the order a line is checked for them
-// (the order of Setting).
+// Every option that sets a field, in the order of Setting, which is the
+// order a line is checked for them. One more is its field of CommandLine,
+// its name in Setting, its entry here and the modes below that take it.
 constexpr SettingEntry settingTable[] = {
-    {journal, "journal", Value::required, nullptr, &CommandLine::journal, "a file name", false, false,
-     "--resume goes on in the journal it replays; --journal does not apply"},
-    {noJournal, "no-journal", Value::none, &CommandLine::noJournal, nullptr, "", false, false,
-     "--resume goes on in the journal it replays; --no-journal does not apply"},
-    {library, "library", Value::required, nullptr, &CommandLine::library},
-    {noLibrary, "no-library", Value::none, &CommandLine::noLibrary},
-    {csvOut, "csv", Value::none, &CommandLine::csvOut, nullptr, "", false, true, "\"--csv\" needs a file name"},
-    {track, "track", Value::required, nullptr, &CommandLine::track, "a track's name", true, false, goWithStats},
-    {sprints, "sprints", Value::none, &CommandLine::sprints, nullptr, "", false, false, goWithStats},
-    {routes, "routes", Value::none, &CommandLine::routes, nullptr, "", false, false, goWithStats, checkRoutes},
-    {model, "model", Value::none, &CommandLine::model, nullptr, "", false, false, goWithStats, checkModel},
-    {since, "since", Value::required, nullptr, &CommandLine::since, aDate, true, false, goWithStats, checkSince},
-    {until, "until", Value::required, nullptr, &CommandLine::until, aDate, true, false, goWithStats, checkUntil},
-    {tote, "tote", Value::required, nullptr, &CommandLine::tote, "a file name", true, false, "--tote goes with --odds"},
-    {ppRaces, "pp-races", Value::required, nullptr, &CommandLine::ppRacesGiven, aNumberOfRaces, false, false,
-     "--pp-races goes with --pp", checkPpRaces},
+    {.setting = journal,
+     .name = "journal",
+     .value = Value::required,
+     .text = &CommandLine::journal,
+     .refused = "--resume goes on in the journal it replays; --journal does not apply"},
+    {.setting = noJournal,
+     .name = "no-journal",
+     .flag = &CommandLine::noJournal,
+     .refused = "--resume goes on in the journal it replays; --no-journal does not apply"},
+    {.setting = library, .name = "library", .value = Value::required, .text = &CommandLine::library},
+    {.setting = noLibrary, .name = "no-library", .flag = &CommandLine::noLibrary},
+    {.setting = csvOut,
+     .name = "csv",
+     .flag = &CommandLine::csvOut,
+     .bareMode = true,
+     .refused = "\"--csv\" needs a file name"},
+    {.setting = track,
+     .name = "track",
+     .value = Value::required,
+     .text = &CommandLine::track,
+     .needs = "a track's name",
+     .once = true,
+     .refused = goWithStats},
+    {.setting = sprints, .name = "sprints", .flag = &CommandLine::sprints, .refused = goWithStats},
+    {.setting = routes, .name = "routes", .flag = &CommandLine::routes, .refused = goWithStats, .check = checkRoutes},
+    {.setting = model, .name = "model", .flag = &CommandLine::model, .refused = goWithStats, .check = checkModel},
+    {.setting = since,
+     .name = "since",
+     .value = Value::required,
+     .text = &CommandLine::since,
+     .needs = aDate,
+     .once = true,
+     .refused = goWithStats,
+     .check = checkSince},
+    {.setting = until,
+     .name = "until",
+     .value = Value::required,
+     .text = &CommandLine::until,
+     .needs = aDate,
+     .once = true,
+     .refused = goWithStats,
+     .check = checkUntil},
+    {.setting = tote,
+     .name = "tote",
+     .value = Value::required,
+     .text = &CommandLine::tote,
+     .once = true,
+     .refused = "--tote goes with --odds"},
+    {.setting = ppRaces,
+     .name = "pp-races",
+     .value = Value::required,
+     .text = &CommandLine::ppRacesGiven,
+     .needs = aNumberOfRaces,
+     .refused = "--pp-races goes with --pp",
+     .check = checkPpRaces},
 };
 
 constexpr Family journalsAlone{"--journals goes alone: it lists the journals and runs none", journal | noJournal};
 constexpr Family pastPerformances{"--pp goes alone: not with another mode"};
 constexpr Family figures{"--stats, --odds and --card are used one at a time, and not with another mode"};
+constexpr Family backtests{"--backtest goes alone: not with another mode"};
 constexpr Family libraryWork{
     "--import, --export, --results and --import-results are used one at a time, and not with another mode"};
 constexpr Family explanations{"--explain goes alone: not with --resume, --report or --csv"};
 constexpr Family replays{"--resume, --report and --csv are used one at a time"};
-constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures,
+constexpr const Family* familyOrder[] = {&journalsAlone, &pastPerformances, &figures, &backtests,
                                          &libraryWork,   &explanations,     &replays};
 
 constexpr std::string_view reportsKeepNoJournal = "--report and --csv keep no journal";
@@ -121,10 +162,12 @@ constexpr std::string_view figuresNeedLibrary =
 
 constexpr SettingSet aRun = journal | noJournal | library | noLibrary;
 
-// Every mode, in the order of the usage lines. A mode or an option is added
-// here and nowhere else, with its line in the help text below: the option
-// table of getopt_long, the checks of a line, the usage text and the
-// dispatch all read this.
+// Every mode, in the order of the usage lines: as tmux's cmd_entry, its
+// option, its value, its family, the settings it takes and its words for
+// the others, its usage line and its runner. A mode is added here and
+// nowhere else but its line in the help text below (checked when the
+// program is built): getopt_long's options, the checks of a line, the
+// usage text and the dispatch all read this table.
 constexpr ModeEntry modeTable[] = {
     {.takes = aRun, .usage = "[--journal FILE | --no-journal] [--library FILE | --no-library]", .run = runOnTerminal},
     {.name = "resume",
@@ -220,6 +263,14 @@ constexpr ModeEntry modeTable[] = {
      .usesNoLibrary = figuresNeedLibrary,
      .usage = "[--library FILE] --card JOURNAL",
      .run = runCard},
+    {.name = "backtest",
+     .family = &backtests,
+     .takes = library | csvOut | track | sprints | routes | since | until,
+     .keepsNoJournal = "--backtest keeps no journal",
+     .usesNoLibrary = "--backtest reads the card library; --no-library does not apply",
+     .usage = "[--library FILE] --backtest [--track NAME] [--since DATE]\n"
+              "               [--until DATE] [--sprints | --routes] [--csv]",
+     .run = runBacktest},
     {.name = "pp",
      .value = Value::required,
      .more = true,
@@ -266,6 +317,8 @@ constexpr std::string_view help =
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
     "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "  --backtest       $2 win bets walked forward by day: the model's overlays,\n"
+    "                   Kelly stakes and the favourite, each with its return\n"
     "From past-performance files (the comma-delimited single-file layout):\n"
     "  --pp FILE...     each card typed through the dialogue: a journal per card,\n"
     "                   its races into the library\n"

@@ -32,6 +32,7 @@ int runResults(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runOdds(const CommandLine& line);
 int runCard(const CommandLine& line);
+int runBacktest(const CommandLine& line);
 // The odds model of the card library, from the cache folder or fitted; or
 // why the library cannot be read.
 Outcome<OddsModel> libraryOddsModel(const CommandLine& line);

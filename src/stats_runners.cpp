@@ -157,6 +157,21 @@ int runStats(const CommandLine& line) {
     return flushOut() ? exitOk : exitFailed;
 }
 
+int runBacktest(const CommandLine& line) {
+    const OpenedLibrary library = openLibraryToRead(line);
+    if (!library) {
+        report(*library.problem());
+        return exitFailed;
+    }
+    try {
+        writeBacktest(**library, statsRequest(line), writeOut);
+    } catch (const LibraryFault& fault) {
+        report(fault.message);
+        return exitFailed;
+    }
+    return flushOut() ? exitOk : exitFailed;
+}
+
 int runOdds(const CommandLine& line) {
     return runOnCard(line, [](const CommandLine& l, std::string_view journal, SettingsFile& settings,
                               const OddsModel& model, const CardPublic& crowd) {

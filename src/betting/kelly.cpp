@@ -24,8 +24,10 @@ std::vector<Bet> kellyBets(std::span<const KellyChoice> choices, KellyStakes sta
         const auto stake =
             std::min(bankroll, static_cast<BetCents>(std::llround(share * static_cast<double>(atRaceStart))));
         if (stake <= 0) continue;
-        // Integer arithmetic for the return: the stake's share of a $2 payoff.
-        const BetCents returned = stake * choice.winPayoff / 200;
+        // The stake's share of a $2 payoff; in doubles, as a bankroll grown
+        // large times a payoff would overflow the cents.
+        const auto returned = static_cast<BetCents>(
+            std::floor(static_cast<double>(stake) * static_cast<double>(choice.winPayoff) / 200.0));
         bankroll += returned - stake;
         bets.push_back({choice.race, choice.day, stake, returned});
     }

@@ -97,6 +97,12 @@ struct DialogueDevices {
 // A card's dialogue: those, and the printer, the results files and the
 // settings file that it prints to, saves in and reads.
 struct Devices : DialogueDevices {
+    Devices(Display& screen, KeySource& typed, Clock& time, Printer& hardCopies, ResultsFiles& saved,
+            SettingsFile& settings)
+        : DialogueDevices{screen, typed, time}, printer(hardCopies), files(saved), settingsFile(settings) {}
+    Devices(DialogueDevices dialogue, Printer& hardCopies, ResultsFiles& saved, SettingsFile& settings)
+        : DialogueDevices(dialogue), printer(hardCopies), files(saved), settingsFile(settings) {}
+
     Printer& printer;
     ResultsFiles& files;
     SettingsFile& settingsFile;

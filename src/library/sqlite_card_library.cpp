@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -614,7 +615,7 @@ SqliteCardLibrary::~SqliteCardLibrary() {
         // Closed first: the last connection takes its WAL into the file.
         db_.reset();
         writeModelCache(*pageCheck_, pageCheckRecord(path_));
-    } catch (const SqliteError&) {
+    } catch (const std::exception&) {
         // Checked again next time.
     }
 }

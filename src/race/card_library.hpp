@@ -125,7 +125,7 @@ struct RaceFilter {
     std::optional<std::int32_t> since;  // day numbers, both ends included
     std::optional<std::int32_t> until;
     Length length = Length::any;
-    bool withResults = false;  // only races whose results were typed (their starters)
+    bool withResults = false;  // only races whose results were typed (their starters known)
 
     bool operator==(const RaceFilter&) const = default;
 };

@@ -77,7 +77,7 @@ ReplayRun runReplay(const JournalRead& journal, SettingsFile& settingsFile, cons
     const Devices replayed = devices.devices();
     ShownDisplay display(replayed.display);
     CardConsole console(
-        Devices{{display, replayed.keys, replayed.clock}, replayed.printer, replayed.files, replayed.settingsFile});
+        Devices{display, replayed.keys, replayed.clock, replayed.printer, replayed.files, replayed.settingsFile});
     ShownJournal shownJournal(replay, console.screen(), display.shown);
     console.setJournal(&shownJournal);
 #else

@@ -178,12 +178,14 @@ HorseResult resultOfLine(const LineCells& cells, const LibraryRace& race, const 
     return result;
 }
 
-// What a file without the column leaves as it was: the odds stored.
+// What a file without the column leaves as it was: the odds stored (a
+// horse now scratched had no final odds).
 void keepOddsNotGiven(const Columns& columns, const std::optional<RaceResults>& stored, HorseResult& result) {
     if (!stored) return;
     for (const HorseResult& before : stored->horses) {
         if (before.entry != result.entry) continue;
-        if (!columns.at[static_cast<std::size_t>(Column::odds)]) result.finalOdds = before.finalOdds;
+        if (!columns.at[static_cast<std::size_t>(Column::odds)] && !result.scratched)
+            result.finalOdds = before.finalOdds;
         if (!columns.at[static_cast<std::size_t>(Column::morningLine)]) result.morningLine = before.morningLine;
     }
 }

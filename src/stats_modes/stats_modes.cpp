@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "betting/backtest_text.hpp"
+#include "betting/walk_forward.hpp"
 #include "console/printable.hpp"
 #include "feed/library_rows.hpp"
 #include "numbers/conversions.hpp"
@@ -114,6 +116,25 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
         out("\n");
         writeLines(pageLines(*line), out);
     }
+}
+
+void writeBacktest(CardLibrary& library, const StatsRequest& request, const WriteText& out) {
+    RaceFilter filter = request.filter;
+    filter.withResults = true;
+    BacktestRaces races;
+    StatsRace race;
+    library.eachRace(filter, [&](const StoredRace& stored) {
+        readStatsRace(stored, race);
+        races.add(race);
+    });
+    const BacktestOptions options;
+    const Backtest backtest = races.run(options);
+    if (request.csv) {
+        out(backtestCsv(backtest));
+        return;
+    }
+    if (library.simulated()) out(std::string(simulatedLibraryLine) + "\n");
+    writeLines(backtestText(backtest, options, scopeText(request), request.unicode), out);
 }
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) {

@@ -41,6 +41,10 @@ struct ModelCacheAt {
 void writeStats(CardLibrary& library, const StatsRequest& request, const WriteText& out,
                 const ModelCacheAt* cached = nullptr);
 
+// --backtest: the races the filter takes with their results, walked forward
+// by day (text, or CSV with `request.csv`). Throws LibraryFault.
+void writeBacktest(CardLibrary& library, const StatsRequest& request, const WriteText& out);
+
 // The odds model of --odds and --card: fitted on every race of the library
 // with results.
 OddsModel libraryModel(const std::vector<StoredRace>& library);

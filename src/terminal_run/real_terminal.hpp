@@ -35,7 +35,7 @@ class RealDevices : public RealDialogueDevices {
 public:
     explicit RealDevices(TerminalSession& session);
 
-    Devices devices(SettingsFile& settingsFile) { return {dialogueDevices(), printer, files, settingsFile}; }
+    Devices devices(SettingsFile& settingsFile) { return {display, keys, clock, printer, files, settingsFile}; }
 
     CupsPrinter printer;
     ResultsFileSystem files;

@@ -267,6 +267,26 @@ TEST_F(ResultsDialogue, FinalOddsAfterEachFinishKeptByEnterAndRemovedByN) {
         EXPECT_NE(screens.find(text), std::string::npos) << text;
 }
 
+// A morning line that came with imported results is asked by no question:
+// typing the race again keeps it.
+TEST_F(ResultsDialogue, AMorningLineImportedStaysWhenTheRaceIsTypedAgain) {
+    library().store(sampleRace(1));
+    ASSERT_EQ(importResults("track,date,race,horse,finish,win,place,show,morning_line\r\n"
+                            "SARATOGA,08/14/26,1,HORSE 1-2,1,4.00,,,7-2\r\n",
+                            library())
+                  .problem(),
+              std::nullopt);
+    nameRace(1);
+    s.answer("3").answer("2").answer("").answer("").answer("").answer("3").answer("");
+    for (int payoff = 0; payoff < 6; ++payoff) s.answer("");
+    s.answer("y").answer("n");
+    ASSERT_TRUE(run());
+    const RaceResults stored = *library().races()[0].results;
+    EXPECT_EQ(stored.horses.at(1).finish, 1);
+    EXPECT_EQ(stored.horses.at(1).morningLine, (Odds{7, 2}));
+    EXPECT_EQ(stored.horses.at(0).morningLine, std::nullopt);
+}
+
 // A file of scratches alone gives a race no count of starters (0), which
 // the dialogue would refuse: it is not kept, and Enter alone goes back.
 TEST_F(ResultsDialogue, ARaceImportedWithScratchesAloneKeepsNoStartersToRefuse) {

@@ -138,6 +138,10 @@ TEST_F(ResultsImportTest, FinalOddsAndMorningLinesByTheirColumnsAndOldFilesLeave
               std::nullopt);
     expected.horses[0].finalOdds.reset();
     EXPECT_EQ(results()[0], expected);
+    // A horse an old file scratches keeps no final odds; its morning line stays.
+    ASSERT_EQ(importResults(header + "SARATOGA,08/14/26,1,HORSE 1-2,S,,,\r\n", library()).problem(), std::nullopt);
+    expected.horses[1] = {2, {}, true, {}, {}, {}};
+    EXPECT_EQ(results()[0], expected);
 
     const std::string oddsHeader = "track,date,race,horse,finish,win,place,show,odds,morning_line\r\n";
     const struct {

@@ -24,45 +24,6 @@
 namespace zeltran {
 namespace {
 
-// A race of the figures as the library stores it. The library keeps ESI,
-// FSI, AvgClass and PCR all or none: a horse with a PCR gets the others
-// from it. A horse with neither finish nor scratch has no result line.
-StoredRace storedOf(const StatsRace& race, std::int16_t distanceCode) {
-    StoredRace stored;
-    RaceCard& card = stored.race.card;
-    card.track = race.track;
-    card.raceDay = static_cast<float>(race.raceDay);
-    card.raceNumber = race.raceNumber;
-    card.dateText = race.dateText.empty() ? fullDate(race.raceDay) : race.dateText;
-    card.distanceCode = distanceCode;
-    card.furlongs = distanceOf(distanceCode)->furlongs;
-    card.distanceText = std::string(distanceOf(distanceCode)->distanceText);
-    RaceResults results{static_cast<std::int16_t>(race.starters), {}};
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        const StatsHorse& h = race.horses[i];
-        LibraryHorse horse;
-        horse.row.name = h.name;
-        HorseFigures& r = horse.row.figures;
-        r.ratingsWorkedOut = h.pcr.has_value();
-        r.pcr = h.pcr.value_or(0);
-        r.esi = h.esi.value_or(r.pcr);
-        r.fsi = h.fsi.value_or(r.pcr);
-        r.avgClass = h.avgClass.value_or(static_cast<float>(r.pcr) / 100);
-        r.ratingInBrackets = h.ratingBracketed;
-        r.abilityInBrackets = h.abilityBracketed;
-        horse.abilitySeconds = h.abilitySeconds;
-        r.abilityTime = static_cast<float>(h.abilitySeconds.value_or(0));
-        horse.row.morningLine = h.morningLine;
-        stored.race.horses.push_back(horse);
-        if (!h.finish && !h.scratched) continue;
-        results.horses.push_back({static_cast<std::int16_t>(i + 1),
-                                  h.finish ? std::optional<std::int16_t>(*h.finish) : std::nullopt, h.scratched,
-                                  h.winCents, std::nullopt, std::nullopt});
-    }
-    if (race.hasResults) stored.results = results;
-    return stored;
-}
-
 // The hand-worked races spread over three tracks, sprints and routes (the
 // longest sprint and the shortest route among them), a race without
 // results and one whose results are incomplete: what every filter cuts.
@@ -85,7 +46,7 @@ std::vector<StoredRace> filterFixture() {
     incomplete.horses[2].finish.reset();
     races.push_back(incomplete);
     std::vector<StoredRace> stored;
-    for (std::size_t i = 0; i < races.size(); ++i) stored.push_back(storedOf(races[i], codes[i]));
+    for (std::size_t i = 0; i < races.size(); ++i) stored.push_back(test::storedOf(races[i], codes[i]));
     return stored;
 }
 
