@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """--stats, --odds and --card of the program over a simulated library.
 
-  stats_bench.py ZELTRAN SIMULATE_LIBRARY JOURNAL [--runs 15] [--races 3000]
+  stats_bench.py ZELTRAN SIMULATE_LIBRARY JOURNAL [--runs 15] [--races 3000] [--backtest-races 30000]
 
 SIMULATE_LIBRARY (tools/zeltran_simulate_library) makes a library of
 --races simulated races of 10 horses with their results in a fresh folder;
 each figure is then the median wall time of --runs starts of the program,
 from spawn to exit, standard output read to its end: --stats, --stats
---model, and --odds and --card of the card JOURNAL (12 races of 15 horses).
+--model, and --odds and --card of the card JOURNAL (12 races of 15 horses),
+and --backtest, also over a second library of --backtest-races races.
 --odds is timed twice: with the fit refreshed every time (the cache folder
 emptied before each start), and with the fit kept in the cache folder as a
 second run finds it. Prints; fails only when a program does not run as asked.
@@ -42,6 +43,7 @@ def main():
     ap.add_argument("journal")
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--races", type=int, default=3000)
+    ap.add_argument("--backtest-races", type=int, default=30000, help="0: no walk over a larger library")
     args = ap.parse_args()
     zeltran = os.path.abspath(args.zeltran)
     journal = os.path.abspath(args.journal)
@@ -63,8 +65,16 @@ def main():
                                                          empty_cache)),
             ("--odds, 12 races, fit cached (goal 50 ms)", timed([zeltran, "--odds", journal] + lib, env, args.runs)),
             ("--card, 12 races, fit cached", timed([zeltran, "--card", journal] + lib, env, args.runs)),
+            (f"--backtest, {args.races} races (goal 2 s)", timed([zeltran, "--backtest"] + lib, env, 3)),
             ("cold start (--version)", timed([zeltran, "--version"], env, args.runs)),
         ]
+        if args.backtest_races:
+            # The walk over a larger library: goal 20 s for 30,000 races.
+            big = os.path.join(folder, "big.sqlite")
+            subprocess.run([os.path.abspath(args.simulate), big, str(args.backtest_races)], check=True,
+                           stdout=subprocess.DEVNULL)
+            rows.append((f"--backtest, {args.backtest_races} races (goal 20 s at 30000)",
+                         timed([zeltran, "--backtest", "--library", big], env, 1)))
     print(f"{'figure':<44} {'median':>9} {'fastest':>9}")
     for name, (median, fastest) in rows:
         print(f"{name:<44} {median:>7.2f}ms {fastest:>7.2f}ms")

@@ -51,13 +51,14 @@ std::string asciiChart(const std::string& blocks) {
     return chart;
 }
 
-// Money in a column of the text: dollars, or past a billion in short form
-// (1.30e12), so a bankroll that grew beyond reason still fits its column.
+// Money in a column of the text: dollars, or past twelve characters in short
+// form (6.43e+08), so a bankroll that grew beyond reason still fits its column.
 std::string moneyCell(BetCents cents) {
-    if (std::llabs(cents) < 100'000'000'000) return dollarsText(cents, true);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2e", static_cast<double>(cents) / 100.0);
-    return text;
+    std::string text = dollarsText(cents, true);
+    if (text.size() <= 12) return text;
+    char shortForm[32];
+    std::snprintf(shortForm, sizeof shortForm, "%.2e", static_cast<double>(cents) / 100.0);
+    return shortForm;
 }
 
 void addWrapped(std::vector<std::string>& lines, std::string_view text) {
@@ -104,10 +105,11 @@ std::vector<std::string> backtestText(const Backtest& backtest, const BacktestOp
                               " whose winner's payoff was not typed, " + counted(backtest.incompleteRaces, "race") +
                               " with incomplete results.");
     if (backtest.firstFitDay) {
-        addWrapped(lines, "The model is fitted only on the races before each day, again every " +
-                              counted(options.refitDays, "day") + ": " + counted(backtest.fits, "fit") +
-                              ", the first on " + fullDate(*backtest.firstFitDay) + " on " +
-                              counted(backtest.firstFitRaces, "race") + ". It bets from then on, in " +
+        addWrapped(lines, "The model is fitted only on the races before each day, again once " +
+                              counted(options.refitDays, "day") + " have passed and the races before the day are " +
+                              fixedText(100 * options.refitGrowth, 0) + "% more than it was fitted on: " +
+                              counted(backtest.fits, "fit") + ", the first on " + fullDate(*backtest.firstFitDay) +
+                              " on " + counted(backtest.firstFitRaces, "race") + ". It bets from then on, in " +
                               counted(backtest.modelRaces, "race") + ". Its chances are shares among the rated " +
                               "horses; where some starters were not rated, they are scaled by how often a rated " +
                               "horse won such races before, once there were " + std::to_string(racesForUnratedShare) +
@@ -119,7 +121,8 @@ std::vector<std::string> backtestText(const Backtest& backtest, const BacktestOp
     addWrapped(lines,
                "A model line bets every horse whose edge, chance x (final odds + 1) - 1, is at least its edge; "
                "kelly stakes a quarter of the Kelly share of a $1,000 bankroll on every horse with an edge, "
-               "at the final odds whatever the stake (a real pool's odds fall as a big bet goes in).");
+               "at the final odds whatever the stake (a real pool's odds fall as a big bet goes in), on a "
+               "bankroll of at most $1,000,000: past it the stakes stop growing.");
     lines.emplace_back();
 
     lines.push_back("Line          Edge     Bets    Wins  Win %        Staked      Returned");

@@ -18,7 +18,7 @@ std::vector<Bet> kellyBets(std::span<const KellyChoice> choices, KellyStakes sta
     for (const KellyChoice& choice : choices) {
         if (bets.empty() || choice.race != race) {
             race = choice.race;
-            atRaceStart = bankroll;
+            atRaceStart = std::min(bankroll, stakes.ceiling);
         }
         const double share = stakes.fraction * kellyFraction(choice.chance, choice.odds);
         const auto stake =

@@ -21,6 +21,10 @@ struct KellyChoice {
 struct KellyStakes {
     BetCents bankroll = 100000;  // 1,000 units, in hundredths
     double fraction = 0.25;
+    // Stakes are shares of the bankroll up to this, a thousand times the
+    // start: past it a winning line's stakes stop growing, as no pool would
+    // take them at the same odds (and its money stays within bounds).
+    BetCents ceiling = 100000000;
 };
 
 // The Kelly fraction of the bankroll for a chance at odds to 1: the edge

@@ -93,6 +93,7 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
     std::size_t before = 0;
     std::vector<double> coefficients(featureCount, 0.0);
     std::optional<int> lastFit;
+    double fittedOn = 0;  // the races of the last fit
 
     // The races before the day with starters not rated, and those of them a
     // rated horse won: a prefix of the order.
@@ -114,11 +115,13 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
         if (std::any_of(bet.horses.begin(), bet.horses.end(), [](const BetHorse& h) { return h.finalOdds; }))
             ++result.oddsRaces;
         while (before < fitOrder.size() && fitDays_[fitOrder[before]] < race.day) ++before;
-        const bool due = !lastFit || race.day - *lastFit >= options.refitDays;
+        const bool due = !lastFit || (race.day - *lastFit >= options.refitDays &&
+                                      static_cast<double>(before) >= (1.0 + options.refitGrowth) * fittedOn);
         if (due && before >= static_cast<std::size_t>(racesForOddsLine)) {
             const LogitFit fit = fitLogit(fit_.rows(), std::span(fitOrder).first(before), coefficients, ridgePenalty);
             coefficients = fit.coefficients;
             lastFit = race.day;
+            fittedOn = static_cast<double>(before);
             ++result.fits;
             if (!result.firstFitDay) {
                 result.firstFitDay = race.day;

@@ -24,9 +24,13 @@ struct BacktestOptions {
     // A $2 win bet on every horse whose edge at its final odds is at least
     // each of these.
     std::vector<double> edges = {0.0, 0.1, 0.2, 0.3, 0.5};
-    // The model is fitted again on the first day of a race this many days
-    // or more after its last fit, on every race before that day.
+    // The model is fitted again, on every race before the day, on the first
+    // day of a race this many days or more after its last fit once the races
+    // before the day are this share more than it was fitted on: a fit on a
+    // few more races moves little, and a walk over a large library makes
+    // some hundred fits, not one a week.
     int refitDays = 7;
+    double refitGrowth = 0.05;
     Bootstrap bootstrap;
     KellyStakes kelly;
 };

@@ -46,13 +46,14 @@ Pass evaluate(const LogitRows& rows, std::span<const std::size_t> sets, std::vec
         meansFilled = 0;
     };
     std::vector<double> scores;
+    std::vector<double> x;
     double total = 0;
     for (const std::size_t set : sets) {
         const std::size_t n = rows.setRows(set);
         if (filled + static_cast<Eigen::Index>(n) > weighted.rows() || meansFilled == batchRows) flush();
         // A set of more rows than a block has a block of its own.
         if (static_cast<Eigen::Index>(n) > weighted.rows()) weighted.resize(static_cast<Eigen::Index>(n), width);
-        const float* x = rows.x(set);
+        rows.setValues(set, x);
         scores.assign(n, 0.0);
         double top = -HUGE_VAL;
         double chosenScore = 0;
@@ -60,7 +61,7 @@ Pass evaluate(const LogitRows& rows, std::span<const std::size_t> sets, std::vec
         const double share = chosen > 0 ? 1.0 / chosen : 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             double s = 0;
-            for (std::size_t c = 0; c < k; ++c) s += static_cast<double>(x[i * k + c]) * pass.b[c];
+            for (std::size_t c = 0; c < k; ++c) s += x[i * k + c] * pass.b[c];
             scores[i] = s;
             top = std::max(top, s);
             if (rows.chosen(set, i)) chosenScore += share * s;
@@ -76,7 +77,7 @@ Pass evaluate(const LogitRows& rows, std::span<const std::size_t> sets, std::vec
             const double residual = (rows.chosen(set, i) ? share : 0.0) - p;
             double* y = &weighted(filled++, 0);
             for (std::size_t c = 0; c < k; ++c) {
-                const double v = static_cast<double>(x[i * k + c]);
+                const double v = x[i * k + c];
                 pass.gradient[c] += residual * v;
                 mean[c] += p * v;
                 y[c] = root * v;
@@ -103,14 +104,25 @@ Matrix informationOf(const Pass& pass, std::size_t k) {
 
 }  // namespace
 
+LogitRows::LogitRows(std::size_t features, std::size_t dense) : features_(features), dense_(dense) {
+    if (dense > features || features - dense > 16) throw std::invalid_argument("more flags than a row keeps");
+}
+
 void LogitRows::addSet(std::span<const double> x, std::span<const std::uint8_t> chosen,
                        std::span<const std::uint8_t> mark) {
     const std::size_t n = chosen.size();
     if (x.size() != n * features_ || mark.size() != n) throw std::invalid_argument("a set's rows do not agree");
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t c = dense_; c < features_; ++c) {
+            const double v = x[i * features_ + c];
+            if (v != 0 && v != 1) throw std::invalid_argument("a flag neither 0 nor 1");
+        }
+    }
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < n) {
         Block block;
         block.capacity = std::max(blockRows, n);
-        block.x.reserve(block.capacity * features_);
+        block.x.reserve(block.capacity * dense_);
+        block.bits.reserve(block.capacity);
         block.flags.reserve(block.capacity);
         blocks_.push_back(std::move(block));
     }
@@ -119,8 +131,13 @@ void LogitRows::addSet(std::span<const double> x, std::span<const std::uint8_t> 
     set.block = static_cast<std::uint32_t>(blocks_.size() - 1);
     set.first = static_cast<std::uint32_t>(block.used);
     set.rows = static_cast<std::uint32_t>(n);
-    for (const double v : x) block.x.push_back(static_cast<float>(v));
     for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t c = 0; c < dense_; ++c) block.x.push_back(static_cast<float>(x[i * features_ + c]));
+        unsigned bits = 0;
+        for (std::size_t c = dense_; c < features_; ++c) {
+            if (x[i * features_ + c] != 0) bits |= 1U << (c - dense_);
+        }
+        block.bits.push_back(static_cast<std::uint16_t>(bits));
         block.flags.push_back(static_cast<std::uint8_t>((chosen[i] != 0 ? chosenBit : 0) | (mark[i] << 1)));
         set.chosen += chosen[i] != 0 ? 1U : 0U;
     }
@@ -129,9 +146,17 @@ void LogitRows::addSet(std::span<const double> x, std::span<const std::uint8_t> 
     sets_.push_back(set);
 }
 
-const float* LogitRows::x(std::size_t set) const {
+void LogitRows::setValues(std::size_t set, std::vector<double>& out) const {
     const Set& s = sets_[set];
-    return blocks_[s.block].x.data() + std::size_t{s.first} * features_;
+    const Block& block = blocks_[s.block];
+    out.resize(std::size_t{s.rows} * features_);
+    for (std::size_t i = 0; i < s.rows; ++i) {
+        const std::size_t at = s.first + i;
+        double* row = &out[i * features_];
+        for (std::size_t c = 0; c < dense_; ++c) row[c] = static_cast<double>(block.x[at * dense_ + c]);
+        const unsigned bits = block.bits[at];
+        for (std::size_t c = dense_; c < features_; ++c) row[c] = (bits >> (c - dense_)) & 1U;
+    }
 }
 
 const std::uint8_t* LogitRows::flags(std::size_t set) const {
@@ -190,12 +215,13 @@ LogitFit fitLogit(const LogitRows& rows, std::span<const double> start, double r
 std::vector<double> setChances(const LogitRows& rows, std::size_t set, std::span<const double> coefficients) {
     const std::size_t k = rows.features();
     const std::size_t n = rows.setRows(set);
-    const float* x = rows.x(set);
+    std::vector<double> x;
+    rows.setValues(set, x);
     std::vector<double> chances(n, 0.0);
     double top = -HUGE_VAL;
     for (std::size_t i = 0; i < n; ++i) {
         double s = 0;
-        for (std::size_t c = 0; c < k; ++c) s += coefficients[c] * static_cast<double>(x[i * k + c]);
+        for (std::size_t c = 0; c < k; ++c) s += coefficients[c] * x[i * k + c];
         chances[i] = s;
         top = std::max(top, s);
     }

@@ -11,13 +11,16 @@
 
 namespace zeltran {
 
-// Floats are enough for features standardised within their set; the fit
-// adds them up in doubles. The rows are kept in blocks allocated once, so
-// that a library that grows never has its rows copied to a larger block:
-// memory is the rows and little more.
+// Floats are enough for features standardised within their set, and a bit
+// for a flag of 0 or 1; the fit adds them up in doubles. The rows are kept
+// in blocks allocated once, so that a library that grows never has its
+// rows copied to a larger block: memory is the rows and little more.
 class LogitRows {
 public:
-    explicit LogitRows(std::size_t features) : features_(features) {}
+    // The first `dense` features take any value, the others (16 at most)
+    // are flags of 0 or 1.
+    LogitRows(std::size_t features, std::size_t dense);
+    explicit LogitRows(std::size_t features) : LogitRows(features, features) {}
 
     std::size_t features() const { return features_; }
     std::size_t sets() const { return sets_.size(); }
@@ -25,13 +28,15 @@ public:
 
     // One set: `x` its rows one after the other (features() values each),
     // `chosen` 1 for each row chosen (a choice shared among them), else 0;
-    // `mark` a value of the caller's below 128 for each row.
+    // `mark` a value of the caller's below 128 for each row. Throws
+    // std::invalid_argument for sizes that do not agree or a flag that is
+    // neither 0 nor 1.
     void addSet(std::span<const double> x, std::span<const std::uint8_t> chosen, std::span<const std::uint8_t> mark);
 
     std::size_t setRows(std::size_t set) const { return sets_[set].rows; }
     int chosenCount(std::size_t set) const { return static_cast<int>(sets_[set].chosen); }
-    // The set's rows, features() floats each.
-    const float* x(std::size_t set) const;
+    // The set's rows, features() values each, into `out`.
+    void setValues(std::size_t set, std::vector<double>& out) const;
     bool chosen(std::size_t set, std::size_t row) const { return (flags(set)[row] & chosenBit) != 0; }
     std::uint8_t mark(std::size_t set, std::size_t row) const {
         return static_cast<std::uint8_t>(flags(set)[row] >> 1);
@@ -40,7 +45,8 @@ public:
 private:
     static constexpr std::uint8_t chosenBit = 1;
     struct Block {
-        std::vector<float> x;
+        std::vector<float> x;             // the dense features
+        std::vector<std::uint16_t> bits;  // the flags
         std::vector<std::uint8_t> flags;
         std::size_t capacity = 0;  // rows
         std::size_t used = 0;
@@ -54,6 +60,7 @@ private:
     const std::uint8_t* flags(std::size_t set) const;
 
     std::size_t features_;
+    std::size_t dense_;
     std::size_t rows_ = 0;
     std::vector<Block> blocks_;
     std::vector<Set> sets_;

@@ -44,7 +44,8 @@ private:
         std::uint32_t track = 0;  // into tracks_
         std::int16_t number = 0;
     };
-    LogitRows rows_{featureCount};
+    // The five standardised figures come first; the marks and brackets are flags.
+    LogitRows rows_{featureCount, static_cast<std::size_t>(Feature::avgClass) + 1};
     std::vector<Key> keys_;
     std::map<std::string, std::uint32_t, std::less<>> trackIds_;
     int unratedWinner_ = 0;

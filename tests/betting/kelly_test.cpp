@@ -48,5 +48,19 @@ TEST(Kelly, NoStakeOnceTheBankrollIsGone) {
     EXPECT_EQ(bets[0].stake, 100000);
 }
 
+TEST(Kelly, StakesStopGrowingAtTheCeiling) {
+    // Even money on a sure thing, all in: the bankroll doubles each race
+    // until it passes a thousand times the start (after ten), and from then
+    // on each stake is the ceiling's.
+    std::vector<KellyChoice> choices;
+    for (int race = 1; race <= 13; ++race) choices.push_back({race, race, 1.0, 1.0, 400});
+    const std::vector<Bet> bets = kellyBets(choices, {100000, 1.0});
+    ASSERT_EQ(bets.size(), 13U);
+    EXPECT_EQ(bets[9].stake, 51200000);
+    EXPECT_EQ(bets[10].stake, 100000000);
+    EXPECT_EQ(bets[12].stake, 100000000);
+    EXPECT_EQ(bets[12].returned, 200000000);
+}
+
 }  // namespace
 }  // namespace zeltran

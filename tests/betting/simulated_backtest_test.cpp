@@ -7,6 +7,7 @@
 #include "betting/walk_forward.hpp"
 #include "race_simulator.hpp"
 #include "stats_modes/library_races.hpp"
+#include "support/columns.hpp"
 #include "tools/simulated_library.hpp"
 
 namespace zeltran {
@@ -37,6 +38,9 @@ TEST(SimulatedBacktest, TheOverlaysBeatEveryHorseAgainstTheBiasedPublic) {
     // Every horse pays the takeout, and more: the longshots the biased
     // public bets too much lose more than their share.
     EXPECT_LT(every.roi, -sim::PublicOptions{}.takeout + 0.02);
+    // Its text keeps to 80 columns, the kelly line's grown money and all.
+    for (const std::string& line : backtestText(backtest, {}, "every race", true))
+        EXPECT_LE(test::columns(line), 80U) << line;
 }
 
 TEST(SimulatedBacktest, APublicThatSeesTheTruthTakesTheTakeoutFromEveryHorse) {

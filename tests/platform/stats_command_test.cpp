@@ -103,7 +103,30 @@ TEST(StatsCommand, ASimulatedLibrarySaysSoAndTheToteBoardIsRead) {
     EXPECT_EQ(missing.out, "");
     const CommandResult alone = f.run({"--stats", "--tote", tote.string()});
     EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds\nTry \"zeltran --help\" for more information.\n");
+    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds and --card\nTry \"zeltran --help\" for more information.\n");
+}
+
+// The tote board and --edge reach the odds line and the card's page: the
+// lone starter of race 4 has a chance of 1, so at 1-9 its edge is 1/9.
+TEST(StatsCommand, TheToteBoardAndTheLeastEdgeMakeTheOverlays) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    const fs::path tote = f.dir.path() / "tote.csv";
+    writeFile(tote, "race,horse,odds\r\n4,LANTERN,1-9\r\n");
+    const std::vector<std::string> common = {card, "--tote", tote.string(), "--library", f.library.string()};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, common.begin(), common.end());
+        const CommandResult result = f.run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    const std::string at10 = run({"--card", "--edge", "0.1"});
+    EXPECT_NE(at10.find("race 4: LANTERN +0.11."), std::string::npos) << at10;
+    EXPECT_NE(run({"--card"}).find("race 4: none."), std::string::npos);
+    const std::string odds = run({"--odds", "--edge", "0.1"});
+    EXPECT_NE(odds.find("     1-9   +0.11* LANTERN"), std::string::npos) << odds;
+    const std::string csv = run({"--odds", "--csv"});
+    EXPECT_NE(csv.find(",100.0,100.0,0.1111,,0.111,no\r\n"), std::string::npos) << csv;
 }
 
 // Races whose results leave a rated horse out, on a real library file:

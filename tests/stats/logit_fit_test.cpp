@@ -7,12 +7,13 @@
 namespace zeltran {
 namespace {
 
-// Sets of three rows, two features, across the end of a block of rows and
-// beside one set bigger than a block: every value, choice and mark comes
-// back where it was put.
+// Sets of three rows, two features and a flag, across the end of a block
+// of rows and beside one set bigger than a block: every value, flag,
+// choice and mark comes back where it was put.
 TEST(LogitRows, SetsAcrossBlocksReadBackAsAdded) {
-    LogitRows rows(2);
+    LogitRows rows(3, 2);
     const auto valueOf = [](std::size_t set, std::size_t row, std::size_t c) {
+        if (c == 2) return static_cast<double>((set + row) % 2);
         return static_cast<double>((set * 7 + row * 3 + c) % 1000) / 4;
     };
     const auto add = [&](std::size_t set, std::size_t n) {
@@ -20,8 +21,7 @@ TEST(LogitRows, SetsAcrossBlocksReadBackAsAdded) {
         std::vector<std::uint8_t> chosen;
         std::vector<std::uint8_t> marks;
         for (std::size_t r = 0; r < n; ++r) {
-            x.push_back(valueOf(set, r, 0));
-            x.push_back(valueOf(set, r, 1));
+            for (std::size_t c = 0; c < 3; ++c) x.push_back(valueOf(set, r, c));
             chosen.push_back(r == set % n ? 1 : 0);
             marks.push_back(static_cast<std::uint8_t>(r % 128));
         }
@@ -32,26 +32,28 @@ TEST(LogitRows, SetsAcrossBlocksReadBackAsAdded) {
     for (std::size_t s = 0; s < sets; ++s) add(s, s == 20000 ? big : 3);
     ASSERT_EQ(rows.sets(), sets);
     EXPECT_EQ(rows.rows(), (sets - 1) * 3 + big);
+    std::vector<double> x;
     for (std::size_t s = 0; s < sets; ++s) {
         const std::size_t n = s == 20000 ? big : 3;
         ASSERT_EQ(rows.setRows(s), n);
         EXPECT_EQ(rows.chosenCount(s), 1);
-        const float* x = rows.x(s);
+        rows.setValues(s, x);
+        ASSERT_EQ(x.size(), n * 3);
         for (std::size_t r = 0; r < n; ++r) {
-            ASSERT_EQ(x[r * 2], static_cast<float>(valueOf(s, r, 0))) << s << " " << r;
-            ASSERT_EQ(x[r * 2 + 1], static_cast<float>(valueOf(s, r, 1))) << s << " " << r;
+            for (std::size_t c = 0; c < 3; ++c) ASSERT_EQ(x[r * 3 + c], valueOf(s, r, c)) << s << " " << r << " " << c;
             ASSERT_EQ(rows.chosen(s, r), r == s % n) << s << " " << r;
             ASSERT_EQ(rows.mark(s, r), r % 128) << s << " " << r;
         }
     }
 }
 
-TEST(LogitRows, ASetWhoseRowsDisagreeIsRefused) {
-    LogitRows rows(2);
-    const std::vector<double> x = {1, 2, 3};
+TEST(LogitRows, ASetWhoseRowsDisagreeOrAFlagNeitherZeroNorOneIsRefused) {
+    LogitRows rows(2, 1);
     const std::vector<std::uint8_t> two = {1, 0};
-    EXPECT_THROW(rows.addSet(x, two, two), std::invalid_argument);
+    EXPECT_THROW(rows.addSet(std::vector<double>{1, 2, 3}, two, two), std::invalid_argument);
+    EXPECT_THROW(rows.addSet(std::vector<double>{0.5, 1, 0.5, 0.5}, two, two), std::invalid_argument);
     EXPECT_EQ(rows.sets(), 0u);
+    EXPECT_THROW(LogitRows(20, 3), std::invalid_argument);
 }
 
 // One feature, two rows a set, the first chosen in `wins` of `sets`: the
