@@ -22,6 +22,7 @@ imported again from another folder, its races replaced) and from the
 cache, --explain of the card beside the library from cold, and --export.
 Beside them the floors, measured in the same run: the title with a library
 of 100 races, --explain without a library, sqlite3 -csv of every table,
+sqlite3 reading every value without writing it (max() of every column),
 pandas reading the export and computing the win % by PCR rank, R's clogit
 fitting the conditional logit on the export. Every program is started by
 peak_run (bench/peak_run.cpp), which reads its peak memory. Prints a table
@@ -144,9 +145,11 @@ def kept_card(simulate, folder):
 
 
 def tables_of(library):
+    """Each table of the library, with its columns."""
     with closing(sqlite3.connect(f"file:{library}?mode=ro&immutable=1", uri=True)) as db:
-        return [r[0] for r in db.execute(
+        names = [r[0] for r in db.execute(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")]
+        return {name: [r[1] for r in db.execute(f'PRAGMA table_info("{name}")')] for name in names}
 
 
 def copy_library(source, target):
@@ -243,9 +246,15 @@ def measure_floors(build, pristine, races, work, runs, pandas_python):
     export = os.path.join(work, "export.csv")
     copy_library(pristine, library)
     try:
-        queries = "".join(f'SELECT * FROM "{t}";' for t in tables_of(library))
-        floors = {"sqlite3": median_of([run(["sqlite3", "-readonly", "-csv", library, queries])
-                                        for _ in range(runs)])}
+        tables = tables_of(library)
+        dump = "".join(f'SELECT * FROM "{t}";' for t in tables)
+        # Every value read and compared, none written out as text.
+        scan = "".join("SELECT " + ", ".join(f'max("{c}")' for c in columns) + f' FROM "{t}";'
+                       for t, columns in tables.items())
+        floors = {
+            "sqlite3": median_of([run(["sqlite3", "-readonly", "-csv", library, dump]) for _ in range(runs)]),
+            "read": median_of([run(["sqlite3", "-readonly", library, scan]) for _ in range(runs)]),
+        }
         with open(export, "wb") as out:
             run([build.zeltran, "--export", "--library", library], build.env, work, stdout=out)
         floors["export bytes"] = os.path.getsize(export)
@@ -268,8 +277,8 @@ def measure_floors(build, pristine, races, work, runs, pandas_python):
 # the same build ("own") or one of the run's.
 ROWS = [
     ("title screen of a live run (to the title box)", "title", [("title floor", "100 races")]),
-    ("--stats", "stats", [("sqlite3", "sqlite3"), ("pandas", "pandas")]),
-    ("--stats --model", "model", [("sqlite3", "sqlite3"), ("clogit", "clogit")]),
+    ("--stats", "stats", [("sqlite3", "sqlite3"), ("read", "read"), ("pandas", "pandas")]),
+    ("--stats --model", "model", [("sqlite3", "sqlite3"), ("read", "read"), ("clogit", "clogit")]),
     ("--odds of a card, refitted from cold", "odds cold", [("sqlite3", "sqlite3"), ("clogit", "clogit")]),
     ("--odds of a card after a write", "odds write", [("sqlite3", "sqlite3"), ("clogit", "clogit")]),
     ("--odds of a card, the fit cached", "odds cached", []),
@@ -279,6 +288,7 @@ ROWS = [
 OWN_FLOORS = [("title floor", "title screen with a library of 100 races"),
               ("explain floor", "--explain of the card with --no-library")]
 RUN_FLOORS = [("sqlite3", "sqlite3 -csv of every table to /dev/null"),
+              ("read", "sqlite3: max() of every column of every table"),
               ("pandas", "pandas: the export read, win % by PCR rank"),
               ("clogit", "R clogit on the export: read, features, fit")]
 

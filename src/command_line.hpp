@@ -33,6 +33,9 @@ struct CommandLine {
     bool csvOut = false;
     // --odds: the tote board before post, a CSV file.
     std::optional<std::string> tote;
+    // --odds and --card: an overlay's least edge, as given and as read.
+    std::optional<std::string> edgeGiven;
+    std::optional<double> edge;
     // --pp: how many past races the PCR totals use.
     std::optional<std::string> ppRacesGiven;
     int ppRaces = pastperf::defaultPcrRaces;
@@ -55,6 +58,7 @@ enum class Setting {
     since,
     until,
     tote,
+    edge,
     ppRaces
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -77,6 +78,23 @@ std::string checkPpRaces(CommandLine& line) {
 
 constexpr std::string_view goWithStats = "--track, --since, --until, --sprints, --routes and --model go with --stats";
 
+// An overlay's least edge: a plain decimal from 0 to 10 (a $1 bet that
+// would win ten more on average is past any tote's mistake).
+constexpr const char* anEdge = "an edge from 0 to 10, such as 0.2";
+
+std::string checkEdge(CommandLine& line) {
+    const std::string& text = *line.edgeGiven;
+    const std::size_t point = text.find('.');
+    const bool digitsOnly = text.find_first_not_of("0123456789.") == std::string::npos;
+    const bool onePoint = point == std::string::npos || text.find('.', point + 1) == std::string::npos;
+    const bool aDigit = text.find_first_of("0123456789") != std::string::npos;
+    if (!digitsOnly || !onePoint || !aDigit) return needs("edge", anEdge);
+    const double edge = std::strtod(text.c_str(), nullptr);
+    if (edge > 10) return needs("edge", anEdge);
+    line.edge = edge;
+    return "";
+}
+
 using enum Setting;
 
 // Every option that sets a field, in the order of Setting, which is the
@@ -130,7 +148,15 @@ constexpr SettingEntry settingTable[] = {
      .value = Value::required,
      .text = &CommandLine::tote,
      .once = true,
-     .refused = "--tote goes with --odds"},
+     .refused = "--tote goes with --odds and --card"},
+    {.setting = edge,
+     .name = "edge",
+     .value = Value::required,
+     .text = &CommandLine::edgeGiven,
+     .needs = anEdge,
+     .once = true,
+     .refused = "--edge goes with --odds and --card",
+     .check = checkEdge},
     {.setting = ppRaces,
      .name = "pp-races",
      .value = Value::required,
@@ -250,18 +276,18 @@ constexpr ModeEntry modeTable[] = {
     {.name = "odds",
      .value = Value::required,
      .family = &figures,
-     .takes = library | csvOut | tote,
+     .takes = library | csvOut | tote | edge,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--csv]",
+     .usage = "[--library FILE] --odds JOURNAL [--tote FILE] [--edge E] [--csv]",
      .run = runOdds},
     {.name = "card",
      .value = Value::required,
      .family = &figures,
-     .takes = library,
+     .takes = library | tote | edge,
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
-     .usage = "[--library FILE] --card JOURNAL",
+     .usage = "[--library FILE] --card JOURNAL [--tote FILE] [--edge E]",
      .run = runCard},
     {.name = "backtest",
      .family = &backtests,
@@ -315,8 +341,11 @@ constexpr std::string_view help =
     "  --stats          what each figure's top horses have won and paid\n"
     "  --model          with --stats: the odds model and how well it foretells\n"
     "  --odds JOURNAL   a fair-odds line for the card of a journal\n"
-    "  --tote FILE      with --odds: the tote board before post, race,horse,odds\n"
+    "  --tote FILE      with --odds and --card: the tote board before post\n"
+    "                   (columns race,horse,odds)\n"
     "  --card JOURNAL   a page for the track: top horses, early speed, disagreements\n"
+    "  --edge E         with --odds and --card: an overlay's least edge, chance x\n"
+    "                   (public odds + 1) - 1 (0.2)\n"
     "  --backtest       $2 win bets walked forward by day: the model's overlays,\n"
     "                   Kelly stakes and the favourite, each with its return\n"
     "From past-performance files (the comma-delimited single-file layout):\n"

@@ -12,6 +12,7 @@
 #include "platform/settings_file_system.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "runners.hpp"
+#include "stats/overlays.hpp"
 #include "stats_modes/library_races.hpp"
 #include "stats_modes/model_cache.hpp"
 #include "stats_modes/stats_modes.hpp"
@@ -128,6 +129,7 @@ int runOnCard(const CommandLine& line, CardWriter write) {
         return exitFailed;
     }
     crowd.simulatedLibrary = simulatedLibrary(line);
+    crowd.overlays.edge = line.edge.value_or(defaultEdge);
     // A replay creates no ZELTRAN.CFG.
     SettingsFileSystem settingsFile(SettingsFileSystem::WhenMissing::leave);
     const int status = write(line, *read.bytes, settingsFile, *model, crowd);

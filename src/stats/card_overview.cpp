@@ -57,6 +57,42 @@ std::string figureLine(const char* label, const StatsRace& race, const std::vect
     return std::string(label) + fitted(names(race, top), pageWidth - 2 - 17 - shown.size()) + "  " + shown;
 }
 
+// The race's overlays, the largest edge first: "MILER +0.53 / FADER +0.21",
+// "none"; nothing where no horse of it has the public's odds.
+std::optional<std::string> overlayList(const OddsModel& model, const StatsRace& race, const OverlayRule& rule) {
+    std::vector<HorseOdds> overlays;
+    bool priced = false;
+    for (const HorseOdds& odds : raceOdds(model, race, rule)) {
+        priced = priced || odds.publicOdds.has_value();
+        if (odds.overlay) overlays.push_back(odds);
+    }
+    if (!priced) return std::nullopt;
+    if (overlays.empty()) return "none";
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](const HorseOdds& a, const HorseOdds& b) { return *a.edge > *b.edge; });
+    std::string list;
+    for (const HorseOdds& odds : overlays) {
+        list += (list.empty() ? "" : " / ") + race.horses[odds.horse].name + " +" + fixedText(*odds.edge, 2);
+    }
+    return list;
+}
+
+// Every race's overlays in a few lines at the foot of the page: a line for
+// each race would take the page past one sheet.
+std::vector<std::string> overlayLines(const std::vector<StatsRace>& card, const OddsModel& model,
+                                      const OverlayRule& rule) {
+    std::string races;
+    for (const StatsRace& race : card) {
+        if (const std::optional<std::string> list = overlayList(model, race, rule)) {
+            races +=
+                (races.empty() ? "" : "; ") + std::string("race ") + std::to_string(race.raceNumber) + ": " + *list;
+        }
+    }
+    if (races.empty()) return {"Overlays: none, without the public's odds (the tote or the morning line)."};
+    return pageLines("Overlays, an edge of chance x (public odds + 1) - 1 of " + fixedText(rule.edge, 2) +
+                     " or more at the tote's odds before post, else the morning line: " + races + ".");
+}
+
 }  // namespace
 
 bool showsEarlySpeed(const StatsRace& race, std::size_t horse) {
@@ -77,14 +113,15 @@ bool figuresDisagree(const StatsRace& race, const OddsModel* model) {
     return model && !shared(both, topByChance(*model, race));
 }
 
-std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model) {
+std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model,
+                                      const OverlayRule& rule) {
     std::vector<std::string> lines;
     if (card.empty()) return lines;
     lines.push_back(pageLine("Card overview: " + card.front().track + " " + fullDate(card.front().raceDay) + ", " +
                              counted(static_cast<long long>(card.size()), "race")));
     const OddsModel* odds = usable(model);
     if (odds) {
-        lines.push_back(modelLine(*odds));
+        for (std::string& line : modelLines(*odds)) lines.push_back(std::move(line));
     } else if (model) {
         const std::vector<std::string> few = tooFewForModel(*model);
         lines.insert(lines.end(), few.begin(), few.end());
@@ -141,6 +178,9 @@ std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const 
         }
     }
     lines.push_back("Early speed: ranked 1 to 3 by ESI, with RL + in the last race.");
+    if (odds) {
+        for (std::string& line : overlayLines(card, *odds, rule)) lines.push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stats/odds_model.hpp"
+#include "stats/overlays.hpp"
 #include "stats/stats_race.hpp"
 
 namespace zeltran {
@@ -20,7 +21,9 @@ bool showsEarlySpeed(const StatsRace& race, std::size_t horse);
 bool figuresDisagree(const StatsRace& race, const OddsModel* model);
 
 // One page of 80 columns; without a model (or one of too few races) the
-// chance lines say why there are none.
-std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model);
+// chance lines say why there are none. With a model, each race names its
+// overlays by the rule, the largest edge first.
+std::vector<std::string> cardOverview(const std::vector<StatsRace>& card, const OddsModel* model,
+                                      const OverlayRule& rule = {});
 
 }  // namespace zeltran

@@ -8,7 +8,8 @@
 namespace zeltran {
 namespace {
 
-constexpr std::string_view firstLine = "zeltran odds model 2";
+// 3: the coefficients' covariance too; a record of 2 is fitted again.
+constexpr std::string_view firstLine = "zeltran odds model 3";
 
 std::string exact(double value) {
     char text[40];
@@ -29,7 +30,13 @@ std::string modelRecord(const OddsModel& model, std::string_view stamp) {
         record += "feature " + std::to_string(c) + " " + exact(model.coefficients[c]) + " " +
                   exact(model.standardErrors[c]) + " " + (model.seen[c] ? "1" : "0") + "\n";
     }
-    return record;
+    for (std::size_t r = 0; r < featureCount; ++r) {
+        record += "covariance " + std::to_string(r);
+        for (std::size_t c = 0; c < featureCount; ++c) record += " " + exact(model.covariance[r * featureCount + c]);
+        record += "\n";
+    }
+    // A record cut short by a failed write could still read as numbers.
+    return record + "end\n";
 }
 
 std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view stamp) {
@@ -55,6 +62,14 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
         }
         model.seen[c] = seen == 1;
     }
+    for (std::size_t r = 0; r < featureCount; ++r) {
+        std::size_t index = 0;
+        if (!(in >> word >> index) || word != "covariance" || index != r) return std::nullopt;
+        for (std::size_t c = 0; c < featureCount; ++c) {
+            if (!(in >> model.covariance[r * featureCount + c])) return std::nullopt;
+        }
+    }
+    if (!(in >> word) || word != "end") return std::nullopt;
     if (in >> word) return std::nullopt;  // more than a model
     // A record from outside the program may say anything: only a model
     // that could have been fitted.
@@ -63,8 +78,9 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
     bool numbers = std::isfinite(model.logLikelihood) && std::isfinite(model.uniformLogLikelihood);
     for (std::size_t c = 0; c < featureCount; ++c) {
         numbers = numbers && std::isfinite(model.coefficients[c]) && std::isfinite(model.standardErrors[c]) &&
-                  model.standardErrors[c] >= 0;
+                  model.standardErrors[c] >= 0 && model.covariance[c * featureCount + c] >= 0;
     }
+    for (const double v : model.covariance) numbers = numbers && std::isfinite(v);
     if (!counts || !numbers) return std::nullopt;
     return model;
 }

@@ -1,6 +1,7 @@
 #include "stats/odds_model.hpp"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 
 #include "stats/model_rows.hpp"
@@ -45,6 +46,7 @@ OddsModel fitOddsModel(const ModelRows& data, const FeatureRow& start) {
         model.coefficients[c] = fit.coefficients[c];
         model.standardErrors[c] = std::sqrt(std::max(0.0, fit.covariance[c * featureCount + c]));
     }
+    std::copy(fit.covariance.begin(), fit.covariance.end(), model.covariance.begin());
     model.logLikelihood = fit.logLikelihood;
     model.iterations = fit.iterations;
     return model;

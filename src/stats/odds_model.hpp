@@ -22,6 +22,9 @@ struct OddsModel {
     FeatureRow coefficients{};
     // From the inverse of the penalised log-likelihood's Hessian.
     FeatureRow standardErrors{};
+    // The whole inverse, row by row: the chances' intervals need the
+    // coefficients' covariances, not their errors alone.
+    std::array<double, featureCount * featureCount> covariance{};
     // The feature differed between two starters of a fitted race; one that
     // never did keeps a coefficient of 0 and tells nothing.
     std::array<bool, featureCount> seen{};

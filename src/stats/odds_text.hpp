@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stats/odds_model.hpp"
+#include "stats/overlays.hpp"
 #include "stats/stats_race.hpp"
 
 namespace zeltran {
@@ -18,14 +19,19 @@ struct HorseChance {
 };
 std::vector<HorseChance> chancesInOrder(const OddsModel& model, const StatsRace& race);
 
-// One line saying which model and how many races of the library.
-std::string modelLine(const OddsModel& model);
+// One line saying which model and how many races of the library, and
+// under it, for a model of fewer than racesForSureChances, that they are
+// few.
+std::vector<std::string> modelLines(const OddsModel& model);
 
-// The races of a card; a model of too few races gives its one line alone.
-std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model);
+// The races of a card, each horse's chance with its interval, the fair
+// odds, the public's odds, the edge and a mark on the overlays; a model of
+// too few races gives its lines alone.
+std::vector<std::string> oddsText(const std::vector<StatsRace>& card, const OddsModel& model,
+                                  const OverlayRule& rule = {});
 
 std::string oddsCsvHeader();
 // No rows from a model of too few races.
-std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& model);
+std::string oddsCsvRows(const std::vector<StatsRace>& card, const OddsModel& model, const OverlayRule& rule = {});
 
 }  // namespace zeltran

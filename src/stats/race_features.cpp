@@ -36,27 +36,28 @@ RaceFeatures raceFeatures(const StatsRace& race) {
         features.rows.push_back(row);
         features.horse.push_back(i);
     }
+    // Each runner's figure once: the model's rows make this for every race of the library.
+    std::vector<std::optional<double>> merits(features.horse.size());
     for (const auto& [feature, figure] : standardised) {
         double sum = 0;
         int count = 0;
-        for (std::size_t i : features.horse) {
-            if (const auto v = figureMerit(race.horses[i], figure)) {
-                sum += *v;
+        for (std::size_t r = 0; r < merits.size(); ++r) {
+            merits[r] = figureMerit(race.horses[features.horse[r]], figure);
+            if (merits[r]) {
+                sum += *merits[r];
                 ++count;
             }
         }
         if (count < 2) continue;
         const double mean = sum / count;
         double squares = 0;
-        for (std::size_t i : features.horse) {
-            if (const auto v = figureMerit(race.horses[i], figure)) squares += (*v - mean) * (*v - mean);
+        for (const std::optional<double>& v : merits) {
+            if (v) squares += (*v - mean) * (*v - mean);
         }
         const double spread = std::sqrt(squares / count);
         if (spread < 1e-9 * std::max(1.0, std::abs(mean))) continue;
         for (std::size_t r = 0; r < features.rows.size(); ++r) {
-            if (const auto v = figureMerit(race.horses[features.horse[r]], figure)) {
-                at(features.rows[r], feature) = (*v - mean) / spread;
-            }
+            if (merits[r]) at(features.rows[r], feature) = (*merits[r] - mean) / spread;
         }
     }
     return features;

@@ -44,6 +44,15 @@ std::optional<JournalCard> cardOf(std::string_view fileName, std::string_view jo
     return std::nullopt;
 }
 
+// The tote board's odds on the card's horses; false, and said so, for a
+// line that names a race or horse the card has not.
+bool withTote(JournalCard& card, const CardPublic& crowd, const WriteText& err) {
+    if (!crowd.tote) return true;
+    const Outcome<int> matched = applyToteBoard(*crowd.tote, card.races);
+    if (!matched) err(problemLine(printable(crowd.toteFile), *matched.problem()));
+    return matched.ok();
+}
+
 // The lines of tooFewForModel as one message.
 std::string tooFewMessage(const OddsModel& model) {
     std::string text;
@@ -146,21 +155,14 @@ OddsModel libraryModel(const std::vector<StoredRace>& library) {
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, bool csv, const WriteText& out, const WriteText& err, const CardPublic& crowd) {
     std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
-    if (!card) return exitFailed;
-    if (crowd.tote) {
-        const Outcome<int> matched = applyToteBoard(*crowd.tote, card->races);
-        if (!matched) {
-            err(problemLine(printable(crowd.toteFile), *matched.problem()));
-            return exitFailed;
-        }
-    }
+    if (!card || !withTote(*card, crowd, err)) return exitFailed;
     if (crowd.simulatedLibrary && !csv) out(std::string(simulatedLibraryLine) + "\n");
     if (csv) {
         out(oddsCsvHeader());
         if (!tooFewForModel(model).empty()) err(problemLine(tooFewMessage(model)));
-        out(oddsCsvRows(card->races, model));
+        out(oddsCsvRows(card->races, model, crowd.overlays));
     } else {
-        writeLines(oddsText(card->races, model), out);
+        writeLines(oddsText(card->races, model, crowd.overlays), out);
     }
     return card->refusal ? exitFailed : exitOk;
 }
@@ -172,10 +174,10 @@ std::vector<double> tableChances(const OddsModel& model, const RaceCard& card, c
 
 int writeCard(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
               const OddsModel& model, const WriteText& out, const WriteText& err, const CardPublic& crowd) {
-    const std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
-    if (!card) return exitFailed;
+    std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
+    if (!card || !withTote(*card, crowd, err)) return exitFailed;
     if (crowd.simulatedLibrary) out(std::string(simulatedLibraryLine) + "\n");
-    writeLines(cardOverview(card->races, &model), out);
+    writeLines(cardOverview(card->races, &model, crowd.overlays), out);
     return card->refusal ? exitFailed : exitOk;
 }
 

@@ -8,6 +8,7 @@
 #include "console/write_text.hpp"
 #include "race/card_library.hpp"
 #include "stats/odds_model.hpp"
+#include "stats/overlays.hpp"
 #include "stats/tote_board.hpp"
 #include "stats_modes/model_cache.hpp"
 
@@ -60,6 +61,8 @@ OddsModel libraryModel(const std::vector<StoredRace>& library);
 // line names a race or horse the card has not).
 struct CardPublic {
     bool simulatedLibrary = false;
+    // An overlay's least edge, and the second stage where it has a fit.
+    OverlayRule overlays;
     std::string toteFile;  // as given, for the messages
     const std::vector<ToteLine>* tote = nullptr;
 };

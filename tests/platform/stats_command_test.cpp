@@ -11,8 +11,10 @@
 #include "race_simulator.hpp"
 #include "simulated_journals.hpp"
 #include "simulated_library.hpp"
+#include "stats/hand_worked_library.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
+#include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
 #include "support/settings_records.hpp"
 #include "tmux_driver.hpp"
@@ -101,7 +103,30 @@ TEST(StatsCommand, ASimulatedLibrarySaysSoAndTheToteBoardIsRead) {
     EXPECT_EQ(missing.out, "");
     const CommandResult alone = f.run({"--stats", "--tote", tote.string()});
     EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds\nTry \"zeltran --help\" for more information.\n");
+    EXPECT_EQ(alone.err, "zeltran: --tote goes with --odds and --card\nTry \"zeltran --help\" for more information.\n");
+}
+
+// The tote board and --edge reach the odds line and the card's page: the
+// lone starter of race 4 has a chance of 1, so at 1-9 its edge is 1/9.
+TEST(StatsCommand, TheToteBoardAndTheLeastEdgeMakeTheOverlays) {
+    Folder f;
+    simulateLibrary(f.library, 150);
+    const fs::path tote = f.dir.path() / "tote.csv";
+    writeFile(tote, "race,horse,odds\r\n4,LANTERN,1-9\r\n");
+    const std::vector<std::string> common = {card, "--tote", tote.string(), "--library", f.library.string()};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, common.begin(), common.end());
+        const CommandResult result = f.run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    const std::string at10 = run({"--card", "--edge", "0.1"});
+    EXPECT_NE(at10.find("race 4: LANTERN +0.11."), std::string::npos) << at10;
+    EXPECT_NE(run({"--card"}).find("race 4: none."), std::string::npos);
+    const std::string odds = run({"--odds", "--edge", "0.1"});
+    EXPECT_NE(odds.find("     1-9   +0.11* LANTERN"), std::string::npos) << odds;
+    const std::string csv = run({"--odds", "--csv"});
+    EXPECT_NE(csv.find(",100.0,100.0,0.1111,,0.111,no\r\n"), std::string::npos) << csv;
 }
 
 // Races whose results leave a rated horse out, on a real library file:
@@ -137,6 +162,33 @@ TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
     const CommandResult odds = f.run({"--odds", card, "--csv", "--library", f.library.string()});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out, f.run({"--odds", card, "--csv", "--library", complete.string()}).out);
+}
+
+// The hand-worked races on a real library file: the place and show payoffs
+// stored with the results come back as the returns worked out by hand.
+TEST(StatsCommand, PlaceAndShowReturnsFromThePayoffsStored) {
+    Folder f;
+    {
+        SqliteCardLibrary library(f.library);
+        std::vector<StoredRace> races;
+        for (const StatsRace& race : handWorkedLibrary()) races.push_back(storedOf(race));
+        storeWithResults(library, races);
+    }
+    const CommandResult csv = f.run({"--stats", "--csv", "--library", f.library.string()});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("figure,rank,bracketed,starters,winners,win_pct,win_pct_low,win_pct_high,impact_value,"
+                            "roi,place_roi,show_roi\r\n",
+                            0),
+              0u)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\r\nPCR,1,all,7,3,42.9,15.8,75.0,1.53,0.271,0.643,0.450\r\n"), std::string::npos)
+        << csv.out;
+    const CommandResult text = f.run({"--stats", "--library", f.library.string()});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nShow returns leave out 1 race whose show payoffs were not all typed.\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nPCR            1  0.643  0.450"), std::string::npos) << text.out;
 }
 
 // The bars as the screens draw their frame: block characters where the

@@ -88,6 +88,18 @@ TEST(ModeTable, EachLineGetsItsRefusal) {
         {{"--stats", "--pp-races", "3"}, "--pp-races goes with --pp"},
         {{"--pp", "f", "--pp-races", "11"}, "\"--pp-races\" needs a number from 1 to 10"},
         {{"--pp", "f", "--pp-races", "+3"}, "\"--pp-races\" needs a number from 1 to 10"},
+        {{"--stats", "--edge", "0.2"}, "--edge goes with --odds and --card"},
+        {{"--csv", "c", "--edge", "0.2"}, "--edge goes with --odds and --card"},
+        {{"--report", "r", "--tote", "t"}, "--tote goes with --odds and --card"},
+        {{"--odds", "j", "--edge", "-0.1"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", "10.5"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--card", "j", "--edge", "1e-1"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--card", "j", "--edge", "0.1.2"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", "."}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", "20%"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", "nan"}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", ""}, "\"--edge\" needs an edge from 0 to 10, such as 0.2"},
+        {{"--odds", "j", "--edge", "0.3", "--edge", "0.2"}, "--edge is given twice: give it once"},
         // What the reading itself finds comes first.
         {{"--stats", "--track", "SA", "--track", "AQU"}, "--track is given twice: give it once"},
         {{"--stats", "--pp", "f", "--track"}, "\"--track\" needs a track's name"},
@@ -132,6 +144,15 @@ TEST(ModeTable, ALineTakenGivesItsModeAndValues) {
     EXPECT_TRUE(pp.noLibrary);
 
     EXPECT_EQ(read({"--pp", "a"}).ppRaces, pastperf::defaultPcrRaces);
+    // An overlay's least edge, read as a decimal; none given leaves the default to the mode.
+    for (const auto& [given, edge] : {std::pair{"0.25", 0.25}, std::pair{".5", 0.5}, std::pair{"0", 0.0},
+                                      std::pair{"10", 10.0}, std::pair{"3.", 3.0}}) {
+        const CommandLine line = read({"--odds", "j", "--edge", given});
+        EXPECT_EQ(line.problem, "") << given;
+        EXPECT_EQ(line.edge, edge) << given;
+    }
+    EXPECT_EQ(read({"--card", "j", "--edge=0.1", "--tote", "t"}).edge, 0.1);
+    EXPECT_FALSE(read({"--odds", "j"}).edge);
     EXPECT_EQ(read({"--resume"}).file, "");
     EXPECT_EQ(read({"--resume", "--library", "x"}).problem, "");
 

@@ -21,12 +21,17 @@ OddsModel sample() {
         model.standardErrors[c] = 0.05 + 1e-17 * static_cast<double>(c);
         model.seen[c] = c != 11;
     }
+    for (std::size_t r = 0; r < featureCount; ++r) {
+        for (std::size_t c = 0; c < featureCount; ++c) {
+            model.covariance[r * featureCount + c] = r == c ? 0.0025 : 1e-4 / 3 * static_cast<double>(r + c);
+        }
+    }
     return model;
 }
 
 bool same(const OddsModel& a, const OddsModel& b) {
-    return a.coefficients == b.coefficients && a.standardErrors == b.standardErrors && a.seen == b.seen &&
-           a.races == b.races && a.unratedWinnerRaces == b.unratedWinnerRaces &&
+    return a.coefficients == b.coefficients && a.standardErrors == b.standardErrors && a.covariance == b.covariance &&
+           a.seen == b.seen && a.races == b.races && a.unratedWinnerRaces == b.unratedWinnerRaces &&
            a.oneStarterRaces == b.oneStarterRaces && a.incompleteRaces == b.incompleteRaces &&
            a.iterations == b.iterations && a.logLikelihood == b.logLikelihood &&
            a.uniformLogLikelihood == b.uniformLogLikelihood;
@@ -44,6 +49,7 @@ TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
     EXPECT_FALSE(modelOfRecord(record, "stamp two"));
     EXPECT_FALSE(modelOfRecord("", "stamp one"));
     EXPECT_FALSE(modelOfRecord(record.substr(0, record.size() - 20), "stamp one"));  // cut short
+    EXPECT_FALSE(modelOfRecord(record.substr(0, record.size() - 4), "stamp one"));   // no end: a write cut short
     EXPECT_FALSE(modelOfRecord(record + "feature 12 0 0 1\n", "stamp one"));
     std::string edited = record;
     edited.replace(edited.find("feature 3"), 9, "feature 4");
@@ -61,6 +67,16 @@ TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
     odd = sample();
     odd.coefficients[0] = std::nan("");
     EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    odd = sample();
+    odd.covariance[3 * featureCount + 3] = -0.1;  // a variance below 0
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    odd = sample();
+    odd.covariance[5] = std::nan("");
+    EXPECT_FALSE(modelOfRecord(modelRecord(odd, "s"), "s"));
+    // A record of the version before, without the covariance: fitted again.
+    std::string older = record.substr(0, record.find("covariance 0"));
+    older.replace(0, older.find('\n'), "zeltran odds model 2");
+    EXPECT_FALSE(modelOfRecord(older, "stamp one"));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The morning lines of a card read from past-performance files, beside the
-// fair odds: a column of --odds only for such a card, the last cell of its
-// CSV, and the card's page beside the best chance.
+// fair odds: the public's odds of --odds where no tote board is given, the
+// morning_line cell of its CSV, and the card's page beside the best chance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "stats/card_overview.hpp"
 #include "stats/fair_odds.hpp"
@@ -57,29 +59,55 @@ TEST(MorningLine, AsTheToteStepNearestIt) {
     EXPECT_EQ(toteOdds(0), "1-5");
 }
 
-TEST(MorningLine, ACardFromAFileShowsItsMorningLinesBesideTheFairOdds) {
+// A cell of a CSV row without quotes, by the header's column name.
+std::string cell(const std::string& header, const std::string& row, const std::string& column) {
+    const auto split = [](const std::string& line) {
+        std::vector<std::string> cells(1);
+        for (char c : line.substr(0, line.find("\r\n"))) {
+            if (c == ',')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        return cells;
+    };
+    const std::vector<std::string> names = split(header);
+    const std::vector<std::string> cells = split(row);
+    const auto at = std::find(names.begin(), names.end(), column);
+    EXPECT_NE(at, names.end()) << column;
+    EXPECT_EQ(cells.size(), names.size()) << row;
+    const auto i = static_cast<std::size_t>(at - names.begin());
+    return i < cells.size() ? cells[i] : "";
+}
+
+TEST(MorningLine, ACardFromAFileShowsItsMorningLinesAsThePublicsOdds) {
     const std::vector<std::string> typed = oddsText(card(false), pcrModel());
     const std::vector<std::string> read = oddsText(card(true), pcrModel());
-    ASSERT_EQ(typed.size(), read.size());
-    EXPECT_EQ(typed[5], "Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
-    EXPECT_EQ(read[5], "Chance  Odds     ML  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
-    EXPECT_EQ(read[4], "       " + typed[4]);
-    for (std::size_t i = 6; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].substr(0, 14), typed[i].substr(0, 14));
-        EXPECT_EQ(read[i].substr(21), typed[i].substr(14)) << read[i];
+    EXPECT_EQ(read[5], typed[5]);
+    // The chance, its range and the fair odds as without; the public's odds
+    // and the edge beside them; the horse and its figures as without.
+    for (std::size_t i = 6; i < 9; ++i) {
+        EXPECT_EQ(read[i].substr(0, 24), typed[i].substr(0, 24));
+        EXPECT_EQ(read[i].substr(42), typed[i].substr(42)) << read[i];
+        EXPECT_EQ(typed[i].substr(24, 18), std::string(18, ' ')) << typed[i];
         EXPECT_LE(test::columns(read[i]), 80u);
     }
-    EXPECT_EQ(read[6].substr(14, 7), "  7-2  ") << read[6];
+    EXPECT_EQ(read[6].substr(24, 8), "     7-2") << read[6];
     EXPECT_NE(read[6].find("FAST ONE"), std::string::npos);
-    EXPECT_EQ(read[7].substr(14, 7), "  4-5  ") << read[7];
-    EXPECT_EQ(read[8].substr(14, 7), "       ") << "SLOW ONE has none: " << read[8];
+    EXPECT_EQ(read[7].substr(24, 8), "     4-5") << read[7];
+    EXPECT_EQ(read[8].substr(24, 18), std::string(18, ' ')) << "SLOW ONE has none: " << read[8];
 
     const std::string csv = oddsCsvRows(card(true), pcrModel());
-    EXPECT_TRUE(oddsCsvHeader().ends_with(",Ability Time bracketed,morning_line\r\n"));
+    EXPECT_TRUE(oddsCsvHeader().ends_with(
+        ",Ability Time bracketed,morning_line,chance_low,chance_high,public_odds,combined_pct,edge,overlay\r\n"));
     EXPECT_NE(csv.find(",FAST ONE,"), std::string::npos);
-    EXPECT_TRUE(csv.substr(0, csv.find("\r\n")).ends_with(",3.50")) << csv;
+    EXPECT_EQ(cell(oddsCsvHeader(), csv, "morning_line"), "3.50") << csv;
+    EXPECT_EQ(cell(oddsCsvHeader(), csv, "public_odds"), "3.50") << csv;
     const std::string typedCsv = oddsCsvRows(card(false), pcrModel());
-    EXPECT_TRUE(typedCsv.substr(0, typedCsv.find("\r\n")).ends_with(",no,")) << typedCsv;
+    EXPECT_EQ(cell(oddsCsvHeader(), typedCsv, "morning_line"), "");
+    EXPECT_EQ(cell(oddsCsvHeader(), typedCsv, "public_odds"), "");
+    EXPECT_EQ(cell(oddsCsvHeader(), typedCsv, "edge"), "");
+    EXPECT_EQ(cell(oddsCsvHeader(), typedCsv, "overlay"), "no");
 
     const OddsModel model = pcrModel();
     const std::vector<std::string> page = cardOverview(card(true), &model);

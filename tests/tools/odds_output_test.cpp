@@ -65,7 +65,13 @@ TEST(OddsText, NoOddsLineFromTooFewRacesButHowManyMoreAreNeeded) {
     single.incompleteRaces = 2'000'000'000;
     for (const std::string& line : tooFewForModel(single)) EXPECT_LE(columns(line), 80u) << line;
     EXPECT_EQ(oddsCsvRows(newestCard(), modelOf(99)), "");
-    EXPECT_EQ(oddsText(newestCard(), modelOf(100)).size(), 2 + 10 * (4 + 10u));
+    // Under 500 races, a line says the chances are loose; and the foot says
+    // there are no public odds.
+    const std::vector<std::string> hundred = oddsText(newestCard(), modelOf(100));
+    EXPECT_EQ(hundred.size(), 3 + 10 * (4 + 10u) + 3);
+    EXPECT_EQ(hundred[2], "  (few races: treat these chances loosely)");
+    EXPECT_EQ(oddsText(newestCard(), modelOf(499))[2], "  (few races: treat these chances loosely)");
+    EXPECT_EQ(oddsText(newestCard(), modelOf(500))[2], "");
 }
 
 TEST(OddsText, EachRaceByChanceWithItsTableLine) {
@@ -88,8 +94,8 @@ TEST(OddsText, EachRaceByChanceWithItsTableLine) {
         const auto heading =
             std::find(text.begin(), text.end(), "Race " + std::to_string(race.raceNumber) + race.distanceText);
         ASSERT_NE(heading, text.end());
-        EXPECT_EQ(heading[2], "Chance  Odds  Horse                ESI  FSI  Class  PCR  Rec RL Str  Time");
-        EXPECT_NE(heading[3].find(race.horses[order[0].horse].tableLine.substr(0, 40)), std::string::npos);
+        EXPECT_EQ(heading[2], "Chance   90% range  odds    odds    Edge  Horse                  PCR     Time");
+        EXPECT_EQ(heading[3].substr(42, 20).find(race.horses[order[0].horse].name), 0u) << heading[3];
     }
 }
 
