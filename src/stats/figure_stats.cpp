@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "race/race_results.hpp"
 #include "stats/wilson.hpp"
 
 namespace zeltran {
@@ -13,25 +14,44 @@ std::size_t tallyIndex(std::size_t figure, int rank, std::size_t split) {
     return (figure * rankedPlaces + static_cast<std::size_t>(rank - 1)) * splits + split;
 }
 
-bool payoffsKnown(const StatsRace& race) {
+bool paid(const StatsHorse& horse, Pool pool) { return !horse.scratched && horse.finish && pays(pool, *horse.finish); }
+
+const std::optional<int>& payoff(const StatsHorse& horse, Pool pool) {
+    return pool == Pool::win ? horse.winCents : pool == Pool::place ? horse.placeCents : horse.showCents;
+}
+
+// Every rated horse the pool paid has its payoff: a dead heat pays each of
+// its horses; a pool the race had not (a small field's show) was typed as
+// no payoff, and so leaves the race out like a payoff never typed.
+bool payoffsKnown(const StatsRace& race, Pool pool) {
     return std::all_of(race.horses.begin(), race.horses.end(),
-                       [](const StatsHorse& h) { return !h.won() || h.winCents.has_value(); });
+                       [&](const StatsHorse& h) { return !paid(h, pool) || payoff(h, pool).has_value(); });
+}
+
+std::optional<double> roiOf(int starters, long long returnCents) {
+    if (starters == 0) return std::nullopt;
+    const double staked = 200.0 * starters;
+    return (static_cast<double>(returnCents) - staked) / staked;
 }
 
 }  // namespace
 
-void FigureTally::Tally::add(const StatsHorse& horse, bool payoffsKnown) {
+void FigureTally::Tally::add(const StatsHorse& horse, Known known) {
     ++starters;
     if (horse.won()) ++winners;
-    if (payoffsKnown) {
-        ++betStarters;
-        if (horse.won()) returnCents += *horse.winCents;
-    }
+    const auto bet = [&](Bets& bets, Pool pool, bool payoffs) {
+        if (!payoffs) return;
+        ++bets.starters;
+        if (paid(horse, pool)) bets.returnCents += *payoff(horse, pool);
+    };
+    bet(win, Pool::win, known.win);
+    bet(place, Pool::place, known.place);
+    bet(show, Pool::show, known.show);
 }
 
 RankLine FigureTally::lineOf(std::string_view figure, int rank, BracketSplit split, const Tally& t,
                              const FigureStats& all) {
-    RankLine line{figure, rank, split, t.starters, t.winners, {}, {}, {}, {}, {}};
+    RankLine line{figure, rank, split, t.starters, t.winners, {}, {}, {}, {}, {}, {}, {}};
     if (t.starters > 0) {
         line.winPct = 100.0 * t.winners / t.starters;
         const Interval wilson = wilsonInterval(t.winners, t.starters);
@@ -42,10 +62,9 @@ RankLine FigureTally::lineOf(std::string_view figure, int rank, BracketSplit spl
                 (static_cast<double>(t.winners) / all.winners) / (static_cast<double>(t.starters) / all.fieldStarters);
         }
     }
-    if (t.betStarters > 0) {
-        const double staked = 200.0 * t.betStarters;
-        line.roi = (static_cast<double>(t.returnCents) - staked) / staked;
-    }
+    line.roi = roiOf(t.win.starters, t.win.returnCents);
+    line.placeRoi = roiOf(t.place.starters, t.place.returnCents);
+    line.showRoi = roiOf(t.show.starters, t.show.returnCents);
     return line;
 }
 
@@ -84,8 +103,10 @@ void FigureTally::add(const StatsRace& race) {
         ++pickRaces_;
     }
 
-    const bool known = payoffsKnown(race);
-    if (!known) ++stats.racesWithoutPayoff;
+    const Known known{payoffsKnown(race, Pool::win), payoffsKnown(race, Pool::place), payoffsKnown(race, Pool::show)};
+    if (!known.win) ++stats.racesWithoutPayoff;
+    if (!known.place) ++stats.racesWithoutPlacePayoff;
+    if (!known.show) ++stats.racesWithoutShowPayoff;
     firsts_.assign(race.horses.size(), 0);
     for (std::size_t f = 0; f < allFigures.size(); ++f) {
         const std::vector<int> ranks = figureRanks(race, allFigures[f]);

@@ -1,7 +1,7 @@
 #pragma once
 // What each figure's top horses have done: starters, winners, win %, its
-// Wilson interval, the impact value and the return on a $2 win bet, by
-// rank. Computed here once; the text and the CSV only print these.
+// Wilson interval, the impact value and the return on a $2 win, place and
+// show bet, by rank. Computed here once; the text and the CSV only print these.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,6 +31,10 @@ struct RankLine {
     // Net per dollar on a $2 win bet on every such horse: -0.125 lost 25
     // cents of every $2.
     std::optional<double> roi;
+    // The same on a $2 place bet and a $2 show bet, over the races whose
+    // payoffs of that pool are known.
+    std::optional<double> placeRoi;
+    std::optional<double> showRoi;
 };
 
 struct FigureStats {
@@ -44,6 +48,10 @@ struct FigureStats {
     std::optional<double> randomPickPct;
     // Races where a rated winner has no payoff: left out of the returns.
     int racesWithoutPayoff = 0;
+    // Races where a rated horse paid place (or show) without its payoff:
+    // left out of that pool's returns only.
+    int racesWithoutPlacePayoff = 0;
+    int racesWithoutShowPayoff = 0;
     // For each figure, ranks 1 to 3, each with all, yes and no; then the
     // horses first by two or more figures.
     std::vector<RankLine> lines;
@@ -67,13 +75,26 @@ public:
     FigureStats figures() const;
 
 private:
+    // The bets of one pool: starters in races whose payoffs of it are
+    // known, and what they returned.
+    struct Bets {
+        int starters = 0;
+        long long returnCents = 0;
+    };
+    // Which pools' payoffs a race has in full.
+    struct Known {
+        bool win = false;
+        bool place = false;
+        bool show = false;
+    };
     struct Tally {
         int starters = 0;
         int winners = 0;
-        int betStarters = 0;  // in races whose payoffs are known
-        long long returnCents = 0;
+        Bets win;
+        Bets place;
+        Bets show;
 
-        void add(const StatsHorse& horse, bool payoffsKnown);
+        void add(const StatsHorse& horse, Known known);
     };
     static RankLine lineOf(std::string_view figure, int rank, BracketSplit split, const Tally& t,
                            const FigureStats& all);

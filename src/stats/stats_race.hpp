@@ -41,6 +41,8 @@ struct StatsHorse {
     bool scratched = false;
     std::optional<int> finish;
     std::optional<int> winCents;  // the $2 win payoff, when it paid
+    std::optional<int> placeCents;
+    std::optional<int> showCents;
 
     bool won() const { return !scratched && finish == 1; }
     // The public's odds before the race: the tote's, else the morning line.

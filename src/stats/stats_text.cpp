@@ -90,6 +90,56 @@ struct Columns {
     }
 };
 
+// The returns of place and show bets: a table of their own after the
+// figures', so that those keep their bars; for each figure and rank, a pair
+// of columns for all, [ ] and no [ ].
+void addPlaceAndShow(std::vector<std::string>& lines, const FigureStats& stats) {
+    lines.push_back("");
+    lines.push_back("Place and show ROI: net per dollar on a $2 place bet (paid for 1st or 2nd)");
+    lines.push_back("and a $2 show bet (1st, 2nd or 3rd), by rank.");
+    const auto leftOut = [&](int races, std::string_view pool, std::string_view poolWord) {
+        if (races > 0)
+            lines.push_back(std::string(pool) + " returns leave out " + counted(races, "race") + " whose " +
+                            std::string(poolWord) + " payoffs were not all typed.");
+    };
+    leftOut(stats.racesWithoutPlacePayoff, "Place", "place");
+    leftOut(stats.racesWithoutShowPayoff, "Show", "show");
+    const bool anyKnown =
+        std::any_of(stats.lines.begin(), stats.lines.end(), [](const RankLine& l) { return l.placeRoi || l.showRoi; });
+    if (!anyKnown) return;
+    std::size_t width = 7;
+    for (const RankLine& line : stats.lines) {
+        width = std::max({width, fixedText(line.placeRoi, 3).size() + 1, fixedText(line.showRoi, 3).size() + 1});
+    }
+    constexpr BracketSplit order[] = {BracketSplit::all, BracketSplit::yes, BracketSplit::no};
+    std::string groups(16, ' ');
+    std::string heads = leftAligned("Figure", 12) + rightAligned("Rank", 4);
+    for (const BracketSplit split : order) {
+        const std::string name = splitText(split);
+        const std::size_t pair = 2 * width;
+        const std::size_t before = (pair - name.size() + 1) / 2;
+        groups += std::string(before, ' ') + name + std::string(pair - before - name.size(), ' ');
+        heads += rightAligned("Place", width) + rightAligned("Show", width);
+    }
+    while (groups.back() == ' ') groups.pop_back();
+    lines.push_back(groups);
+    lines.push_back(heads);
+    std::string_view figure;
+    for (const RankLine& line : stats.lines) {
+        if (line.bracketed != BracketSplit::all) continue;
+        std::string row = leftAligned(line.figure != figure ? std::string(line.figure) : "", 12) +
+                          rightAligned(std::to_string(line.rank), 4);
+        figure = line.figure;
+        for (const BracketSplit split : order) {
+            const RankLine* of = stats.line(line.figure, line.rank, split);
+            row += rightAligned(of ? fixedText(of->placeRoi, 3) : "", width) +
+                   rightAligned(of ? fixedText(of->showRoi, 3) : "", width);
+        }
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        lines.push_back(row);
+    }
+}
+
 // The title, and the races it took in words: on lines of their own when
 // both do not fit one.
 void addTitle(std::vector<std::string>& lines, int races, std::string_view scope) {
@@ -169,6 +219,7 @@ std::vector<std::string> statsText(const FigureStats& stats, std::string_view sc
         }
         lines.push_back(columns.row(line, scale, unicode));
     }
+    addPlaceAndShow(lines, stats);
     return lines;
 }
 

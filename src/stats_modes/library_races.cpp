@@ -28,6 +28,8 @@ void fillHorse(const LibraryHorse& h, bool withTable, StatsHorse& s) {
     s.rl = r.rl;
     s.str = r.str;
     s.morningLine = h.row.morningLine;
+    s.finalOdds.reset();
+    s.toteOdds.reset();
     s.tableLine.clear();
     s.abilityText.clear();
     if (withTable) {
@@ -40,6 +42,8 @@ void fillHorse(const LibraryHorse& h, bool withTable, StatsHorse& s) {
     s.scratched = false;
     s.finish.reset();
     s.winCents.reset();
+    s.placeCents.reset();
+    s.showCents.reset();
 }
 
 void fillRace(const LibraryRace& race, bool withTable, StatsRace& out) {
@@ -75,6 +79,8 @@ void readStatsRace(const StoredRace& stored, StatsRace& out) {
         h.scratched = result.scratched;
         if (result.finish) h.finish = *result.finish;
         if (result.win) h.winCents = *result.win;
+        if (result.place) h.placeCents = *result.place;
+        if (result.show) h.showCents = *result.show;
         if (result.finalOdds) h.finalOdds = result.finalOdds->toOne();
         if (!h.morningLine && result.morningLine) h.morningLine = result.morningLine->toOne();
     }

@@ -11,8 +11,10 @@
 #include "race_simulator.hpp"
 #include "simulated_journals.hpp"
 #include "simulated_library.hpp"
+#include "stats/hand_worked_library.hpp"
 #include "stats/model_record.hpp"
 #include "stats_modes/library_races.hpp"
+#include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
 #include "support/settings_records.hpp"
 #include "tmux_driver.hpp"
@@ -160,6 +162,33 @@ TEST(StatsCommand, RacesWithIncompleteResultsAreLeftOutAndCounted) {
     const CommandResult odds = f.run({"--odds", card, "--csv", "--library", f.library.string()});
     EXPECT_EQ(odds.status, 0) << odds.err;
     EXPECT_EQ(odds.out, f.run({"--odds", card, "--csv", "--library", complete.string()}).out);
+}
+
+// The hand-worked races on a real library file: the place and show payoffs
+// stored with the results come back as the returns worked out by hand.
+TEST(StatsCommand, PlaceAndShowReturnsFromThePayoffsStored) {
+    Folder f;
+    {
+        SqliteCardLibrary library(f.library);
+        std::vector<StoredRace> races;
+        for (const StatsRace& race : handWorkedLibrary()) races.push_back(storedOf(race));
+        storeWithResults(library, races);
+    }
+    const CommandResult csv = f.run({"--stats", "--csv", "--library", f.library.string()});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("figure,rank,bracketed,starters,winners,win_pct,win_pct_low,win_pct_high,impact_value,"
+                            "roi,place_roi,show_roi\r\n",
+                            0),
+              0u)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\r\nPCR,1,all,7,3,42.9,15.8,75.0,1.53,0.271,0.643,0.450\r\n"), std::string::npos)
+        << csv.out;
+    const CommandResult text = f.run({"--stats", "--library", f.library.string()});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nShow returns leave out 1 race whose show payoffs were not all typed.\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nPCR            1  0.643  0.450"), std::string::npos) << text.out;
 }
 
 // The bars as the screens draw their frame: block characters where the

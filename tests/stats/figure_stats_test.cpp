@@ -124,6 +124,90 @@ TEST(FigureStats, AWinnerWithoutItsPayoffLeavesItsRaceOutOfTheReturnsOnly) {
     EXPECT_NEAR(*stats.line("PCR", 2, BracketSplit::all)->roi, (22.40 - 8) / 8, 1e-9);
 }
 
+// A $2 place bet pays its place payoff for 1st or 2nd, a show bet its show
+// payoff for 1st to 3rd; race 4 (three ran, no show pool) is out of the
+// show returns only.
+TEST(FigureStats, PlaceAndShowReturnsByRank) {
+    const FigureStats stats = figureStats(handWorkedLibrary());
+    EXPECT_EQ(stats.racesWithoutPlacePayoff, 0);
+    EXPECT_EQ(stats.racesWithoutShowPayoff, 1);
+    struct Returns {
+        const char* figure;
+        int rank;
+        BracketSplit split;
+        double placeRoi;
+        double showRoi;
+    };
+    const Returns cases[] = {
+        // Place: $3.60 + $3.00 + $4.60 (both of the tie) + $2.60 (the dead heat) + $5.40 + $3.80 on 7 bets.
+        // Show, race 4 out: $2.80 + $2.40 + $2.40 + $3.20 + $3.80 + $2.80 on 6.
+        {"PCR", 1, BracketSplit::all, (23.00 - 14) / 14, (17.40 - 12) / 12},
+        // Place: $4.20 + $3.40 + $3.00 (the dead heat's other horse) + $6.00; race 5's B was 3rd.
+        // Show: $3.00 + $2.60 + $4.40 + $4.20 on 4, race 4 out.
+        {"PCR", 2, BracketSplit::all, (16.60 - 10) / 10, (14.20 - 8) / 8},
+        {"PCR", 2, BracketSplit::yes, (6.00 - 2) / 2, (4.20 - 2) / 2},
+        // Only race 2's C was 2nd; four of its five shows paid.
+        {"PCR", 3, BracketSplit::all, (4.00 - 12) / 12, (14.40 - 10) / 10},
+        // Race 1's A and C: a place for A alone, a show for both.
+        {"AbilityTime", 1, BracketSplit::all, (3.60 - 4) / 4, (5.40 - 4) / 4},
+        {"Top2Figures", 1, BracketSplit::all, (3.60 - 2) / 2, (2.80 - 2) / 2},
+    };
+    for (const Returns& e : cases) {
+        SCOPED_TRACE(std::string(e.figure) + " rank " + std::to_string(e.rank));
+        const RankLine* line = stats.line(e.figure, e.rank, e.split);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(*line->placeRoi, e.placeRoi, 1e-9);
+        EXPECT_NEAR(*line->showRoi, e.showRoi, 1e-9);
+    }
+    const RankLine* esi = stats.line("ESI", 1, BracketSplit::all);
+    EXPECT_FALSE(esi->placeRoi || esi->showRoi);
+}
+
+// Which races a pool's returns take: every rated horse that pool paid has
+// its payoff, a dead heat paying each of its horses.
+TEST(FigureStats, APaidHorseWithoutItsPayoffLeavesItsRaceOutOfThatPoolOnly) {
+    struct Case {
+        const char* what;
+        void (*change)(StatsRace&);
+        int withoutPlace;
+        int withoutShow;
+        double rankThreePlaceRoi;  // race 1's C
+    };
+    const Case cases[] = {
+        {"as typed", [](StatsRace&) {}, 0, 0, -1.0},
+        {"the 3rd's show untyped", [](StatsRace& r) { r.horses[2].showCents.reset(); }, 0, 1, -1.0},
+        {"the winner's place untyped", [](StatsRace& r) { r.horses[0].placeCents.reset(); }, 1, 0, 0.0},
+        // B and C dead-heat for 2nd: each is paid place and show.
+        {"a dead heat for 2nd",
+         [](StatsRace& r) {
+             r.horses[2].finish = 2;
+             r.horses[2].placeCents = 310;
+         },
+         0, 0, (3.10 - 2) / 2},
+        {"a dead heat for 2nd, one place untyped", [](StatsRace& r) { r.horses[2].finish = 2; }, 1, 0, 0.0},
+        // D finished 4th: no pool paid it, so its missing payoffs leave nothing out.
+        {"the 4th paid nothing", [](StatsRace& r) { r.horses[3].showCents.reset(); }, 0, 0, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatsRace race = handWorkedLibrary()[0];
+        c.change(race);
+        const FigureStats stats = figureStats({race});
+        EXPECT_EQ(stats.racesWithoutPlacePayoff, c.withoutPlace);
+        EXPECT_EQ(stats.racesWithoutShowPayoff, c.withoutShow);
+        EXPECT_EQ(stats.racesWithoutPayoff, 0);
+        const RankLine* third = stats.line("PCR", 3, BracketSplit::all);
+        if (c.withoutPlace > 0) {
+            EXPECT_FALSE(third->placeRoi);
+        } else {
+            EXPECT_NEAR(*third->placeRoi, c.rankThreePlaceRoi, 1e-9);
+        }
+        EXPECT_EQ(third->showRoi.has_value(), c.withoutShow == 0);
+        // The win returns never move.
+        EXPECT_NEAR(*stats.line("PCR", 1, BracketSplit::all)->roi, (6.40 - 2) / 2, 1e-9);
+    }
+}
+
 TEST(FigureStats, HorsesOfTooFewRacesHaveNoRankButRunAndWin) {
     std::vector<StatsRace> races = {handWorkedLibrary()[0]};
     races[0].horses[0].pcr.reset();  // the winner: too few races for a PCR

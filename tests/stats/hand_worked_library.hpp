@@ -2,6 +2,8 @@
 // Six races whose figures are worked out by hand in the tests: a tie at
 // the top, a dead heat for the win, a scratch, a winner not rated and a
 // bracketed winner. Only PCR and (in race 1) the Ability Time are given.
+// Place and show payoffs are typed for every horse in the money but race
+// 4's: its field of three had no show pool.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,14 @@ inline StatsHorse pcrHorse(std::string name, std::int16_t pcr, std::optional<int
     h.finish = finish;
     h.winCents = winCents;
     return h;
+}
+
+// The $2 place and show payoffs of a race's horses, in entry order; 0 for none.
+inline void payoffs(StatsRace& race, std::vector<int> place, std::vector<int> show) {
+    for (std::size_t i = 0; i < race.horses.size(); ++i) {
+        if (place[i] > 0) race.horses[i].placeCents = place[i];
+        if (show[i] > 0) race.horses[i].showCents = show[i];
+    }
 }
 
 inline StatsRace race(std::int16_t number, int starters, std::vector<StatsHorse> horses) {
@@ -58,6 +68,13 @@ inline std::vector<StatsRace> handWorkedLibrary() {
         race(6, 4, {pcrHorse("A", 118, 1, 1260), pcrHorse("B", 122, 2), pcrHorse("C", 112, 3), pcrHorse("D", 101, 4)}));
     races[5].horses[0].ratingBracketed = true;
     races[5].horses[3].ratingBracketed = true;
+
+    payoffs(races[0], {360, 420, 0, 0}, {280, 300, 260, 0});
+    payoffs(races[1], {0, 340, 400, 0}, {240, 260, 320, 0});
+    payoffs(races[2], {300, 460, 0, 0}, {240, 320, 520, 0});
+    payoffs(races[3], {260, 300, 0, 0}, {0, 0, 0, 0});
+    payoffs(races[4], {540, 0, 0, 0}, {380, 440, 0, 0});
+    payoffs(races[5], {600, 380, 0, 0}, {420, 280, 340, 0});
     return races;
 }
 

@@ -24,15 +24,17 @@ std::vector<std::string> csvLines(const std::string& csv) {
 TEST(StatsCsv, HeaderAndRowsAsTheSpreadsheetGetsThem) {
     const std::vector<std::string> lines = csvLines(statsCsv(figureStats(handWorkedLibrary())));
     ASSERT_EQ(lines.size(), 1u + 46);
-    EXPECT_EQ(lines[0], "figure,rank,bracketed,starters,winners,win_pct,win_pct_low,win_pct_high,impact_value,roi");
+    EXPECT_EQ(lines[0],
+              "figure,rank,bracketed,starters,winners,win_pct,win_pct_low,win_pct_high,impact_value,roi,"
+              "place_roi,show_roi");
     // Figures no horse has leave their numbers empty.
-    EXPECT_EQ(lines[1], "ESI,1,all,0,0,,,,,");
+    EXPECT_EQ(lines[1], "ESI,1,all,0,0,,,,,,,");
     const auto has = [&](const std::string& row) { return std::find(lines.begin(), lines.end(), row) != lines.end(); };
-    EXPECT_TRUE(has("PCR,1,all,7,3,42.9,15.8,75.0,1.53,0.271"));
-    EXPECT_TRUE(has("PCR,2,yes,1,1,100.0,20.7,100.0,3.57,5.300"));
-    EXPECT_TRUE(has("PCR,3,all,6,0,0.0,0.0,39.0,0.00,-1.000"));
-    EXPECT_TRUE(has("AbilityTime,1,all,2,1,50.0,9.5,90.5,1.79,0.600"));
-    EXPECT_EQ(lines.back(), "Top2Figures,1,all,1,1,100.0,20.7,100.0,3.57,2.200");
+    EXPECT_TRUE(has("PCR,1,all,7,3,42.9,15.8,75.0,1.53,0.271,0.643,0.450"));
+    EXPECT_TRUE(has("PCR,2,yes,1,1,100.0,20.7,100.0,3.57,5.300,2.000,1.100"));
+    EXPECT_TRUE(has("PCR,3,all,6,0,0.0,0.0,39.0,0.00,-1.000,-0.667,0.440"));
+    EXPECT_TRUE(has("AbilityTime,1,all,2,1,50.0,9.5,90.5,1.79,0.600,-0.100,0.350"));
+    EXPECT_EQ(lines.back(), "Top2Figures,1,all,1,1,100.0,20.7,100.0,3.57,2.200,0.800,0.400");
 }
 
 TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
@@ -43,6 +45,60 @@ TEST(StatsText, FitsEightyColumnsAndSaysHowFewRacesItRestsOn) {
               text.end());
     EXPECT_NE(std::find(text.begin(), text.end(), "Races whose winner was not rated: 1   Scratches left out: 1"),
               text.end());
+}
+
+// After the figures' tables, whose columns and bars stay as they were: the
+// place and show returns by figure and rank, all, [ ] and no [ ] in pairs.
+TEST(StatsText, PlaceAndShowReturnsInATableOfTheirOwn) {
+    const std::vector<std::string> text = statsText(figureStats(handWorkedLibrary()), "every race");
+    const auto at = std::find(text.begin(), text.end(),
+                              "Place and show ROI: net per dollar on a $2 place bet (paid for 1st or 2nd)");
+    ASSERT_NE(at, text.end());
+    EXPECT_EQ(*(at - 1), "");
+    EXPECT_EQ(*(at - 2),
+              "   1 all         1      1 100.0  20.7-100.0  3.57  2.200  \u2588\u2588\u2588\u2588"
+              "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
+              "\u2588\u2588\u2588");
+    const std::vector<std::string> expected = {
+        "Place and show ROI: net per dollar on a $2 place bet (paid for 1st or 2nd)",
+        "and a $2 show bet (1st, 2nd or 3rd), by rank.",
+        "Show returns leave out 1 race whose show payoffs were not all typed.",
+        "                      all           [ ]         no [ ]",
+        "Figure      Rank  Place   Show  Place   Show  Place   Show",
+        "ESI            1",
+        "               2",
+        "               3",
+        "FSI            1",
+        "               2",
+        "               3",
+        "AvgClass       1",
+        "               2",
+        "               3",
+        "PCR            1  0.643  0.450                0.643  0.450",
+        "               2  0.660  0.775  2.000  1.100  0.325  0.667",
+        "               3 -0.667  0.440               -0.667  0.440",
+        "AbilityTime    1 -0.100  0.350               -0.100  0.350",
+        "               2",
+        "               3  1.100  0.500                1.100  0.500",
+        "Top2Figures    1  0.800  0.400",
+    };
+    EXPECT_EQ(std::vector<std::string>(at, text.end()), expected);
+
+    // No race with place or show payoffs: the races left out are said, and
+    // no table of empty cells follows.
+    std::vector<StatsRace> races = handWorkedLibrary();
+    for (StatsRace& race : races) {
+        for (StatsHorse& h : race.horses) {
+            h.placeCents.reset();
+            h.showCents.reset();
+        }
+    }
+    const std::vector<std::string> none = statsText(figureStats(races), "every race");
+    EXPECT_EQ(std::vector<std::string>(none.end() - 4, none.end()),
+              (std::vector<std::string>{"Place and show ROI: net per dollar on a $2 place bet (paid for 1st or 2nd)",
+                                        "and a $2 show bet (1st, 2nd or 3rd), by rank.",
+                                        "Place returns leave out 6 races whose place payoffs were not all typed.",
+                                        "Show returns leave out 6 races whose show payoffs were not all typed."}));
 }
 
 TEST(StatsText, NoResultsYetSaysHowToBringThemOnTheSamePage) {
@@ -115,6 +171,8 @@ TEST(StatsText, CountsOfAHugeLibraryKeepToEightyColumns) {
         line.starters = 9'999'999;
         line.winners = 4'999'999;
         if (line.roi) line.roi = 4998.5;  // a $9,999 payoff on one start
+        if (line.placeRoi) line.placeRoi = -4998.5;
+        if (line.showRoi) line.showRoi = 4998.5;
     }
     const std::vector<std::string> text = statsText(stats, "SARATOGA, sprints, from 08/14/1924 to 12/31/2026");
     for (const std::string& line : text) EXPECT_LE(columns(line), 80u) << line;
@@ -123,6 +181,9 @@ TEST(StatsText, CountsOfAHugeLibraryKeepToEightyColumns) {
     ASSERT_NE(row, text.end());
     EXPECT_NE(row->find(" 9,999,999 4,999,999 "), std::string::npos) << *row;
     EXPECT_NE(row->find(" 4998.500"), std::string::npos) << *row;
+    const auto place = std::find_if(row, text.end(), [](const std::string& l) { return l.rfind("PCR ", 0) == 0; });
+    ASSERT_NE(place, text.end());
+    EXPECT_EQ(*place, "PCR            1 -4998.500  4998.500                     -4998.500  4998.500");
 }
 
 TEST(StatsText, ThirtyRacesNeedNoWarning) {

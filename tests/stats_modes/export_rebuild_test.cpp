@@ -90,6 +90,8 @@ std::vector<StatsRace> racesOfExport(const std::string& csv, const std::string& 
         h.scratched = cell("scratched") == "yes";
         if (!cell("finish").empty()) h.finish = std::stoi(cell("finish"));
         h.winCents = readDollars(cell("win_payoff"));
+        h.placeCents = readDollars(cell("place_payoff"));
+        h.showCents = readDollars(cell("show_payoff"));
         races.back().horses.push_back(h);
     }
     return races;

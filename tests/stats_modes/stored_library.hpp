@@ -22,7 +22,7 @@ inline Odds oddsOf(double toOne) {
 // A race of the figures as the library stores it. The library keeps ESI,
 // FSI, AvgClass and PCR all or none: a horse with a PCR gets the others
 // from it. A horse with neither finish nor scratch has no result line.
-// Final odds to 1 are kept as hundredths.
+// Final odds to 1 are kept as hundredths; the payoffs as they are.
 inline StoredRace storedOf(const StatsRace& race, std::int16_t distanceCode = 3) {
     StoredRace stored;
     RaceCard& card = stored.race.card;
@@ -53,7 +53,7 @@ inline StoredRace storedOf(const StatsRace& race, std::int16_t distanceCode = 3)
         if (!h.finish && !h.scratched) continue;
         results.horses.push_back({static_cast<std::int16_t>(i + 1),
                                   h.finish ? std::optional<std::int16_t>(*h.finish) : std::nullopt, h.scratched,
-                                  h.winCents, std::nullopt, std::nullopt});
+                                  h.winCents, h.placeCents, h.showCents});
         if (h.finalOdds) results.horses.back().finalOdds = oddsOf(*h.finalOdds);
     }
     if (race.hasResults) stored.results = results;

@@ -213,6 +213,31 @@ TEST(StreamedStats, TheSameTextCsvAndModelAsTheLibraryReadWhole) {
     }
 }
 
+// The storage one streamed race leaves is the next one's: its final odds,
+// tote odds and payoffs go with it.
+TEST(StreamedLibrary, ARaceReadIntoTheStorageOfTheOneBeforeKeepsNothingOfIt) {
+    std::vector<StatsRace> races = test::handWorkedLibrary();
+    for (StatsHorse& h : races[0].horses) h.finalOdds = 4.5;
+    StatsRace plain = races[1];
+    for (StatsHorse& h : plain.horses) {
+        h.winCents.reset();
+        h.placeCents.reset();
+        h.showCents.reset();
+    }
+    StatsRace into;
+    readStatsRace(test::storedOf(races[0]), into);
+    for (StatsHorse& h : into.horses) h.toteOdds = 3.0;  // as a tote file gives them
+    readStatsRace(test::storedOf(plain), into);
+    for (const StatsHorse& h : into.horses) {
+        SCOPED_TRACE(h.name);
+        EXPECT_FALSE(h.finalOdds);
+        EXPECT_FALSE(h.toteOdds);
+        EXPECT_FALSE(h.winCents || h.placeCents || h.showCents);
+    }
+    // The same race read fresh.
+    EXPECT_EQ(statsCsv(figureStats({into})), statsCsv(figureStats({statsRaceOf(test::storedOf(plain))})));
+}
+
 // A thousand of the simulated races: every track, results of every kind.
 TEST(StreamedExport, TheSameCsvAsTheLibraryReadWhole) {
     const std::vector<StoredRace> some(simulated().begin(), simulated().begin() + 1000);
