@@ -269,7 +269,7 @@ constexpr ModeEntry modeTable[] = {
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
      .usage = "[--library FILE] --stats [--track NAME] [--since DATE]\n"
-              "               [--until DATE] [--sprints | --routes] [--csv | --model]",
+              "               [--until DATE] [--sprints | --routes] [--csv] [--model]",
      .run = runStats},
     {.name = "odds",
      .value = Value::required,
