@@ -11,9 +11,13 @@ from spawn to exit, standard output read to its end: --stats, --stats
 and --backtest, also over a second library of --backtest-races races.
 --odds is timed twice: with the fit refreshed every time (the cache folder
 emptied before each start), and with the fit kept in the cache folder as a
-second run finds it. Prints; fails only when a program does not run as asked.
+second run finds it, and once more with a tote board for every horse of the
+card (--tote), so that every chance has its interval, public odds and edge.
+Prints; fails only when a program does not run as asked.
 """
 import argparse
+import csv
+import io
 import os
 import shutil
 import statistics
@@ -58,12 +62,23 @@ def main():
         def empty_cache():
             shutil.rmtree(cache, ignore_errors=True)
 
+        # A tote board of every horse of the card, from the names --odds --csv gives.
+        tote = os.path.join(folder, "tote.csv")
+        listed = subprocess.run([zeltran, "--odds", journal, "--csv"] + lib, env=env, check=True,
+                                stdout=subprocess.PIPE).stdout.decode()
+        with open(tote, "w", newline="") as board:
+            out = csv.writer(board)
+            out.writerow(["race", "horse", "odds"])
+            for n, row in enumerate(csv.DictReader(io.StringIO(listed))):
+                out.writerow([row["race"], row["horse"], f"{2 + n % 9}-1"])
         rows = [
             (f"--stats, {args.races} races (goal 100 ms)", timed([zeltran, "--stats"] + lib, env, args.runs)),
             ("--stats --model (the fit and its check)", timed([zeltran, "--stats", "--model"] + lib, env, args.runs)),
             ("--odds, 12 races, fitted each time", timed([zeltran, "--odds", journal] + lib, env, args.runs,
                                                          empty_cache)),
             ("--odds, 12 races, fit cached (goal 50 ms)", timed([zeltran, "--odds", journal] + lib, env, args.runs)),
+            ("--odds --tote, 12 races, fit cached (50 ms)",
+             timed([zeltran, "--odds", journal, "--tote", tote] + lib, env, args.runs)),
             ("--card, 12 races, fit cached", timed([zeltran, "--card", journal] + lib, env, args.runs)),
             (f"--backtest, {args.races} races (goal 2 s)", timed([zeltran, "--backtest"] + lib, env, 3)),
             ("cold start (--version)", timed([zeltran, "--version"], env, args.runs)),
