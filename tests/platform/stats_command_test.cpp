@@ -426,6 +426,8 @@ TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
             EXPECT_EQ(a.scratched, b.scratched);
             EXPECT_EQ(a.finish, b.finish);
             EXPECT_EQ(a.winCents, b.winCents);
+            EXPECT_EQ(a.placeCents, b.placeCents);
+            EXPECT_EQ(a.showCents, b.showCents);
             EXPECT_EQ(a.finalOdds, b.finalOdds);
             EXPECT_EQ(a.morningLine, b.morningLine);
             scratched += b.scratched;
