@@ -8,6 +8,7 @@
 #include <random>
 
 #include "numbers/conversions.hpp"
+#include "race/race_results.hpp"
 #include "race/tote_odds.hpp"
 #include "rating/layoff.hpp"
 #include "rating/performance_class.hpp"
@@ -224,8 +225,37 @@ Odds toteOddsOf(double chance, double takeout) {
     return *oddsOf(std::max<std::int64_t>(hundredths, 5), 100);
 }
 
-// The final odds and morning lines of the race's starters, and the winners'
-// payoffs from their final odds.
+// The place and show payoffs of the horses `pool` pays, the pool bet as the
+// public's win chances (`tote`) and kept less the takeout: what is left
+// after each paid horse's stake back is shared alike among them, breakage to
+// the dime below, $2.10 at least. A field of 4 or fewer has no show pool.
+// No random draw: the races are those of the seed either way.
+void placeAndShow(RaceResults& out, const std::vector<double>& tote, double takeout, Pool pool) {
+    if (pool == Pool::show && out.starters <= 4) return;
+    int paid = 0;
+    double stakes = 0;
+    for (const HorseResult& h : out.horses) {
+        if (!h.finish || !pays(pool, *h.finish)) continue;
+        ++paid;
+        stakes += tote[static_cast<std::size_t>(h.entry - 1)];
+    }
+    // A horse not rated in the places: paid, but none of the public's
+    // chances are its.
+    const int places = pool == Pool::place ? 2 : 3;
+    paid = std::max(paid, std::min(places, static_cast<int>(out.starters)));
+    const double profit = std::max(0.0, 1 - takeout - stakes) / paid;
+    for (HorseResult& h : out.horses) {
+        if (!h.finish || !pays(pool, *h.finish)) continue;
+        const double share = tote[static_cast<std::size_t>(h.entry - 1)];
+        if (share <= 0) continue;
+        const double dollars = 2 * (1 + profit / share);
+        const auto cents = static_cast<Cents>(std::min(9999.0, dollars) * 100 + 1e-6);
+        (pool == Pool::place ? h.place : h.show) = std::max<Cents>(210, cents / 10 * 10);
+    }
+}
+
+// The final odds and morning lines of the race's starters, the winners'
+// payoffs from their final odds, and the place and show payoffs.
 void betOn(RaceResults& out, const std::vector<double>& chance, Random& crowd, const PublicOptions& eyes,
            bool deadHeat) {
     const std::vector<double> tote = publicChances(crowd, chance, eyes.bias, eyes.noise);
@@ -241,6 +271,8 @@ void betOn(RaceResults& out, const std::vector<double>& chance, Random& crowd, c
         const Cents payoff = winPayoff(*h.finalOdds);
         h.win = deadHeat ? std::max<Cents>(210, payoff / 2 + 100) : payoff;
     }
+    placeAndShow(out, tote, eyes.takeout, Pool::place);
+    placeAndShow(out, tote, eyes.takeout, Pool::show);
 }
 
 RaceResults results(Random& random, Random& crowd, const Options& options, SimulatedRace& sim,

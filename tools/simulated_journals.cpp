@@ -73,8 +73,9 @@ std::string resultsCsv(const std::vector<SimulatedRace>& races) {
             if (!result.scratched && !result.finish) continue;
             csv += csvRow(
                 {card.track, card.dateText, std::to_string(card.raceNumber), race.stored.race.horses[entry].row.name,
-                 result.scratched ? "S" : std::to_string(*result.finish), result.win ? dollars(*result.win) : "", "",
-                 "", result.finalOdds ? oddsText(*result.finalOdds) : "",
+                 result.scratched ? "S" : std::to_string(*result.finish), result.win ? dollars(*result.win) : "",
+                 result.place ? dollars(*result.place) : "", result.show ? dollars(*result.show) : "",
+                 result.finalOdds ? oddsText(*result.finalOdds) : "",
                  result.morningLine ? oddsText(*result.morningLine) : ""});
         }
     }

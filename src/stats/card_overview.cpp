@@ -58,7 +58,7 @@ std::string figureLine(const char* label, const StatsRace& race, const std::vect
 }
 
 // The race's overlays, the largest edge first: "MILER +0.53 / FADER +0.21",
-// "none"; nothing where no horse of it has the public's odds.
+// empty for none; nothing where no horse of it has the public's odds.
 std::optional<std::string> overlayList(const OddsModel& model, const StatsRace& race, const OverlayRule& rule) {
     std::vector<HorseOdds> overlays;
     bool priced = false;
@@ -67,7 +67,7 @@ std::optional<std::string> overlayList(const OddsModel& model, const StatsRace& 
         if (odds.overlay) overlays.push_back(odds);
     }
     if (!priced) return std::nullopt;
-    if (overlays.empty()) return "none";
+    if (overlays.empty()) return "";
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const HorseOdds& a, const HorseOdds& b) { return *a.edge > *b.edge; });
     std::string list;
@@ -78,17 +78,28 @@ std::optional<std::string> overlayList(const OddsModel& model, const StatsRace& 
 }
 
 // Every race's overlays in a few lines at the foot of the page: a line for
-// each race would take the page past one sheet.
+// each race would take the page past one sheet. Races without any are
+// named by none of their own.
 std::vector<std::string> overlayLines(const std::vector<StatsRace>& card, const OddsModel& model,
                                       const OverlayRule& rule) {
     std::string races;
+    bool priced = false;
+    bool without = false;  // a race with the public's odds and no overlay
     for (const StatsRace& race : card) {
-        if (const std::optional<std::string> list = overlayList(model, race, rule)) {
-            races +=
-                (races.empty() ? "" : "; ") + std::string("race ") + std::to_string(race.raceNumber) + ": " + *list;
+        const std::optional<std::string> list = overlayList(model, race, rule);
+        priced = priced || list.has_value();
+        if (!list || list->empty()) {
+            without = without || list.has_value();
+            continue;
         }
+        races += (races.empty() ? "" : "; ") + std::string("race ") + std::to_string(race.raceNumber) + ": " + *list;
     }
-    if (races.empty()) return {"Overlays: none, without the public's odds (the tote or the morning line)."};
+    if (!priced) return {"Overlays: none, without the public's odds (the tote or the morning line)."};
+    if (races.empty()) {
+        races = "none in any race";
+    } else if (without) {
+        races += "; none in the other races with the public's odds";
+    }
     return pageLines("Overlays, an edge of chance x (public odds + 1) - 1 of " + fixedText(rule.edge, 2) +
                      " or more at the tote's odds before post, else the morning line: " + races + ".");
 }

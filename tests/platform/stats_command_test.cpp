@@ -122,7 +122,7 @@ TEST(StatsCommand, TheToteBoardAndTheLeastEdgeMakeTheOverlays) {
     };
     const std::string at10 = run({"--card", "--edge", "0.1"});
     EXPECT_NE(at10.find("race 4: LANTERN +0.11."), std::string::npos) << at10;
-    EXPECT_NE(run({"--card"}).find("race 4: none."), std::string::npos);
+    EXPECT_NE(run({"--card"}).find("morning line: none in any race."), std::string::npos);
     const std::string odds = run({"--odds", "--edge", "0.1"});
     EXPECT_NE(odds.find("     1-9   +0.11* LANTERN"), std::string::npos) << odds;
     const std::string csv = run({"--odds", "--csv"});
@@ -426,6 +426,8 @@ TEST(StatsCommand, SimulatedJournalsAndResultsFillALibraryThroughTheRealModes) {
             EXPECT_EQ(a.scratched, b.scratched);
             EXPECT_EQ(a.finish, b.finish);
             EXPECT_EQ(a.winCents, b.winCents);
+            EXPECT_EQ(a.placeCents, b.placeCents);
+            EXPECT_EQ(a.showCents, b.showCents);
             EXPECT_EQ(a.finalOdds, b.finalOdds);
             EXPECT_EQ(a.morningLine, b.morningLine);
             scratched += b.scratched;

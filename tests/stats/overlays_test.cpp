@@ -160,7 +160,12 @@ TEST(Overlays, TheCardNamesEachRacesOverlaysLargestEdgeFirst) {
     const std::vector<std::string> page = cardOverview({fifth, sixth, seventh}, &model);
     std::string foot;
     for (auto line = page.end() - 2; line != page.end(); ++line) foot += *line + " ";
-    EXPECT_NE(foot.find("race 5: BAKER +0.25 / ABLE +0.20; race 6: none."), std::string::npos) << foot;
+    EXPECT_NE(foot.find("race 5: BAKER +0.25 / ABLE +0.20; none in the other races with the public's odds."),
+              std::string::npos)
+        << foot;
+    // Race 6 alone has the public's odds and no overlay.
+    const std::vector<std::string> none = cardOverview({sixth, seventh}, &model);
+    EXPECT_EQ(none.back(), "tote's odds before post, else the morning line: none in any race.");
     EXPECT_EQ(foot.find("race 7"), std::string::npos) << foot;
     const std::vector<std::string> unpriced = cardOverview({seventh}, &model);
     EXPECT_EQ(unpriced.back(), "Overlays: none, without the public's odds (the tote or the morning line).");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "race/race_results.hpp"
 #include "race/tote_odds.hpp"
 #include "simulated_library.hpp"
 #include "stats/fair_odds.hpp"
@@ -137,6 +138,36 @@ TEST(SimulatedPublic, PayoffsFollowTheFinalOddsAndTheMorningLineIsNoisier) {
         }
     }
     EXPECT_GT(morningMiss / horses, toteMiss / horses * 1.5);
+}
+
+// Place and show payoffs for exactly the horses those pools pay, each a
+// payoff the results would take; a field of 4 or fewer has no show pool.
+TEST(SimulatedPublic, PlaceAndShowPaidWhereThePoolsPay) {
+    sim::Options options;
+    options.programRatings = false;
+    options.races = 500;
+    int shows = 0;
+    for (const sim::SimulatedRace& race : sim::simulateLibrary(options)) {
+        const RaceResults& results = *race.stored.results;
+        for (const HorseResult& h : results.horses) {
+            SCOPED_TRACE(race.stored.race.card.dateText + " race " + std::to_string(race.stored.race.card.raceNumber));
+            const bool place = h.finish && pays(Pool::place, *h.finish);
+            const bool show = h.finish && pays(Pool::show, *h.finish) && results.starters > 4;
+            EXPECT_EQ(h.place.has_value(), place);
+            EXPECT_EQ(h.show.has_value(), show);
+            shows += show;
+            for (const std::optional<Cents>& payoff : {h.place, h.show}) {
+                if (payoff) {
+                    EXPECT_EQ(payoffRefusal(*payoff), std::nullopt) << *payoff;
+                }
+            }
+            // The pool shared among more horses pays a horse less.
+            if (place && show) {
+                EXPECT_GE(*h.place, *h.show);
+            }
+        }
+    }
+    EXPECT_GT(shows, 1000);
 }
 
 std::vector<sim::SimulatedRace> racesWith(const sim::PublicOptions& crowd, int count) {
