@@ -8,8 +8,8 @@
 namespace zeltran {
 namespace {
 
-// 3: the coefficients' covariance too; a record of 2 is fitted again.
-constexpr std::string_view firstLine = "zeltran odds model 3";
+// 4: the second stage too; a record of 3 or before is fitted again.
+constexpr std::string_view firstLine = "zeltran odds model 4";
 
 std::string exact(double value) {
     char text[40];
@@ -34,6 +34,13 @@ std::string modelRecord(const OddsModel& model, std::string_view stamp) {
         record += "covariance " + std::to_string(r);
         for (std::size_t c = 0; c < featureCount; ++c) record += " " + exact(model.covariance[r * featureCount + c]);
         record += "\n";
+    }
+    if (const std::optional<SecondStage>& stage = model.secondStage) {
+        record += "stage " + std::to_string(stage->races) + " " + exact(stage->modelWeight) + " " +
+                  exact(stage->publicWeight) + " " + exact(stage->modelError) + " " + exact(stage->publicError) + " " +
+                  exact(stage->logLikelihood) + " " + exact(stage->uniformLogLikelihood) + "\n";
+    } else {
+        record += "stage none\n";
     }
     // A record cut short by a failed write could still read as numbers.
     return record + "end\n";
@@ -68,6 +75,23 @@ std::optional<OddsModel> modelOfRecord(std::string_view record, std::string_view
         for (std::size_t c = 0; c < featureCount; ++c) {
             if (!(in >> model.covariance[r * featureCount + c])) return std::nullopt;
         }
+    }
+    if (!(in >> word) || word != "stage") return std::nullopt;
+    if (!(in >> word)) return std::nullopt;
+    if (word != "none") {
+        SecondStage stage;
+        std::istringstream races(word);
+        if (!(races >> stage.races) || !races.eof()) return std::nullopt;
+        if (!(in >> stage.modelWeight >> stage.publicWeight >> stage.modelError >> stage.publicError >>
+              stage.logLikelihood >> stage.uniformLogLikelihood)) {
+            return std::nullopt;
+        }
+        const double values[] = {stage.modelWeight, stage.publicWeight,  stage.modelError,
+                                 stage.publicError, stage.logLikelihood, stage.uniformLogLikelihood};
+        for (const double v : values)
+            if (!std::isfinite(v)) return std::nullopt;
+        if (stage.races < 0 || stage.modelError < 0 || stage.publicError < 0) return std::nullopt;
+        model.secondStage = stage;
     }
     if (!(in >> word) || word != "end") return std::nullopt;
     if (in >> word) return std::nullopt;  // more than a model

@@ -3,6 +3,7 @@
 // race, the chance of horse i being exp(b.x_i) / sum of exp(b.x_j), fitted
 // by maximum likelihood with a small ridge on the library's own results.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "stats/race_features.hpp"
@@ -17,6 +18,20 @@ enum class FitUse {
     oneStarter,     // fewer than two rated starters: nothing to compare
 };
 FitUse fitUse(const StatsRace& race);
+
+// The public in the model: a second logit on the log of the model's chance
+// and the log of the public's (see second_stage.hpp).
+struct SecondStage {
+    // The weights of the log of the model's chance and the public's, and
+    // their standard errors from the inverse of the Hessian.
+    double modelWeight = 1;
+    double publicWeight = 0;
+    double modelError = 0;
+    double publicError = 0;
+    int races = 0;  // fitted: every starter with final odds
+    double logLikelihood = 0;
+    double uniformLogLikelihood = 0;  // 1 / starters
+};
 
 struct OddsModel {
     FeatureRow coefficients{};
@@ -36,6 +51,9 @@ struct OddsModel {
     double logLikelihood = 0;
     double uniformLogLikelihood = 0;
     int iterations = 0;
+    // Fitted beside the model for the odds modes, on the races with final
+    // odds; none with too few of them.
+    std::optional<SecondStage> secondStage;
 
     double mcFaddenR2() const { return uniformLogLikelihood < 0 ? 1 - logLikelihood / uniformLogLikelihood : 0; }
 };

@@ -28,18 +28,6 @@ enum class OddsSource { final, beforePost };
 // for a scratch. None when a starter has no such odds.
 std::optional<std::vector<double>> publicChances(const StatsRace& race, OddsSource source);
 
-struct SecondStage {
-    // The weights of the log of the model's chance and the public's, and
-    // their standard errors from the inverse of the Hessian.
-    double modelWeight = 1;
-    double publicWeight = 0;
-    double modelError = 0;
-    double publicError = 0;
-    int races = 0;  // fitted: every starter with final odds
-    double logLikelihood = 0;
-    double uniformLogLikelihood = 0;  // 1 / starters
-};
-
 // No second stage from fewer races with final odds than this.
 constexpr int racesForSecondStage = 100;
 

@@ -2,11 +2,12 @@
 
 #include "stats/model_record.hpp"
 #include "stats/model_rows.hpp"
+#include "stats/second_stage.hpp"
 
 namespace zeltran {
 
 std::optional<KeptModel> keptOrFittedModel(std::string_view stamp, const ModelCache& cache,
-                                           const std::function<const ModelRows*()>& rows) {
+                                           const std::function<const ModelRows*()>& rows, const PublicRows* crowd) {
     const std::optional<std::string> record = cache.read();
     if (record) {
         if (std::optional<OddsModel> model = modelOfRecord(*record, stamp)) return KeptModel{*model};
@@ -17,6 +18,8 @@ std::optional<KeptModel> keptOrFittedModel(std::string_view stamp, const ModelCa
     KeptModel kept;
     kept.source = before ? KeptModel::Source::refreshed : KeptModel::Source::fitted;
     kept.model = fitOddsModel(*data, before ? before->coefficients : FeatureRow{});
+    if (crowd != nullptr && kept.model.races >= racesForOddsLine)
+        kept.model.secondStage = fitSecondStage(*data, *crowd, kept.model.coefficients);
     kept.written = cache.write(modelRecord(kept.model, stamp));
     return kept;
 }
@@ -24,9 +27,13 @@ std::optional<KeptModel> keptOrFittedModel(std::string_view stamp, const ModelCa
 std::optional<OddsModel> cachedOrFittedModel(std::string_view stamp, const ModelCache& cache,
                                              const LibraryRaces& races) {
     ModelRows data;
-    const std::optional<KeptModel> kept = keptOrFittedModel(stamp, cache, [&]() -> const ModelRows* {
-        return races([&](const StatsRace& race) { data.add(race); }) ? &data : nullptr;
-    });
+    PublicRows crowd;
+    const std::optional<KeptModel> kept = keptOrFittedModel(
+        stamp, cache,
+        [&]() -> const ModelRows* {
+            return races([&](const StatsRace& race) { crowd.add(race, data); }) ? &data : nullptr;
+        },
+        &crowd);
     if (!kept) return std::nullopt;
     return kept->model;
 }

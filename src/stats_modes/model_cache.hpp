@@ -15,6 +15,7 @@
 namespace zeltran {
 
 class ModelRows;
+class PublicRows;
 
 struct ModelCache {
     // The record kept, nothing when there is none that reads.
@@ -45,9 +46,11 @@ struct KeptModel {
 // `stamp` tells the library as it is now. The record is taken before the
 // rows are made (`rows` makes them, only when they are needed), so that a
 // write while they are read only costs a fit the next time. Nothing when
-// the rows cannot be made (null); nothing is kept then.
+// the rows cannot be made (null); nothing is kept then. With `crowd`, filled
+// beside the rows, the fit keeps the second stage too.
 std::optional<KeptModel> keptOrFittedModel(std::string_view stamp, const ModelCache& cache,
-                                           const std::function<const ModelRows*()>& rows);
+                                           const std::function<const ModelRows*()>& rows,
+                                           const PublicRows* crowd = nullptr);
 
 // The same over the library's races.
 std::optional<OddsModel> cachedOrFittedModel(std::string_view stamp, const ModelCache& cache,

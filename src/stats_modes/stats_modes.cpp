@@ -54,6 +54,14 @@ bool withTote(JournalCard& card, const CardPublic& crowd, const WriteText& err) 
     return matched.ok();
 }
 
+// The overlays by the combined chance where the library's model has its
+// second stage.
+OverlayRule overlayRule(const OddsModel& model, const CardPublic& crowd) {
+    OverlayRule rule = crowd.overlays;
+    if (model.secondStage) rule.stage = &*model.secondStage;
+    return rule;
+}
+
 // The lines of tooFewForModel as one message.
 std::string tooFewMessage(const OddsModel& model) {
     std::string text;
@@ -103,7 +111,9 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
     const bool everyRace = request.filter == RaceFilter{};
     std::optional<KeptModel> kept;
     const auto fitted = [&] {
-        if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
+        if (cached && everyRace)
+            kept = keptOrFittedModel(
+                cached->stamp, cached->cache, [&] { return &data; }, &crowd);
         return kept ? kept->model : fitOddsModel(data);
     };
     if (request.csv) {
@@ -134,7 +144,9 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
     writeLines(modelText(model, check, request.unicode), out);
     if (enough) {
         out("\n");
-        const std::optional<SecondStage> stage = fitSecondStage(data, crowd, model.coefficients);
+        // The one kept for the odds modes is of these races.
+        const std::optional<SecondStage> stage =
+            kept && kept->model.secondStage ? kept->model.secondStage : fitSecondStage(data, crowd, model.coefficients);
         const std::optional<SecondStageCheck> stageCheck =
             stage ? checkSecondStage(data, crowd, model.coefficients) : std::nullopt;
         writeLines(secondStageText(stage, stageCheck, crowd.races(), request.unicode), out);
@@ -166,8 +178,11 @@ void writeBacktest(CardLibrary& library, const StatsRequest& request, const Writ
 
 OddsModel libraryModel(const std::vector<StoredRace>& library) {
     ModelRows data;
-    for (const StoredRace& race : library) data.add(statsRaceOf(race));
-    return fitOddsModel(data);
+    PublicRows crowd;
+    for (const StoredRace& race : library) crowd.add(statsRaceOf(race), data);
+    OddsModel model = fitOddsModel(data);
+    if (model.races >= racesForOddsLine) model.secondStage = fitSecondStage(data, crowd, model.coefficients);
+    return model;
 }
 
 int writeOdds(std::string_view fileName, std::string_view journalText, SettingsFile& settingsFile,
@@ -178,9 +193,9 @@ int writeOdds(std::string_view fileName, std::string_view journalText, SettingsF
     if (csv) {
         out(oddsCsvHeader());
         if (!tooFewForModel(model).empty()) err(problemLine(tooFewMessage(model)));
-        out(oddsCsvRows(card->races, model, crowd.overlays));
+        out(oddsCsvRows(card->races, model, overlayRule(model, crowd)));
     } else {
-        writeLines(oddsText(card->races, model, crowd.overlays), out);
+        writeLines(oddsText(card->races, model, overlayRule(model, crowd)), out);
     }
     return card->refusal ? exitFailed : exitOk;
 }
@@ -195,7 +210,7 @@ int writeCard(std::string_view fileName, std::string_view journalText, SettingsF
     std::optional<JournalCard> card = cardOf(fileName, journalText, settingsFile, err);
     if (!card || !withTote(*card, crowd, err)) return exitFailed;
     if (crowd.simulatedLibrary) out(std::string(simulatedLibraryLine) + "\n");
-    writeLines(cardOverview(card->races, &model, crowd.overlays), out);
+    writeLines(cardOverview(card->races, &model, overlayRule(model, crowd)), out);
     return card->refusal ? exitFailed : exitOk;
 }
 

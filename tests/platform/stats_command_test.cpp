@@ -126,7 +126,9 @@ TEST(StatsCommand, TheToteBoardAndTheLeastEdgeMakeTheOverlays) {
     const std::string odds = run({"--odds", "--edge", "0.1"});
     EXPECT_NE(odds.find("     1-9   +0.11* LANTERN"), std::string::npos) << odds;
     const std::string csv = run({"--odds", "--csv"});
-    EXPECT_NE(csv.find(",100.0,100.0,0.1111,,0.111,no\r\n"), std::string::npos) << csv;
+    // The library's 150 races with final odds give the second stage: the
+    // lone starter's combined chance is all of it.
+    EXPECT_NE(csv.find(",100.0,100.0,0.1111,100.0,0.111,no\r\n"), std::string::npos) << csv;
 }
 
 // Races whose results leave a rated horse out, on a real library file:

@@ -44,6 +44,28 @@ TEST(ModelRecord, ComesBackExactlyUnderItsStamp) {
     EXPECT_TRUE(same(*back, sample()));
 }
 
+// The second stage comes back exactly too, and a record without one says so.
+TEST(ModelRecord, TheSecondStageComesBackOrItsAbsence) {
+    OddsModel model = sample();
+    EXPECT_FALSE(modelOfRecord(modelRecord(model, "s"), "s")->secondStage);
+    model.secondStage = SecondStage{0.9321, 1.0 / 3, 0.051, 0.056, 2920, -4400.25, -6659.2};
+    const std::optional<OddsModel> back = modelOfRecord(modelRecord(model, "s"), "s");
+    ASSERT_TRUE(back && back->secondStage);
+    const SecondStage& a = *back->secondStage;
+    const SecondStage& b = *model.secondStage;
+    EXPECT_TRUE(a.modelWeight == b.modelWeight && a.publicWeight == b.publicWeight && a.modelError == b.modelError &&
+                a.publicError == b.publicError && a.races == b.races && a.logLikelihood == b.logLikelihood &&
+                a.uniformLogLikelihood == b.uniformLogLikelihood);
+    // A weight no fit gives, or a stage line cut short, is no model.
+    model.secondStage->publicError = -1;
+    EXPECT_FALSE(modelOfRecord(modelRecord(model, "s"), "s"));
+    model.secondStage->publicWeight = NAN;
+    EXPECT_FALSE(modelOfRecord(modelRecord(model, "s"), "s"));
+    std::string cut = modelRecord(sample(), "s");
+    cut.replace(cut.find("stage none"), 10, "stage 12 0.5");
+    EXPECT_FALSE(modelOfRecord(cut, "s"));
+}
+
 TEST(ModelRecord, AnotherStampOrASpoiledRecordIsNoModel) {
     const std::string record = modelRecord(sample(), "stamp one");
     EXPECT_FALSE(modelOfRecord(record, "stamp two"));

@@ -99,6 +99,52 @@ TEST(SimulatedLibraryLine, AboveTheTextOfEveryModeThatReadsIt) {
     }
 }
 
+// The library's second stage gives the combined chance of a race whose
+// every horse is on the tote board, and the edge is taken from it; a race
+// off the board has none.
+TEST(OddsMode, TheCombinedChanceWhereTheToteHasEveryHorse) {
+    const OddsModel model = libraryModel(library());
+    ASSERT_TRUE(model.secondStage);
+    const std::string journal = journalOf(test::twoRaces);
+    test::FakeSettingsFile settings;
+    const auto csvOf = [&](const CardPublic& crowd) {
+        std::string out;
+        writeOdds(
+            "card.journal", journal, settings, model, true, [&](std::string_view t) { out += t; },
+            [](std::string_view) {}, crowd);
+        return readCsv(out).records;
+    };
+    std::string board = "race,horse,odds\r\n";
+    for (const CsvRecord& row : csvOf({})) {
+        if (row.fields[2] == "3") board += "3," + csvField(row.fields[3]) + ",4-1\r\n";
+    }
+    const std::vector<ToteLine> tote = *readToteBoard(board);
+    CardPublic crowd;
+    crowd.tote = &tote;
+    const std::vector<CsvRecord> rows = csvOf(crowd);
+    ASSERT_GT(rows.size(), 1U);
+    const std::vector<std::string>& head = rows[0].fields;
+    const auto column = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    };
+    double total = 0;
+    int differ = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& f = rows[r].fields;
+        if (f[2] != "3") {
+            EXPECT_EQ(f[column("combined_pct")], "");
+            continue;
+        }
+        const double combined = std::stod(f[column("combined_pct")]);
+        total += combined;
+        differ += f[column("combined_pct")] != f[column("chance_pct")];
+        // All at 4-1: the edge is 5 x the combined chance less 1.
+        EXPECT_NEAR(std::stod(f[column("edge")]), 5 * combined / 100 - 1, 0.003) << f[3];
+    }
+    EXPECT_NEAR(total, 100, 0.5);
+    EXPECT_GT(differ, 0);
+}
+
 // A tote file that names a horse the card has not refuses the odds line,
 // naming the file and its line, and writes nothing.
 TEST(OddsMode, ATotesLineOfNoHorseOfTheCardIsRefusedWithNothingWritten) {
