@@ -54,8 +54,6 @@ std::string needs(std::string_view option, std::string_view what) {
 
 std::string checkRoutes(CommandLine& line) { return line.sprints ? "--sprints and --routes do not go together" : ""; }
 
-std::string checkModel(CommandLine& line) { return line.csvOut ? "--model shows text; it does not go with --csv" : ""; }
-
 std::string checkSince(CommandLine& line) { return isDate(*line.since) ? "" : needs("since", aDate); }
 
 std::string checkUntil(CommandLine& line) {
@@ -126,7 +124,7 @@ constexpr SettingEntry settingTable[] = {
      .refused = goWithStats},
     {.setting = sprints, .name = "sprints", .flag = &CommandLine::sprints, .refused = goWithStats},
     {.setting = routes, .name = "routes", .flag = &CommandLine::routes, .refused = goWithStats, .check = checkRoutes},
-    {.setting = model, .name = "model", .flag = &CommandLine::model, .refused = goWithStats, .check = checkModel},
+    {.setting = model, .name = "model", .flag = &CommandLine::model, .refused = goWithStats},
     {.setting = since,
      .name = "since",
      .value = Value::required,
@@ -271,7 +269,7 @@ constexpr ModeEntry modeTable[] = {
      .keepsNoJournal = figuresKeepNoJournal,
      .usesNoLibrary = figuresNeedLibrary,
      .usage = "[--library FILE] --stats [--track NAME] [--since DATE]\n"
-              "               [--until DATE] [--sprints | --routes] [--csv | --model]",
+              "               [--until DATE] [--sprints | --routes] [--csv] [--model]",
      .run = runStats},
     {.name = "odds",
      .value = Value::required,

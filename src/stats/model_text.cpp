@@ -1,5 +1,6 @@
 #include "stats/model_text.hpp"
 
+#include "csv/csv_text.hpp"
 #include "stats/stats_numbers.hpp"
 
 namespace zeltran {
@@ -115,6 +116,55 @@ std::vector<std::string> modelText(const OddsModel& model, const std::optional<M
     lines.push_back(rSquared(unicode) + " " + fixedText(model.mcFaddenR2(), 3) + ".");
     if (check) addCheck(lines, *check, unicode);
     return lines;
+}
+
+std::vector<std::string> secondStageText(const std::optional<SecondStage>& stage,
+                                         const std::optional<SecondStageCheck>& check, int withOdds, bool unicode) {
+    std::vector<std::string> lines;
+    if (!stage) {
+        addLines(lines, "The public in the model needs final odds for every rated starter of " +
+                            races(racesForSecondStage) + "; the library has " + countText(withOdds) + ".");
+        return lines;
+    }
+    addLines(lines, "The public in the model: a second logit on " + races(stage->races) +
+                        " with final odds, on the log of the model's chance (each race's from a fit without its "
+                        "fifth of the library by date) and the log of the public's chance from the final odds. The "
+                        "combined chance, model^weight x public^weight over the race, is what the overlays use where "
+                        "the public's odds are known.");
+    lines.push_back(left("Term", 20) + right("Weight", 12) + right("Std. error", 12));
+    lines.push_back(left("Model", 20) + right(fixedText(stage->modelWeight, 3), 12) +
+                    right(fixedText(stage->modelError, 3), 12));
+    lines.push_back(left("Public", 20) + right(fixedText(stage->publicWeight, 3), 12) +
+                    right(fixedText(stage->publicError, 3), 12));
+    if (!check) return lines;
+    lines.push_back("");
+    addLines(lines, "Tried on the newest fifth with final odds (" + races(check->triedRaces) +
+                        "), fitted on the older four fifths (" + countText(check->fittedRaces) + ").");
+    lines.push_back(left("", 24) + right("Public", 12) + right("Model", 12) + right("Combined", 12));
+    const auto row = [&](const std::string& label, const auto& cell) {
+        lines.push_back(left(label, 24) + right(cell(check->crowd), 12) + right(cell(check->model), 12) +
+                        right(cell(check->combined), 12));
+    };
+    row("Log-likelihood", [](const HeldOut& h) { return likelihoodText(h.logLikelihood); });
+    row("Random pick", [](const HeldOut& h) { return likelihoodText(h.uniformLogLikelihood); });
+    row(rSquared(unicode), [](const HeldOut& h) { return fixedText(h.mcFaddenR2(), 3); });
+    row("Its top pick won %", [](const HeldOut& h) { return fixedText(h.topPickWinPct, 1); });
+    return lines;
+}
+
+std::string modelCsv(const OddsModel& model, const std::optional<SecondStage>& stage) {
+    std::string csv = csvRow({"term", "coefficient", "std_error"});
+    if (model.races < racesForOddsLine) return csv;
+    for (std::size_t c = 0; c < featureCount; ++c) {
+        const bool seen = model.seen[c];
+        csv += csvRow({csvField(spreadsheetText(featureNames[c])), seen ? fixedText(model.coefficients[c], 6) : "",
+                       seen ? fixedText(model.standardErrors[c], 6) : ""});
+    }
+    if (stage) {
+        csv += csvRow({"model", fixedText(stage->modelWeight, 6), fixedText(stage->modelError, 6)});
+        csv += csvRow({"public", fixedText(stage->publicWeight, 6), fixedText(stage->publicError, 6)});
+    }
+    return csv;
 }
 
 }  // namespace zeltran

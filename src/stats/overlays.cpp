@@ -43,33 +43,6 @@ double edgeOf(double chance, double oddsToOne) { return chance * (oddsToOne + 1)
 
 bool isOverlay(double edge, double least) { return edge >= least - 1e-9; }
 
-std::optional<std::vector<double>> combinedChances(const SecondStage& stage, const StatsRace& race,
-                                                   const std::vector<double>& modelChances) {
-    double publicSum = 0;
-    for (const StatsHorse& h : race.horses) {
-        if (h.scratched) continue;
-        const std::optional<double> odds = h.publicOdds();
-        if (!odds) return std::nullopt;
-        publicSum += 1 / (*odds + 1);
-    }
-    if (publicSum <= 0) return std::nullopt;
-    std::vector<double> combined(race.horses.size(), 0.0);
-    std::vector<double> scores(race.horses.size(), -HUGE_VAL);
-    double top = -HUGE_VAL;
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        if (race.horses[i].scratched) continue;
-        const double publicChance = 1 / (*race.horses[i].publicOdds() + 1) / publicSum;
-        scores[i] = stage.modelWeight * std::log(modelChances[i]) + stage.publicWeight * std::log(publicChance);
-        top = std::max(top, scores[i]);
-    }
-    double sum = 0;
-    for (std::size_t i = 0; i < race.horses.size(); ++i) {
-        if (!race.horses[i].scratched) sum += combined[i] = std::exp(scores[i] - top);
-    }
-    for (double& c : combined) c /= sum;
-    return combined;
-}
-
 std::vector<HorseOdds> raceOdds(const OddsModel& model, const StatsRace& race, const OverlayRule& rule) {
     const std::vector<ChanceInterval> intervals = chanceIntervals(model, race);
     std::optional<std::vector<double>> combined;

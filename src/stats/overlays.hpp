@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stats/odds_model.hpp"
+#include "stats/second_stage.hpp"
 #include "stats/stats_race.hpp"
 
 namespace zeltran {
@@ -41,21 +42,6 @@ double edgeOf(double chance, double oddsToOne);
 // At least `least`; an edge worked out to exactly `least` (0.25 at 19-5
 // against 0.2) counts, whatever the rounding of its product.
 bool isOverlay(double edge, double least);
-
-// The second stage: the model's chance and the public's, both as logs,
-// weighed in a conditional logit of their own. Its weights come from a
-// fit on races with final odds; none until there is one.
-struct SecondStage {
-    double modelWeight = 1;
-    double publicWeight = 0;
-};
-
-// The public's chances of a race's starters from their odds, normalised
-// within the race (which takes the takeout out); the combined chance of
-// each horse, by index into race.horses, from `modelChances` (the same
-// indexing). None unless every starter has the public's odds.
-std::optional<std::vector<double>> combinedChances(const SecondStage& stage, const StatsRace& race,
-                                                   const std::vector<double>& modelChances);
 
 struct OverlayRule {
     double edge = defaultEdge;

@@ -16,6 +16,7 @@
 #include "stats/model_text.hpp"
 #include "stats/odds_model.hpp"
 #include "stats/odds_text.hpp"
+#include "stats/second_stage.hpp"
 #include "stats/stats_csv.hpp"
 #include "stats/stats_numbers.hpp"
 #include "stats/stats_text.hpp"
@@ -86,20 +87,33 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
     FigureTally tally;
     // The model's rows, made only when it is fitted.
     ModelRows data;
+    PublicRows crowd;
     StatsRace race;
     library.eachRace(filter, [&](const StoredRace& stored) {
         readStatsRace(stored, race);
         tally.add(race);
-        if (request.model) data.add(race);
+        if (request.model) crowd.add(race, data);
     });
     const FigureStats stats = tally.figures();
-    if (request.csv) {
+    if (request.csv && !request.model) {
         out(statsCsv(stats));
+        return;
+    }
+    // Every race: the library's own model, the one --odds takes.
+    const bool everyRace = request.filter == RaceFilter{};
+    std::optional<KeptModel> kept;
+    const auto fitted = [&] {
+        if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
+        return kept ? kept->model : fitOddsModel(data);
+    };
+    if (request.csv) {
+        const OddsModel model = fitted();
+        out(modelCsv(model,
+                     tooFewForModel(model).empty() ? fitSecondStage(data, crowd, model.coefficients) : std::nullopt));
         return;
     }
     // The races the filter left out, said when it took none; a filter that
     // leaves none out took them all.
-    const bool everyRace = request.filter == RaceFilter{};
     long long others = 0;
     if (stats.races == 0 && !everyRace) {
         RaceFilter withResults;
@@ -113,14 +127,18 @@ void writeStats(CardLibrary& library, const StatsRequest& request, const WriteTe
     writeLines(statsText(stats, scopeText(request), others, request.unicode), out);
     if (!request.model) return;
     out("\n");
-    // Every race: the library's own model, the one --odds takes.
-    std::optional<KeptModel> kept;
-    if (cached && everyRace) kept = keptOrFittedModel(cached->stamp, cached->cache, [&] { return &data; });
-    const OddsModel model = kept ? kept->model : fitOddsModel(data);
+    const OddsModel model = fitted();
     // The check's fit on four fifths of the races starts from the fit on them all.
-    const std::optional<ModelCheck> check =
-        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    const bool enough = tooFewForModel(model).empty();
+    const std::optional<ModelCheck> check = enough ? checkModel(data, model.coefficients) : std::nullopt;
     writeLines(modelText(model, check, request.unicode), out);
+    if (enough) {
+        out("\n");
+        const std::optional<SecondStage> stage = fitSecondStage(data, crowd, model.coefficients);
+        const std::optional<SecondStageCheck> stageCheck =
+            stage ? checkSecondStage(data, crowd, model.coefficients) : std::nullopt;
+        writeLines(secondStageText(stage, stageCheck, crowd.races(), request.unicode), out);
+    }
     if (const std::optional<std::string> line = kept ? keptModelLine(*kept) : std::nullopt) {
         out("\n");
         writeLines(pageLines(*line), out);

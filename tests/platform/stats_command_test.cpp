@@ -452,7 +452,6 @@ TEST(StatsCommand, OptionsThatDoNotGoTogether) {
     } cases[] = {
         {{"--csv"}, refused("\"--csv\" needs a file name")},
         {{"--card", "a", "--csv"}, refused("\"--csv\" needs a file name")},
-        {{"--stats", "--csv", "--model"}, refused("--model shows text; it does not go with --csv")},
         {{"--odds", "a", "--sprints"},
          refused("--track, --since, --until, --sprints, --routes and --model go with --stats")},
         {{"--stats", "--sprints", "--routes"}, refused("--sprints and --routes do not go together")},

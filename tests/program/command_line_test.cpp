@@ -78,7 +78,6 @@ TEST(ModeTable, EachLineGetsItsRefusal) {
         {{"--report", "r", "--since", "13/40/94", "--sprints"}, goWithStats},
         {{"--stats", "--sprints", "--routes"}, "--sprints and --routes do not go together"},
         {{"--stats", "--since", "13/40/94", "--sprints", "--routes"}, "--sprints and --routes do not go together"},
-        {{"--stats", "--model", "--csv"}, "--model shows text; it does not go with --csv"},
         {{"--stats", "--since", "13/40/94"}, "\"--since\" needs a date mm/dd/yy"},
         {{"--stats", "--until", "08/15"}, "\"--until\" needs a date mm/dd/yy"},
         {{"--stats", "--since", "08/16/94", "--until", "08/15/94"},

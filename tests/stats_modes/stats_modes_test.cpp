@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "csv/csv_text.hpp"
 #include "journal/journal_format.hpp"
 #include "numbers/conversions.hpp"
 #include "numbers/exit_status.hpp"
 #include "race_simulator.hpp"
+#include "stats/race_features.hpp"
 #include "stats/stats_numbers.hpp"
 #include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
@@ -142,11 +144,47 @@ TEST(StatsMode, TheFilterTakesItsRacesAndTheModelFollows) {
     EXPECT_NE(out.find("\nThe odds model: a conditional logit fitted on "), std::string::npos);
     EXPECT_NE(out.find("\nCalibration: "), std::string::npos);
 
+    EXPECT_NE(out.find("\nThe public in the model: a second logit on "), std::string::npos);
+    EXPECT_NE(out.find("\nTried on the newest fifth with final odds ("), std::string::npos);
+
     request.csv = true;
+    request.model = false;
     std::string csv;
     writeStats(storedLibrary(), request, [&](std::string_view t) { csv += t; });
     EXPECT_EQ(csv.rfind("figure,rank,bracketed,", 0), 0u);
     EXPECT_EQ(csv.find("odds model"), std::string::npos);
+}
+
+// --stats --model --csv: the coefficients, the model's features by the
+// names its table gives them, then the second stage's two terms.
+TEST(StatsMode, TheModelsCsvIsItsCoefficientsAndTheSecondStages) {
+    StatsRequest request;
+    request.model = true;
+    request.csv = true;
+    std::string csv;
+    writeStats(storedLibrary(), request, [&](std::string_view t) { csv += t; });
+    const CsvRead read = readCsv(csv);
+    ASSERT_FALSE(read.badLine);
+    ASSERT_EQ(read.records.size(), 1 + featureCount + 2) << csv;
+    EXPECT_EQ(read.records[0].fields, (std::vector<std::string>{"term", "coefficient", "std_error"}));
+    EXPECT_EQ(read.records[1].fields[0], "PCR");
+    EXPECT_EQ(read.records[featureCount].fields[0], "no Ability Time");
+    const std::vector<std::string>& model = read.records[featureCount + 1].fields;
+    const std::vector<std::string>& crowd = read.records[featureCount + 2].fields;
+    EXPECT_EQ(model[0], "model");
+    EXPECT_EQ(crowd[0], "public");
+    // The simulated public tells little beyond the figures' truth.
+    EXPECT_GT(std::stod(model[1]), 0.5);
+    EXPECT_GT(std::stod(model[2]), 0);
+    EXPECT_LT(std::stod(crowd[1]), std::stod(model[1]));
+    EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
+
+    // Too few races: the header alone.
+    const std::vector<StoredRace> few(library().begin(), library().begin() + 40);
+    test::StoredLibrary small(few);
+    std::string none;
+    writeStats(small.library(), request, [&](std::string_view t) { none += t; });
+    EXPECT_EQ(none, "term,coefficient,std_error\r\n");
 }
 
 TEST(OddsMode, EveryRaceOfTheCardByChance) {

@@ -14,6 +14,7 @@
 #include "stats/model_rows.hpp"
 #include "stats/model_text.hpp"
 #include "stats/race_filter.hpp"
+#include "stats/second_stage.hpp"
 #include "stats/stats_csv.hpp"
 #include "stats/stats_text.hpp"
 #include "stats_modes/library_races.hpp"
@@ -121,7 +122,15 @@ std::string statsAsBefore(const std::vector<StoredRace>& library, const StatsReq
     const std::vector<StatsRace> all = statsRacesOf(library);
     const std::vector<StatsRace> races = racesWithResults(all, request.filter);
     const FigureStats stats = figureStats(races);
-    if (request.csv) return statsCsv(stats);
+    if (request.csv && !request.model) return statsCsv(stats);
+    ModelRows data;
+    PublicRows crowd;
+    if (request.model)
+        for (const StatsRace& race : races) crowd.add(race, data);
+    const OddsModel model = request.model ? fitOddsModel(data) : OddsModel{};
+    const bool enough = request.model && tooFewForModel(model).empty();
+    const std::optional<SecondStage> stage = enough ? fitSecondStage(data, crowd, model.coefficients) : std::nullopt;
+    if (request.csv) return modelCsv(model, stage);
     const long long others = stats.races > 0 ? 0 : std::count_if(all.begin(), all.end(), [](const StatsRace& race) {
         return resultsState(race) == ResultsState::complete;
     });
@@ -129,12 +138,14 @@ std::string statsAsBefore(const std::vector<StoredRace>& library, const StatsReq
     for (const std::string& line : statsText(stats, scopeText(request), others, request.unicode)) text += line + "\n";
     if (!request.model) return text;
     text += "\n";
-    ModelRows data;
-    for (const StatsRace& race : races) data.add(race);
-    const OddsModel model = fitOddsModel(data);
-    const std::optional<ModelCheck> check =
-        tooFewForModel(model).empty() ? checkModel(data, model.coefficients) : std::nullopt;
+    const std::optional<ModelCheck> check = enough ? checkModel(data, model.coefficients) : std::nullopt;
     for (const std::string& line : modelText(model, check, request.unicode)) text += line + "\n";
+    if (!enough) return text;
+    text += "\n";
+    const std::optional<SecondStageCheck> stageCheck =
+        stage ? checkSecondStage(data, crowd, model.coefficients) : std::nullopt;
+    for (const std::string& line : secondStageText(stage, stageCheck, crowd.races(), request.unicode))
+        text += line + "\n";
     return text;
 }
 
@@ -197,7 +208,7 @@ TEST(StreamedStats, TheSameTextCsvAndModelAsTheLibraryReadWhole) {
          storedSimulated(),
          byKey(simulated()),
          {asked({}), asked(filterOf("BEL", none, none), false, true), asked(filterOf(none, third, twoThirds)),
-          asked(filterOf("SAR", none, third, L::sprints), true)}},
+          asked(filterOf("SAR", none, third, L::sprints), true), asked(filterOf("AQU", none, none), true, true)}},
     };
     for (const auto& library : libraries) {
         for (const StatsRequest& request : library.requests) {
@@ -206,8 +217,11 @@ TEST(StreamedStats, TheSameTextCsvAndModelAsTheLibraryReadWhole) {
             std::string out;
             writeStats(library.library, request, [&](std::string_view text) { out += text; });
             EXPECT_EQ(out, statsAsBefore(library.races, request));
-            if (request.model) {
+            if (request.model && !request.csv) {
                 EXPECT_NE(out.find("\nThe odds model: a conditional logit fitted on "), std::string::npos);
+            }
+            if (request.model && request.csv) {
+                EXPECT_NE(out.find("\r\npublic,"), std::string::npos);
             }
         }
     }
