@@ -5,18 +5,12 @@
 #include <tuple>
 
 #include "stats/odds_model.hpp"
+#include "stats/overlays.hpp"
 #include "stats/race_features.hpp"
 
 namespace zeltran {
 
-namespace {
-
-// An edge a hair under the line is at it: the chances are sums of floats.
-constexpr double edgeTolerance = 1e-9;
-
-double edgeAt(double chance, double odds) { return chance * (odds + 1.0) - 1.0; }
-
-}  // namespace
+namespace {}  // namespace
 
 void BacktestRaces::add(const StatsRace& race) {
     const int fittedBefore = fit_.races();
@@ -140,9 +134,9 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
         for (std::size_t h = 0; h < bet.horses.size(); ++h) {
             const BetHorse& horse = bet.horses[h];
             if (!horse.finalOdds) continue;
-            const double edge = edgeAt(chances[h], *horse.finalOdds);
+            const double edge = edgeOf(chances[h], *horse.finalOdds);
             for (std::size_t e = 0; e < options.edges.size(); ++e) {
-                if (edge >= options.edges[e] - edgeTolerance) modelBets[e].push_back(winBet(bet, horse));
+                if (isOverlay(edge, options.edges[e])) modelBets[e].push_back(winBet(bet, horse));
             }
             if (kellyFraction(chances[h], *horse.finalOdds) > 0)
                 kellyChoices.push_back(
