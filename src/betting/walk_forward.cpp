@@ -1,12 +1,14 @@
 #include "betting/walk_forward.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
 #include "stats/odds_model.hpp"
 #include "stats/overlays.hpp"
 #include "stats/race_features.hpp"
+#include "stats/second_stage.hpp"
 
 namespace zeltran {
 
@@ -95,6 +97,16 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
     int withUnrated = 0;
     int ratedWins = 0;
 
+    // The second stage walks forward too: on the model's chances of each
+    // race bet, which came from a fit on the races before its day (out of
+    // sample already), and the public's from the final odds; fitted again
+    // with the model, on the races before the day.
+    LogitRows stageRows(2);
+    std::vector<int> stageDays;
+    std::vector<double> stageWeights = {1.0, 0.0};
+    std::optional<SecondStage> stage;
+    std::vector<std::vector<Bet>> combinedBets(options.edges.size());
+
     std::vector<std::vector<Bet>> modelBets(options.edges.size());
     std::vector<KellyChoice> kellyChoices;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -117,6 +129,14 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
             lastFit = race.day;
             fittedOn = static_cast<double>(before);
             ++result.fits;
+            std::vector<std::size_t> earlier;
+            for (std::size_t set = 0; set < stageDays.size() && stageDays[set] < race.day; ++set)
+                earlier.push_back(set);
+            if (earlier.size() >= static_cast<std::size_t>(racesForSecondStage)) {
+                const LogitFit second = fitLogit(stageRows, earlier, stageWeights, ridgePenalty);
+                stageWeights = second.coefficients;
+                stage = SecondStage{stageWeights[0], stageWeights[1]};
+            }
             if (!result.firstFitDay) {
                 result.firstFitDay = race.day;
                 result.firstFitRaces = static_cast<int>(before);
@@ -130,6 +150,39 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
         }
         ++result.modelRaces;
         std::vector<double> chances = setChances(bets_, race.set, coefficients);
+        // The public's chance among the rated starters, where each has final odds.
+        const bool allOdds =
+            std::all_of(bet.horses.begin(), bet.horses.end(), [](const BetHorse& h) { return h.finalOdds; });
+        std::vector<double> combined;
+        if (allOdds) {
+            double book = 0;
+            for (const BetHorse& h : bet.horses) book += 1 / (*h.finalOdds + 1);
+            std::vector<double> x;
+            std::vector<std::uint8_t> won;
+            double top = -HUGE_VAL;
+            std::vector<double> score;
+            for (std::size_t h = 0; h < bet.horses.size(); ++h) {
+                const double logModel = std::log(std::max(chances[h], 1e-300));
+                const double logPublic = std::log(1 / (*bet.horses[h].finalOdds + 1) / book);
+                x.push_back(logModel);
+                x.push_back(logPublic);
+                won.push_back(bet.horses[h].won ? 1 : 0);
+                if (stage) {
+                    score.push_back(stage->modelWeight * logModel + stage->publicWeight * logPublic);
+                    top = std::max(top, score.back());
+                }
+            }
+            if (stage) {
+                double sum = 0;
+                for (double& v : score) sum += v = std::exp(v - top);
+                for (double& v : score) combined.push_back(v / sum * ratedShare);
+            }
+            const std::vector<std::uint8_t> marks(won.size(), 0);
+            if (std::any_of(won.begin(), won.end(), [](std::uint8_t w) { return w != 0; })) {
+                stageRows.addSet(x, won, marks);
+                stageDays.push_back(race.day);
+            }
+        }
         for (double& chance : chances) chance *= ratedShare;
         for (std::size_t h = 0; h < bet.horses.size(); ++h) {
             const BetHorse& horse = bet.horses[h];
@@ -137,6 +190,12 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
             const double edge = edgeOf(chances[h], *horse.finalOdds);
             for (std::size_t e = 0; e < options.edges.size(); ++e) {
                 if (isOverlay(edge, options.edges[e])) modelBets[e].push_back(winBet(bet, horse));
+            }
+            if (!combined.empty()) {
+                const double combinedEdge = edgeOf(combined[h], *horse.finalOdds);
+                for (std::size_t e = 0; e < options.edges.size(); ++e) {
+                    if (isOverlay(combinedEdge, options.edges[e])) combinedBets[e].push_back(winBet(bet, horse));
+                }
             }
             if (kellyFraction(chances[h], *horse.finalOdds) > 0)
                 kellyChoices.push_back(
@@ -149,6 +208,8 @@ Backtest BacktestRaces::run(const BacktestOptions& options) const {
     result.lines.push_back(lineOf("top-pcr", std::nullopt, topPcrBets(inOrder), options));
     for (std::size_t e = 0; e < options.edges.size(); ++e)
         result.lines.push_back(lineOf("model", options.edges[e], modelBets[e], options));
+    for (std::size_t e = 0; e < options.edges.size(); ++e)
+        result.lines.push_back(lineOf("combined", options.edges[e], combinedBets[e], options));
     result.lines.push_back(lineOf("kelly", std::nullopt, kellyBets(kellyChoices, options.kelly), options));
     return result;
 }

@@ -36,7 +36,7 @@ struct BacktestOptions {
 };
 
 struct BacktestLine {
-    std::string strategy;  // every-horse, favourite, top-pcr, model, kelly
+    std::string strategy;  // every-horse, favourite, top-pcr, model, combined, kelly
     std::optional<double> edge;
     BetRecord record;
     std::vector<DayNet> days;

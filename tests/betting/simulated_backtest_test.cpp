@@ -62,5 +62,27 @@ TEST(SimulatedBacktest, APublicThatSeesTheTruthTakesTheTakeoutFromEveryHorse) {
     EXPECT_LT(lineNamed(backtest, "model", 0.2).record.roiLow, 0.0);
 }
 
+// A public that sees the horses' form as well as the figures: the model's
+// overlays are mostly its own blind spots and lose; the second stage, fitted
+// walking forward on the races before each day, weighs the public and
+// bets far fewer of them, losing less.
+TEST(SimulatedBacktest, TheCombinedChanceAgainstAnInformedPublic) {
+    sim::Options options;
+    options.programRatings = false;
+    options.crowd.informed = true;
+    const Backtest backtest = backtestOf(statsRacesOf(sim::storedRaces(sim::simulateLibrary(options))));
+    const BetRecord& model = lineNamed(backtest, "model", 0.2).record;
+    const BetRecord& combined = lineNamed(backtest, "combined", 0.2).record;
+    EXPECT_LT(model.roi, 0);
+    EXPECT_GT(model.bets, 5000);
+    EXPECT_LT(combined.bets, model.bets / 10);
+    const Backtest plain = backtestOf(test::simulatedLibrary());
+    const BetRecord& c = lineNamed(plain, "combined", 0.2).record;
+    // Against the biased public the combined chance keeps the overlays clear
+    // of every horse.
+    EXPECT_GT(c.bets, 500);
+    EXPECT_GT(c.roiLow, lineNamed(plain, "every-horse").record.roiHigh);
+}
+
 }  // namespace
 }  // namespace zeltran
