@@ -120,7 +120,9 @@ std::vector<std::string> backtestText(const Backtest& backtest, const BacktestOp
     }
     addWrapped(lines,
                "A model line bets every horse whose edge, chance x (final odds + 1) - 1, is at least its edge; "
-               "kelly stakes a quarter of the Kelly share of a $1,000 bankroll on every horse with an edge, "
+               "a combined line the same by the chance of the model and the public together, its weights "
+               "fitted at each refit on the races before the day; kelly stakes a quarter of the Kelly share of a "
+               "$1,000 bankroll on every horse with an edge, "
                "at the final odds whatever the stake (a real pool's odds fall as a big bet goes in), on a "
                "bankroll of at most $1,000,000: past it the stakes stop growing.");
     lines.emplace_back();
