@@ -12,6 +12,7 @@
 #include "stats/model_record.hpp"
 #include "stats/model_rows.hpp"
 #include "stats_modes/library_races.hpp"
+#include "stats_modes/small_simulated_library.hpp"
 #include "stats_modes/stats_modes.hpp"
 #include "stats_modes/stored_library.hpp"
 
@@ -63,15 +64,7 @@ TEST(ModelCache, ARecordOfTheLibraryAsItIsSparesTheFitAndAnyOtherIsFittedAgainAn
     EXPECT_TRUE(unreadable.written.empty());
 }
 
-const std::vector<StoredRace>& simulated() {
-    static const std::vector<StoredRace> races = [] {
-        sim::Options options;
-        options.races = 400;
-        options.programRatings = false;
-        return sim::storedRaces(sim::simulateLibrary(options));
-    }();
-    return races;
-}
+const std::vector<StoredRace>& simulated() { return test::smallSimulatedLibrary(); }
 
 ModelRows rowsOf(const std::vector<StoredRace>& races, std::size_t count) {
     ModelRows rows;

@@ -11,6 +11,7 @@
 #include "race_simulator.hpp"
 #include "stats/race_features.hpp"
 #include "stats/stats_numbers.hpp"
+#include "stats_modes/small_simulated_library.hpp"
 #include "stats_modes/stored_library.hpp"
 #include "support/session.hpp"
 #include "support/typed_journal.hpp"
@@ -21,16 +22,7 @@ namespace {
 
 using test::journalOf;
 
-// Enough races for a model; the truth of 3,000 is the stats tests' part.
-const std::vector<StoredRace>& library() {
-    static const std::vector<StoredRace> races = [] {
-        sim::Options options;
-        options.races = 400;
-        options.programRatings = false;
-        return sim::storedRaces(sim::simulateLibrary(options));
-    }();
-    return races;
-}
+const std::vector<StoredRace>& library() { return test::smallSimulatedLibrary(); }
 
 CardLibrary& storedLibrary() {
     static test::StoredLibrary stored(library());
